@@ -1,0 +1,476 @@
+#include "engine/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "engine/assets.h"
+#include "engine/audio_backend.h"
+#include "engine/automation.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/loader.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "engine/store.h"
+#include "engine/svg_check.h"
+#include "engine/world.h"
+
+#ifndef TESSARINE_SOURCE_ASSETS
+#define TESSARINE_SOURCE_ASSETS ""
+#endif
+#ifndef TESSARINE_INSTALLED_ASSETS
+#define TESSARINE_INSTALLED_ASSETS ""
+#endif
+
+namespace engine {
+
+namespace {
+constexpr double kHeadlessStep = 1.0 / 60.0;
+SDL_Surface* headlessFrame = nullptr;
+SDL_Renderer* headlessRenderer = nullptr;
+bool sdlStarted = false;
+
+bool hasAssets(const std::string& dir) {
+    std::error_code ec;
+    return !dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / "settings.json", ec);
+}
+}  // namespace
+
+std::string findAssetRoot(const char* argv0) {
+    (void)argv0;
+    if (const char* env = SDL_getenv("TESSARINE_ASSETS"); env && hasAssets(env)) return env;
+    std::string base;
+    if (char* b = SDL_GetBasePath()) {
+        base = b;
+        SDL_free(b);
+    }
+    // Beside the binary (a packaged build), then an installed tree, then the source tree
+    // the binary was built from.
+    const std::string candidates[] = {base + "assets", base + "../share/tessarine/assets", TESSARINE_INSTALLED_ASSETS,
+                                      TESSARINE_SOURCE_ASSETS};
+    for (const std::string& c : candidates)
+        if (hasAssets(c)) return c;
+    return "assets";
+}
+
+bool startHeadless(const HeadlessSetup& setup) {
+    if (!sdlStarted) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            std::cerr << "SDL cannot start: " << SDL_GetError() << "\n";
+            return false;
+        }
+        TTF_Init();
+        sdlStarted = true;
+    }
+    setAssetRoot(setup.assets.empty() ? findAssetRoot(nullptr) : setup.assets);
+    if (!headlessFrame) {
+        headlessFrame = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+        headlessRenderer = headlessFrame ? SDL_CreateSoftwareRenderer(headlessFrame) : nullptr;
+        if (!headlessRenderer) {
+            std::cerr << "no software renderer: " << SDL_GetError() << "\n";
+            return false;
+        }
+        renderer().attach(headlessRenderer);
+    }
+    viewport().setOutputSize(1080, 1920);
+    setAudio(std::make_unique<SilentAudio>());
+    setOpenUrlForReal(false);
+    takeOpenedUrls();
+    std::time_t start;
+    if (!parseLocalTime(setup.now, start)) return false;
+    setClockFixedStart(start);
+    world().clear();
+    world().seed(setup.seed);
+    input().reset();
+    setDataDir(setup.dataDir);
+    if (!setup.dataDir.empty()) ensureDir(setup.dataDir);
+    setStore(Store::open(setup.dataDir.empty() ? "" : setup.dataDir + "/progress.db"));
+    loadSettings();
+    return true;
+}
+
+void stopHeadless() {
+    world().clear();
+    input().reset();
+    renderer().detach();
+    resources().clear();
+    if (headlessRenderer) SDL_DestroyRenderer(headlessRenderer);
+    if (headlessFrame) SDL_FreeSurface(headlessFrame);
+    headlessRenderer = nullptr;
+    headlessFrame = nullptr;
+    setStore(nullptr);
+}
+
+void runFrames(int n) {
+    for (int i = 0; i < n; ++i) world().step(kHeadlessStep);
+}
+
+void renderFrame() {
+    renderer().render(world());
+    if (renderer().sdl()) SDL_RenderPresent(renderer().sdl());
+}
+
+bool saveScreenshot(const std::string& path) {
+    SDL_Renderer* r = renderer().sdl();
+    if (!r) return false;
+    renderer().render(world());
+    if (headlessFrame && r == headlessRenderer) {
+        SDL_RenderFlush(r);
+        return IMG_SavePNG(headlessFrame, path.c_str()) == 0;
+    }
+    int w, h;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    const bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+                    IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+int checkAssets(bool verbose) {
+    namespace fs = std::filesystem;
+    int faults = 0;
+    const fs::path root = assetRoot();
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_regular_file()) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    int checked = 0;
+    for (const fs::path& f : files) {
+        const std::string rel = fs::relative(f, root).generic_string();
+        if (f.extension() == ".svg") {
+            auto text = readAssetText(rel);
+            for (const std::string& p : checkSvgSubset(text ? *text : "")) {
+                std::cout << rel << ": " << p << "\n";
+                ++faults;
+            }
+            ++checked;
+        } else if (f.extension() == ".json" && rel != "settings.json") {
+            const std::string path = rel.substr(0, rel.size() - 5);
+            const nlohmann::json* doc = resources().templateJson(path);
+            if (!doc) {
+                std::cout << rel << ": not valid JSON\n";
+                ++faults;
+                continue;
+            }
+            std::vector<std::string> errors;
+            Loader::build(*doc, rel, errors);
+            for (auto& e : errors) std::cout << e << "\n";
+            faults += static_cast<int>(errors.size());
+            ++checked;
+        }
+    }
+    if (verbose) std::cout << checked << " files checked, " << faults << " faults\n";
+    return faults;
+}
+
+namespace {
+
+void printHelp(const AppConfig& c) {
+    std::cout << "Usage: " << c.name << " [options]\n\n" << c.summary << "\n\nOptions:\n";
+    auto line = [](const std::string& opt, const std::string& help) {
+        std::string o = "  " + opt;
+        if (o.size() < 28) o.resize(28, ' ');
+        else o += "  ";
+        std::cout << o << help << "\n";
+    };
+    line("--help", "show this help and exit");
+    line("--version", "show the version and exit");
+    line("--headless", "run with no window, at a fixed 1/60 s a frame, silent");
+    line("--script FILE", "with --headless: run an automation script (- reads standard input)");
+    line("--data-dir DIR", "keep progress and records in DIR instead of the user's data folder");
+    line("--seed N", "seed the random generator");
+    line("--scene NAME", "open the scene NAME first");
+    line("--now \"YYYY-MM-DD HH:MM\"", "with --headless: the local time the clock starts at");
+    line("--assets DIR", "read the game's assets from DIR");
+    line("--check-assets", "load every scene, template and picture, report every fault, and exit");
+    for (const AppOption& o : c.options) line(o.name + (o.valueName.empty() ? "" : " " + o.valueName), o.help);
+}
+
+struct Parsed {
+    bool headless = false, checkAssetsOnly = false;
+    std::string script, dataDir, scene, now = "2026-01-01 09:00", assets;
+    unsigned seed = 0;
+    bool seedGiven = false;
+};
+
+}  // namespace
+
+int runApp(AppConfig config, int argc, char** argv) {
+    Parsed p;
+    std::vector<std::pair<const AppOption*, std::string>> gameOptions;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::cerr << config.name << ": " << a << " needs a value (see --help)\n";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            printHelp(config);
+            return 0;
+        } else if (a == "--version") {
+            std::cout << config.name << " " << config.version << "\n";
+            return 0;
+        } else if (a == "--headless") {
+            p.headless = true;
+        } else if (a == "--check-assets") {
+            p.checkAssetsOnly = true;
+        } else if (a == "--script") {
+            if (!value(p.script)) return 2;
+        } else if (a == "--data-dir") {
+            if (!value(p.dataDir)) return 2;
+        } else if (a == "--scene") {
+            if (!value(p.scene)) return 2;
+        } else if (a == "--now") {
+            if (!value(p.now)) return 2;
+            std::time_t t;
+            if (!parseLocalTime(p.now, t)) {
+                std::cerr << config.name << ": --now expects \"YYYY-MM-DD HH:MM\", got '" << p.now << "'\n";
+                return 2;
+            }
+        } else if (a == "--assets") {
+            if (!value(p.assets)) return 2;
+        } else if (a == "--seed") {
+            if (!value(v)) return 2;
+            try {
+                size_t used;
+                const unsigned long s = std::stoul(v, &used);
+                if (used != v.size()) throw std::invalid_argument(v);
+                p.seed = static_cast<unsigned>(s);
+                p.seedGiven = true;
+            } catch (...) {
+                std::cerr << config.name << ": --seed expects a whole number, got '" << v << "'\n";
+                return 2;
+            }
+        } else {
+            const AppOption* found = nullptr;
+            for (const AppOption& o : config.options)
+                if (o.name == a) found = &o;
+            if (!found) {
+                std::cerr << config.name << ": unknown option '" << a << "' (see --help)\n";
+                return 2;
+            }
+            if (!found->valueName.empty() && !value(v)) return 2;
+            gameOptions.push_back({found, found->valueName.empty() ? "" : v});
+        }
+    }
+    if (!p.script.empty() && !p.headless) {
+        std::cerr << config.name << ": --script runs only with --headless\n";
+        return 2;
+    }
+
+    // Data folder: the user's, unless told otherwise.
+    std::string dataDir = p.dataDir;
+    if (dataDir.empty()) {
+        if (char* pref = SDL_GetPrefPath("tessarine", "tessarine")) {
+            dataDir = pref;
+            SDL_free(pref);
+            if (!dataDir.empty() && dataDir.back() == '/') dataDir.pop_back();
+        }
+    }
+    if (!dataDir.empty() && !ensureDir(dataDir)) {
+        logWarn("the data folder %s cannot be made; progress stays in memory", dataDir.c_str());
+        dataDir.clear();
+    }
+    const std::string assets = p.assets.empty() ? findAssetRoot(argv[0]) : p.assets;
+
+    if (p.checkAssetsOnly) {
+        HeadlessSetup hs{assets, "", 1, p.now};
+        if (!startHeadless(hs)) return 1;
+        const int faults = checkAssets(true);
+        stopHeadless();
+        SDL_Quit();
+        return faults == 0 ? 0 : 1;
+    }
+
+    if (p.headless) {
+        HeadlessSetup hs{assets, dataDir, p.seedGiven ? p.seed : 1, p.now};
+        if (!startHeadless(hs)) return 1;
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        sdlStarted = true;
+        TTF_Init();
+        setAssetRoot(assets);
+        setDataDir(dataDir);
+        setStore(Store::open(dataDir.empty() ? "" : dataDir + "/progress.db"));
+        loadSettings();
+        setClockSystem();
+        world().seed(p.seedGiven ? p.seed : static_cast<unsigned>(SDL_GetTicks64() ^ static_cast<unsigned>(time(nullptr))));
+        auto mixer = makeMixerAudio();
+        if (mixer) setAudio(std::move(mixer));
+        else setAudio(std::make_unique<SilentAudio>());
+    }
+    for (auto& [opt, v] : gameOptions) {
+        const std::string err = opt->apply(v);
+        if (!err.empty()) {
+            std::cerr << config.name << ": " << opt->name << ": " << err << "\n";
+            return 2;
+        }
+    }
+    if (config.alternateRun)
+        if (auto code = config.alternateRun()) {
+            stopHeadless();
+            SDL_Quit();
+            return *code;
+        }
+
+    const std::string first = p.scene.empty() ? config.firstScene : p.scene;
+    if (!resources().templateExists("scenes/" + first)) {
+        std::cerr << config.name << ": no scene '" << first << "'\n";
+        return 2;
+    }
+    if (config.beforeFirstScene) config.beforeFirstScene(first);
+    world().boot(config.bootTemplate);
+    world().loadScene(first);
+
+    int exitCode = 0;
+    if (p.headless) {
+        world().step(0);  // the first scene loads at the end of frame 0
+        if (!p.script.empty()) {
+            Automation automation(config);
+            if (p.script == "-") {
+                exitCode = automation.run(std::cin, std::cout, std::cerr);
+            } else {
+                std::ifstream in(p.script);
+                if (!in) {
+                    std::cerr << config.name << ": cannot read the script '" << p.script << "'\n";
+                    exitCode = 2;
+                } else {
+                    exitCode = automation.run(in, std::cout, std::cerr);
+                }
+            }
+        } else {
+            runFrames(60);
+        }
+        store().save();
+        stopHeadless();
+        setAudio(nullptr);
+        SDL_Quit();
+        return exitCode;
+    }
+
+    // ---- the window
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_Window* window = SDL_CreateWindow("Tessarine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) {
+        logInfo("no accelerated renderer (%s); drawing in software", SDL_GetError());
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer) {
+        std::cerr << config.name << ": cannot draw: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(sdlRenderer, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    renderer().attach(sdlRenderer);
+    auto updateOutput = [&] {
+        int w, h;
+        SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
+        viewport().setOutputSize(w, h);
+    };
+    updateOutput();
+    auto toOutput = [&](int x, int y) {
+        int ww, wh;
+        SDL_GetWindowSize(window, &ww, &wh);
+        return Vec2{x * viewport().outputWidth / static_cast<float>(std::max(1, ww)),
+                    y * viewport().outputHeight / static_cast<float>(std::max(1, wh))};
+    };
+    bool running = true;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateOutput();
+                    break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input().queueBack();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    // Mouse events that SDL makes from touches are dropped: the finger events count.
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                    input().queuePointer(e.type == SDL_MOUSEBUTTONDOWN ? Input::Change::Down : Input::Change::Up,
+                                         toOutput(e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                    input().queuePointer(Input::Change::Move, toOutput(e.motion.x, e.motion.y));
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    const Vec2 at{e.tfinger.x * viewport().outputWidth, e.tfinger.y * viewport().outputHeight};
+                    if (e.type == SDL_FINGERDOWN && !fingerDown) {
+                        fingerDown = true;
+                        finger = e.tfinger.fingerId;
+                        input().queuePointer(Input::Change::Down, at);
+                    } else if (fingerDown && e.tfinger.fingerId == finger) {
+                        if (e.type == SDL_FINGERUP) fingerDown = false;
+                        input().queuePointer(e.type == SDL_FINGERUP ? Input::Change::Up : Input::Change::Move, at);
+                    }
+                    break;
+                }
+                case SDL_APP_WILLENTERBACKGROUND:
+                    audio().setPaused(true);
+                    store().save();
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND: audio().setPaused(false); break;
+                default: break;
+            }
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = std::min(0.1, (now - last) / freq);
+        last = now;
+        world().step(dt);
+        renderFrame();
+        if (!vsync) {
+            // Without a real vsync the loop would spin: cap it near 60 frames a second.
+            const double spent = (SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+        }
+    }
+    store().save();
+    world().clear();
+    renderer().detach();
+    resources().clear();
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    setAudio(nullptr);
+    setStore(nullptr);
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace engine

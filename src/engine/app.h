@@ -1,0 +1,71 @@
+#pragma once
+// The application: command line, window or headless output, the frame loop, and the hooks
+// through which the game adds its own options, script commands and state.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+struct AppOption {
+    std::string name;       // "--level"
+    std::string valueName;  // "N"; empty for a flag
+    std::string help;
+    // Returns an error message, or "" when the value was taken.
+    std::function<std::string(const std::string& value)> apply;
+};
+
+struct ScriptCommand {
+    std::string name;
+    std::string usage;
+    // Returns an error message, or "" when it ran.
+    std::function<std::string(const std::vector<std::string>& args)> run;
+};
+
+struct AppConfig {
+    std::string name = "tessarine";
+    std::string version = "0";
+    std::string summary;
+    std::string firstScene;
+    std::string bootTemplate = "boot";
+    std::vector<AppOption> options;
+    std::vector<ScriptCommand> commands;
+    std::vector<std::function<void(nlohmann::json&)>> stateHooks;
+    // With the store, settings and clock ready, before the boot template and the first
+    // scene: the game loads what its first scene would have loaded.
+    std::function<void(const std::string& firstScene)> beforeFirstScene;
+    // A mode that answers and ends instead of playing (its exit code), checked after set-up.
+    std::function<std::optional<int>()> alternateRun;
+};
+
+struct HeadlessSetup {
+    std::string assets;     // "" finds them as the game does
+    std::string dataDir;    // "" keeps the store in memory
+    unsigned seed = 1;
+    std::string now = "2026-01-01 09:00";
+};
+
+// Sets up the runtime with no window: software rendering into a 1080 x 1920 frame, the
+// silent audio backend, the fixed clock. Used by headless runs and by tests.
+bool startHeadless(const HeadlessSetup& setup);
+void stopHeadless();
+// Runs n frames of 1/60 s.
+void runFrames(int n);
+// Draws the current frame and writes it as PNG.
+bool saveScreenshot(const std::string& path);
+// Draws the current frame (headless: into the frame buffer).
+void renderFrame();
+
+// Checks every scene, template and picture; prints each fault; the number of faults.
+int checkAssets(bool verbose);
+
+int runApp(AppConfig config, int argc, char** argv);
+
+// Finds the assets: beside the binary, installed, or in the source tree.
+std::string findAssetRoot(const char* argv0);
+
+}  // namespace engine

@@ -1,0 +1,276 @@
+#include "engine/automation.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/audio_backend.h"
+#include "engine/camera.h"
+#include "engine/graphic.h"
+#include "engine/input.h"
+#include "engine/platform.h"
+#include "engine/store.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> out;
+    std::string cur;
+    bool quoted = false;
+    for (char ch : line) {
+        if (ch == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && (ch == ' ' || ch == '\t')) {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+bool toFloat(const std::string& s, float& out) {
+    try {
+        size_t used;
+        out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool toInt(const std::string& s, long& out) {
+    try {
+        size_t used;
+        out = std::stol(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+// Script points are canvas units from the top-left, y down.
+Vec2 scriptToScreen(Vec2 p) { return viewport().canvasToScreen({p.x - kCanvasWidth / 2, kCanvasHeight / 2 - p.y}); }
+
+std::string stripFolder(const std::string& clip) {
+    const size_t slash = clip.rfind('/');
+    return slash == std::string::npos ? clip : clip.substr(slash + 1);
+}
+
+// The on-screen bounding box of an object's rectangle, in script units (top-left, y down).
+json rectOf(const Object& o) {
+    const Affine m = o.canvasMatrix();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    const Vec2 corners[4] = {{o.left(), o.bottom()}, {o.left() + o.size.x, o.bottom()}, {o.left(), o.bottom() + o.size.y},
+                             {o.left() + o.size.x, o.bottom() + o.size.y}};
+    for (const Vec2& c : corners) {
+        const Vec2 p = m.apply(c);
+        const float sx = p.x + kCanvasWidth / 2, sy = kCanvasHeight / 2 - p.y;
+        x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
+    }
+    auto r = [](float v) { return std::round(v * 10) / 10; };
+    return {{"x", r(x0)}, {"y", r(y0)}, {"w", r(x1 - x0)}, {"h", r(y1 - y0)}};
+}
+
+bool onScreen(const json& rect) {
+    const float x = rect["x"], y = rect["y"], w = rect["w"], h = rect["h"];
+    return x + w > 0 && y + h > 0 && x < kCanvasWidth && y < kCanvasHeight;
+}
+
+}  // namespace
+
+json Automation::inspect(const std::string& name) {
+    auto found = world().findByPathSuffix(name, false);
+    if (found.empty()) return nullptr;
+    Object& o = *found.front();
+    json j;
+    j["path"] = o.path();
+    j["active"] = o.activeInHierarchy();
+    j["rect"] = rectOf(o);
+    j["picture"] = nullptr;
+    j["color"] = nullptr;
+    j["text"] = nullptr;
+    if (auto* img = o.getComponent<Image>()) {
+        if (!img->picture.empty()) j["picture"] = img->picture.name;
+        j["color"] = {img->color.r, img->color.g, img->color.b, img->color.a};
+    }
+    if (auto* t = o.getComponent<Text>()) {
+        j["text"] = t->text;
+        if (j["color"].is_null()) j["color"] = {t->color.r, t->color.g, t->color.b, t->color.a};
+    }
+    return j;
+}
+
+json Automation::state(const AppConfig& config) {
+    json s;
+    s["frame"] = world().frame();
+    s["time"] = std::round(world().time() * 1e6) / 1e6;
+    s["scene"] = world().sceneName();
+    json sounds = json::array();
+    json music = {{"track", nullptr}, {"playing", false}, {"muted", false}, {"starts", 0}};
+    if (SilentAudio* sa = silentAudio()) {
+        for (const SoundPlay& p : sa->takePlays())
+            if (p.audible) sounds.push_back(stripFolder(p.clip));
+        const MusicState m = sa->music();
+        music = {{"track", m.track.empty() ? json(nullptr) : json(stripFolder(m.track))},
+                 {"playing", m.playing},
+                 {"muted", m.muted},
+                 {"starts", m.starts}};
+    }
+    s["sounds"] = sounds;
+    s["music"] = music;
+    json texts = json::array();
+    world().forEach([&](Object& o) {
+        auto* t = o.getComponent<Text>();
+        if (!t || t->text.empty() || t->color.a <= 0 || !o.activeInHierarchy()) return;
+        if (!onScreen(rectOf(o))) return;
+        texts.push_back({{"path", o.path()}, {"text", t->text}});
+    });
+    s["texts"] = texts;
+    s["urls"] = takeOpenedUrls();
+    s["store_keys"] = store().keys();
+    for (auto& hook : config.stateHooks) hook(s);
+    return s;
+}
+
+std::string Automation::runLine(const std::string& raw, std::ostream& out, bool& quit) {
+    std::string line = raw;
+    if (size_t hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
+    const std::vector<std::string> a = split(line);
+    if (a.empty()) return "";
+    const std::string& cmd = a[0];
+    auto need = [&](size_t n, const char* usage) -> std::string {
+        if (a.size() != n + 1) return std::string("usage: ") + usage;
+        return "";
+    };
+    auto point = [&](size_t i, Vec2& p) -> std::string {
+        if (!toFloat(a[i], p.x) || !toFloat(a[i + 1], p.y)) return "'" + a[i] + " " + a[i + 1] + "' is not a point";
+        return "";
+    };
+    if (cmd == "wait") {
+        if (auto e = need(1, "wait SECONDS"); !e.empty()) return e;
+        float s;
+        if (!toFloat(a[1], s) || s < 0) return "'" + a[1] + "' is not a number of seconds";
+        runFrames(static_cast<int>(std::lround(s * 60)));
+    } else if (cmd == "frames") {
+        if (auto e = need(1, "frames N"); !e.empty()) return e;
+        long n;
+        if (!toInt(a[1], n) || n < 0) return "'" + a[1] + "' is not a number of frames";
+        runFrames(static_cast<int>(n));
+    } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
+        if (auto e = need(2, (cmd + " X Y").c_str()); !e.empty()) return e;
+        Vec2 p;
+        if (auto e = point(1, p); !e.empty()) return e;
+        const Vec2 s = scriptToScreen(p);
+        if (cmd == "tap") {
+            input().queuePointer(Input::Change::Down, s);
+            runFrames(1);
+            input().queuePointer(Input::Change::Up, s);
+            runFrames(1);
+        } else {
+            input().queuePointer(cmd == "down" ? Input::Change::Down : cmd == "move" ? Input::Change::Move : Input::Change::Up, s);
+            runFrames(1);
+        }
+    } else if (cmd == "drag") {
+        if (a.size() != 5 && a.size() != 6) return "usage: drag X1 Y1 X2 Y2 [SECONDS]";
+        Vec2 p1, p2;
+        if (auto e = point(1, p1); !e.empty()) return e;
+        if (auto e = point(3, p2); !e.empty()) return e;
+        float secs = 0.3f;
+        if (a.size() == 6 && (!toFloat(a[5], secs) || secs < 0)) return "'" + a[5] + "' is not a number of seconds";
+        const int steps = std::max(1, static_cast<int>(std::lround(secs * 60)));
+        input().queuePointer(Input::Change::Down, scriptToScreen(p1));
+        runFrames(1);
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / steps;
+            input().queuePointer(Input::Change::Move, scriptToScreen(p1 + (p2 - p1) * t));
+            runFrames(1);
+        }
+        input().queuePointer(Input::Change::Up, scriptToScreen(p2));
+        runFrames(1);
+    } else if (cmd == "press") {
+        if (auto e = need(1, "press NAME"); !e.empty()) return e;
+        auto found = world().findByPathSuffix(a[1], true);
+        if (found.empty()) return "no active object '" + a[1] + "'";
+        if (found.size() > 1) {
+            std::string list;
+            for (Object* o : found) list += (list.empty() ? "" : ", ") + o->path();
+            return "'" + a[1] + "' matches several active objects: " + list;
+        }
+        Object* target = found.front();
+        const Vec2 c = target->canvasMatrix().apply({target->left() + target->size.x / 2, target->bottom() + target->size.y / 2});
+        const Vec2 s = viewport().canvasToScreen(c);
+        Object* hit = input().raycast(s);
+        if (!hit || !(hit->isDescendantOf(target) || target->isDescendantOf(hit)))
+            return "the centre of '" + target->path() + "' is covered by " + (hit ? "'" + hit->path() + "'" : std::string("nothing that takes touches"));
+        input().queuePointer(Input::Change::Down, s);
+        runFrames(1);
+        input().queuePointer(Input::Change::Up, s);
+        runFrames(1);
+    } else if (cmd == "back") {
+        if (auto e = need(0, "back"); !e.empty()) return e;
+        input().queueBack();
+        runFrames(1);
+    } else if (cmd == "load") {
+        if (auto e = need(1, "load SCENE"); !e.empty()) return e;
+        world().loadScene(a[1]);
+        runFrames(1);
+        if (world().sceneName() != a[1]) return "no scene '" + a[1] + "'";
+    } else if (cmd == "store") {
+        if (auto e = need(2, "store KEY VALUE"); !e.empty()) return e;
+        long v;
+        if (!toInt(a[2], v) || v < INT32_MIN || v > INT32_MAX) return "'" + a[2] + "' is not a 32-bit integer";
+        store().setInt(a[1], static_cast<int32_t>(v));
+        if (!store().save()) return "the store could not be saved";
+    } else if (cmd == "state") {
+        if (auto e = need(0, "state"); !e.empty()) return e;
+        out << state(config_).dump() << std::endl;
+    } else if (cmd == "inspect") {
+        if (auto e = need(1, "inspect NAME"); !e.empty()) return e;
+        json j = inspect(a[1]);
+        if (j.is_null()) return "no object '" + a[1] + "'";
+        out << j.dump() << std::endl;
+    } else if (cmd == "screenshot") {
+        if (auto e = need(1, "screenshot FILE"); !e.empty()) return e;
+        if (!saveScreenshot(a[1])) return "cannot write '" + a[1] + "'";
+    } else if (cmd == "quit") {
+        quit = true;
+    } else {
+        for (const ScriptCommand& c : config_.commands)
+            if (c.name == cmd) {
+                std::vector<std::string> args(a.begin() + 1, a.end());
+                std::string e = c.run(args);
+                if (!e.empty() && e.rfind("usage", 0) != 0 && !c.usage.empty()) e += " (usage: " + c.usage + ")";
+                return e;
+            }
+        return "unknown command '" + cmd + "'";
+    }
+    return "";
+}
+
+int Automation::run(std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        bool quit = false;
+        const std::string e = runLine(line, out, quit);
+        if (!e.empty()) {
+            err << "script line " << number << ": " << e << std::endl;
+            return 1;
+        }
+        if (quit) break;
+    }
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// The camera: a portrait canvas of 1080 x 1920 units letterboxed into the output (window or
+// headless frame). Screen points are output pixels from the top-left, y down; canvas points
+// have their origin at the canvas centre, y up; one world unit is 192 canvas units.
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Object;
+
+struct Viewport {
+    int outputWidth = 1080, outputHeight = 1920;
+    float scale = 1;  // output pixels per canvas unit
+    float offsetX = 0, offsetY = 0;
+
+    void setOutputSize(int w, int h);
+    Vec2 canvasToScreen(Vec2 canvas) const;
+    Vec2 screenToCanvas(Vec2 screen) const;
+};
+
+Viewport& viewport();
+
+Vec2 screenToWorld(Vec2 screen);
+Vec2 worldToScreen(Vec2 world);
+// The point in the rectangle's local frame (origin at its pivot); false when the rectangle
+// is squashed flat and has no inside.
+bool screenToLocal(const Object& rect, Vec2 screen, Vec2& local);
+
+}  // namespace engine

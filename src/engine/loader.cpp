@@ -1,0 +1,190 @@
+#include "engine/loader.h"
+
+#include <regex>
+
+#include "engine/registry.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+// Copies of a repeated node name themselves by their index: {i} counts from 0, {n} from 1,
+// {col} and {row} place the copy in its grid.
+void substitute(json& j, int i, int col, int row) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (s == "{i}") { j = i; return; }
+        if (s == "{n}") { j = i + 1; return; }
+        if (s == "{col}") { j = col; return; }
+        if (s == "{row}") { j = row; return; }
+        auto rep = [&s](const std::string& token, int value) {
+            for (size_t p; (p = s.find(token)) != std::string::npos;) s.replace(p, token.size(), std::to_string(value));
+        };
+        rep("{i}", i);
+        rep("{n}", i + 1);
+        rep("{col}", col);
+        rep("{row}", row);
+        j = s;
+    } else if (j.is_array() || j.is_object()) {
+        for (auto& v : j) substitute(v, i, col, row);
+    }
+}
+
+const char* kNodeKeys[] = {"name", "tag", "active", "anchor", "pivot", "pos", "size", "scale", "rotation",
+                           "clip", "sortingOrder", "components", "children", "repeat", "comment"};
+
+class Builder {
+public:
+    Builder(const std::string& file, std::vector<std::string>& errors) {
+        ctx_.file = file;
+        ctx_.errors = &errors;
+    }
+
+    std::unique_ptr<Object> buildRoot(const json& doc) {
+        if (!doc.is_object()) {
+            ctx_.error("the file is not one object tree");
+            return nullptr;
+        }
+        if (doc.contains("repeat")) ctx_.error("the root object cannot repeat");
+        auto root = buildNode(doc, "");
+        ctx_.fileRoot = root.get();
+        for (auto& resolveLater : ctx_.pending) resolveLater();
+        return root;
+    }
+
+private:
+    void readRect(const json& node, Object& o) {
+        auto vec = [&](const char* key, Vec2& out) {
+            if (node.contains(key) && !readVec2(node[key], out)) ctx_.error(std::string("'") + key + "' expects [x, y]");
+        };
+        vec("anchor", o.anchor);
+        vec("pivot", o.pivot);
+        vec("pos", o.anchoredPosition);
+        vec("size", o.size);
+        if (node.contains("scale")) {
+            const json& s = node["scale"];
+            Vec2 xy;
+            float uniform;
+            if (readNumber(s, uniform))
+                o.scale = {uniform, uniform, 1};
+            else if (readVec2(s, xy))
+                o.scale = {xy.x, xy.y, 1};
+            else
+                ctx_.error("'scale' expects a number or [x, y]");
+        }
+        if (node.contains("rotation") && !readNumber(node["rotation"], o.rotation)) ctx_.error("'rotation' expects a number");
+        if (node.contains("clip")) {
+            if (node["clip"].is_boolean()) o.clipChildren = node["clip"].get<bool>();
+            else ctx_.error("'clip' expects true or false");
+        }
+        if (node.contains("sortingOrder")) {
+            if (node["sortingOrder"].is_number_integer()) o.sortingOrder = node["sortingOrder"].get<int>();
+            else ctx_.error("'sortingOrder' expects an integer");
+        }
+    }
+
+    std::unique_ptr<Object> buildNode(const json& node, const std::string& path) {
+        const std::string name = node.value("name", std::string("Object"));
+        auto o = std::make_unique<Object>(name);
+        const std::string savedPath = ctx_.objectPath;
+        ctx_.objectPath = path.empty() ? name : path;
+        if (!node.is_object()) {
+            ctx_.error("an object must be a JSON object");
+            return o;
+        }
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            bool known = false;
+            for (const char* k : kNodeKeys) known |= it.key() == k;
+            if (!known) ctx_.error("unknown key '" + it.key() + "'");
+        }
+        if (node.contains("tag")) o->tag = node["tag"].is_string() ? node["tag"].get<std::string>() : "";
+        if (node.contains("active")) {
+            if (node["active"].is_boolean()) o->setActive(node["active"].get<bool>());
+            else ctx_.error("'active' expects true or false");
+        }
+        readRect(node, *o);
+        if (node.contains("components")) {
+            if (!node["components"].is_array()) ctx_.error("'components' expects a list");
+            else
+                for (const json& cj : node["components"]) buildComponent(cj, *o);
+        }
+        if (node.contains("children")) {
+            if (!node["children"].is_array()) ctx_.error("'children' expects a list");
+            else
+                for (const json& child : node["children"]) buildChild(child, *o);
+        }
+        ctx_.objectPath = savedPath;
+        return o;
+    }
+
+    void buildChild(const json& child, Object& parent) {
+        const std::string parentPath = ctx_.objectPath;
+        auto childPath = [&](const json& n) { return parentPath + "/" + n.value("name", std::string("Object")); };
+        if (!child.is_object() || !child.contains("repeat")) {
+            parent.addChild(buildNode(child, child.is_object() ? childPath(child) : parentPath + "/?"));
+            return;
+        }
+        const json& rep = child["repeat"];
+        int count = rep.value("count", 0);
+        int columns = rep.value("columns", count > 0 ? count : 1);
+        if (columns <= 0) columns = 1;
+        Vec2 origin, step;
+        if (rep.contains("origin")) readVec2(rep["origin"], origin);
+        if (rep.contains("step")) readVec2(rep["step"], step);
+        if (count <= 0) ctx_.error("'repeat' needs a positive 'count'");
+        for (int i = 0; i < count; ++i) {
+            json copy = child;
+            copy.erase("repeat");
+            const int col = i % columns, row = i / columns;
+            substitute(copy, i, col, row);
+            Vec2 offset{0, 0};
+            if (copy.contains("pos")) readVec2(copy["pos"], offset);
+            const Vec2 pos = origin + Vec2{step.x * col, step.y * row} + offset;
+            copy["pos"] = {pos.x, pos.y};
+            parent.addChild(buildNode(copy, childPath(copy)));
+        }
+    }
+
+    void buildComponent(const json& cj, Object& o) {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+            ctx_.error("a component needs a \"type\"");
+            return;
+        }
+        const std::string type = cj["type"].get<std::string>();
+        const TypeInfo* info = Registry::instance().type(type);
+        if (!info) {
+            ctx_.error("unknown component type '" + type + "'");
+            return;
+        }
+        auto comp = info->make();
+        Component* raw = comp.get();
+        o.attach(std::move(comp), type);
+        ctx_.componentType = type;
+        for (auto it = cj.begin(); it != cj.end(); ++it) {
+            if (it.key() == "type" || it.key() == "comment") continue;
+            const FieldInfo* f = info->field(it.key());
+            if (!f) {
+                ctx_.error("unknown field '" + it.key() + "'");
+                continue;
+            }
+            f->read(*raw, it.value(), ctx_);
+        }
+        ctx_.componentType.clear();
+    }
+
+    LoadContext ctx_;
+};
+
+}  // namespace
+
+std::unique_ptr<Object> Loader::build(const json& doc, const std::string& file, std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    Builder b(file, errors);
+    auto root = b.buildRoot(doc);
+    if (errors.size() != before) return nullptr;
+    return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+// The one file where the game meets the host system beyond SDL.
+#include "engine/platform.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+bool fixedClock = false;
+std::time_t fixedStart = 0;
+bool realUrls = true;
+std::vector<std::string> openedUrls;
+std::string dataFolder;
+nlohmann::json settingsDoc = nlohmann::json::object();
+}  // namespace
+
+void setClockFixedStart(std::time_t start) {
+    fixedClock = true;
+    fixedStart = start;
+}
+void setClockSystem() { fixedClock = false; }
+bool clockIsFixed() { return fixedClock; }
+
+std::time_t clockNow() {
+    if (fixedClock) return fixedStart + static_cast<std::time_t>(world().time());
+    return std::time(nullptr);
+}
+
+bool parseLocalTime(const std::string& text, std::time_t& out) {
+    int y, mo, d, h, mi;
+    char tail;
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d%c", &y, &mo, &d, &h, &mi, &tail) != 5) return false;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59) return false;
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_isdst = -1;
+    out = std::mktime(&tm);
+    return out != static_cast<std::time_t>(-1);
+}
+
+std::string formatLocalTime(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+    return buf;
+}
+
+void openUrl(const std::string& url) {
+    openedUrls.push_back(url);
+    if (realUrls && SDL_OpenURL(url.c_str()) != 0) logWarn("cannot open %s: %s", url.c_str(), SDL_GetError());
+}
+void setOpenUrlForReal(bool real) { realUrls = real; }
+std::vector<std::string> takeOpenedUrls() {
+    std::vector<std::string> out;
+    out.swap(openedUrls);
+    return out;
+}
+
+void setDataDir(const std::string& dir) { dataFolder = dir; }
+const std::string& dataDir() { return dataFolder; }
+
+bool ensureDir(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return std::filesystem::is_directory(dir, ec);
+}
+
+void loadSettings() {
+    settingsDoc = nlohmann::json::object();
+    if (auto text = readAssetText("settings.json")) {
+        auto doc = nlohmann::json::parse(*text, nullptr, false, true);
+        if (doc.is_object()) settingsDoc = doc;
+        else logWarn("assets/settings.json is not a JSON object; using built-in settings");
+    }
+    if (!dataFolder.empty()) {
+        std::ifstream in(dataFolder + "/settings.json");
+        if (in) {
+            auto doc = nlohmann::json::parse(in, nullptr, false, true);
+            if (doc.is_object()) settingsDoc.update(doc);
+            else logWarn("%s/settings.json is not a JSON object; ignored", dataFolder.c_str());
+        }
+    }
+}
+
+const nlohmann::json& settings() { return settingsDoc; }
+
+std::string settingString(const std::string& key, const std::string& fallback) {
+    auto it = settingsDoc.find(key);
+    return it != settingsDoc.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+bool settingBool(const std::string& key, bool fallback) {
+    auto it = settingsDoc.find(key);
+    return it != settingsDoc.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+int settingInt(const std::string& key, int fallback) {
+    auto it = settingsDoc.find(key);
+    return it != settingsDoc.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+void overrideSetting(const std::string& key, const nlohmann::json& value) { settingsDoc[key] = value; }
+
+}  // namespace engine

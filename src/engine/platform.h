@@ -1,0 +1,41 @@
+#pragma once
+// What the game asks of the operating system beyond SDL's window: the clock that services
+// read, opening a web address, the data folder and the settings.
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// ---- the clock: the system clock in a window; when headless a fixed start that advances
+// with game time, so that scripts are exact.
+void setClockFixedStart(std::time_t start);  // headless
+void setClockSystem();
+std::time_t clockNow();
+bool clockIsFixed();
+// "YYYY-MM-DD HH:MM" in local time; false when malformed.
+bool parseLocalTime(const std::string& text, std::time_t& out);
+std::string formatLocalTime(std::time_t t);  // "YYYY-MM-DD HH:MM"
+
+// ---- web addresses: opened by the system browser in a window; when headless only recorded.
+void openUrl(const std::string& url);
+void setOpenUrlForReal(bool real);
+std::vector<std::string> takeOpenedUrls();  // since the last call
+
+// ---- data folder (created when missing; "" when none can be had)
+void setDataDir(const std::string& dir);
+const std::string& dataDir();
+bool ensureDir(const std::string& dir);
+
+// ---- settings: assets/settings.json, overridden key by key by settings.json in the data folder
+void loadSettings();
+const nlohmann::json& settings();
+std::string settingString(const std::string& key, const std::string& fallback);
+bool settingBool(const std::string& key, bool fallback);
+int settingInt(const std::string& key, int fallback);
+void overrideSetting(const std::string& key, const nlohmann::json& value);  // command-line options
+
+}  // namespace engine

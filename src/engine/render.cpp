@@ -1,0 +1,136 @@
+#include "engine/render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets.h"
+#include "engine/camera.h"
+#include "engine/graphic.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+
+namespace engine {
+
+const char* const kFontRegular = "fonts/Quicksand-Regular.ttf";
+const char* const kFontBold = "fonts/Quicksand-Bold.ttf";
+
+Renderer& renderer() {
+    static Renderer r;
+    return r;
+}
+
+Renderer::~Renderer() { detach(); }
+
+void Renderer::attach(SDL_Renderer* r) {
+    detach();
+    renderer_ = r;
+    if (!TTF_WasInit() && TTF_Init() != 0) logWarn("text cannot be drawn: %s", TTF_GetError());
+}
+
+void Renderer::detach() {
+    if (!renderer_) return;
+    resources().dropTextures();
+    for (auto& [_, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    fonts_.clear();
+    renderer_ = nullptr;
+}
+
+float Renderer::pixelsPerCanvasUnit() const { return viewport().scale; }
+
+TTF_Font* Renderer::font(int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    auto key = std::make_pair(pixelSize, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    const char* file = bold ? kFontBold : kFontRegular;
+    if (SDL_RWops* rw = openAsset(file)) f = TTF_OpenFontRW(rw, 1, pixelSize);
+    if (!f && bold)
+        if (SDL_RWops* rw = openAsset(kFontRegular)) f = TTF_OpenFontRW(rw, 1, pixelSize);
+    if (!f) logOnce(std::string("font '") + file + "' cannot be opened");
+    fonts_[key] = f;
+    return f;
+}
+
+namespace {
+SDL_Color toSdl(Color c) {
+    auto u = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {u(c.r), u(c.g), u(c.b), u(c.a)};
+}
+}  // namespace
+
+void Renderer::drawQuad(const Affine& m, float l, float b, float w, float h, SDL_Texture* tex, Color color) {
+    if (!renderer_ || color.a <= 0) return;
+    const Viewport& vp = viewport();
+    const Vec2 corners[4] = {{l, b + h}, {l + w, b + h}, {l + w, b}, {l, b}};  // TL TR BR BL
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex v[4];
+    const SDL_Color c = toSdl(color);
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 s = vp.canvasToScreen(m.apply(corners[i]));
+        v[i].position = {s.x, s.y};
+        v[i].color = c;
+        v[i].tex_coord = uv[i];
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, v, 4, indices, 6);
+}
+
+void Renderer::drawTriangles(const std::vector<Vec2>& pts, Color color) {
+    if (!renderer_ || color.a <= 0 || pts.size() < 3) return;
+    const Viewport& vp = viewport();
+    scratch_.resize(pts.size());
+    const SDL_Color c = toSdl(color);
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Vec2 s = vp.canvasToScreen(pts[i]);
+        scratch_[i] = {{s.x, s.y}, c, {0, 0}};
+    }
+    SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(scratch_.size() / 3 * 3), nullptr, 0);
+}
+
+void Renderer::drawTree(Object* o, const SDL_Rect* clip) {
+    if (!o->alive() || !o->activeSelf()) return;
+    for (auto& c : o->components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->alive()) g->draw(*this);
+    }
+    if (o->children().empty()) return;
+    SDL_Rect inner;
+    const SDL_Rect* childClip = clip;
+    if (o->clipChildren) {
+        // The clip is the rectangle's bounding box on screen (clipping rectangles never rotate).
+        const Affine m = o->canvasMatrix();
+        const Viewport& vp = viewport();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        const Vec2 corners[4] = {{o->left(), o->bottom()}, {o->left() + o->size.x, o->bottom()},
+                                 {o->left(), o->bottom() + o->size.y}, {o->left() + o->size.x, o->bottom() + o->size.y}};
+        for (const Vec2& p : corners) {
+            const Vec2 s = vp.canvasToScreen(m.apply(p));
+            x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+        }
+        inner = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                 static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))};
+        if (clip) SDL_IntersectRect(&inner, clip, &inner);
+        childClip = &inner;
+        SDL_RenderSetClipRect(renderer_, childClip);
+    }
+    for (size_t i = 0; i < o->children().size(); ++i) drawTree(o->children()[i].get(), childClip);
+    if (o->clipChildren) SDL_RenderSetClipRect(renderer_, clip);
+}
+
+void Renderer::render(const World& world) {
+    if (!renderer_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 8, 8, 14, 255);
+    SDL_RenderClear(renderer_);
+    std::vector<Object*> ordered;
+    for (auto& r : world.roots()) ordered.push_back(r.get());
+    std::stable_sort(ordered.begin(), ordered.end(), [](Object* a, Object* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Object* r : ordered) drawTree(r, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/resources.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <regex>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+
+namespace engine {
+
+Resources& resources() {
+    static Resources r;
+    return r;
+}
+
+Resources::~Resources() { clear(); }
+
+const nlohmann::json* Resources::templateJson(const std::string& path) {
+    auto it = templates_.find(path);
+    if (it != templates_.end()) return it->second.get();
+    if (missingTemplates_.count(path)) return nullptr;
+    auto text = readAssetText(path + ".json");
+    if (!text) {
+        missingTemplates_[path] = true;
+        return nullptr;
+    }
+    // Comments are allowed: the files are written and read by people.
+    auto doc = nlohmann::json::parse(*text, nullptr, false, true);
+    if (doc.is_discarded()) {
+        logWarn("%s.json: not valid JSON", path.c_str());
+        missingTemplates_[path] = true;
+        return nullptr;
+    }
+    auto owned = std::make_unique<nlohmann::json>(std::move(doc));
+    const nlohmann::json* raw = owned.get();
+    templates_[path] = std::move(owned);
+    return raw;
+}
+
+bool Resources::templateExists(const std::string& path) {
+    if (templates_.count(path)) return true;
+    return assetExists(path + ".json");
+}
+
+bool svgSize(const std::string& text, Vec2& size) {
+    static const std::regex viewBox(R"re(viewBox\s*=\s*["']\s*([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([\d.eE]+)[\s,]+([\d.eE]+))re");
+    static const std::regex width(R"re(<svg[^>]*\swidth\s*=\s*["']([\d.]+))re");
+    static const std::regex height(R"re(<svg[^>]*\sheight\s*=\s*["']([\d.]+))re");
+    std::smatch m;
+    if (std::regex_search(text, m, viewBox)) {
+        size = {std::stof(m[3]), std::stof(m[4])};
+        return size.x > 0 && size.y > 0;
+    }
+    std::smatch mw, mh;
+    if (std::regex_search(text, mw, width) && std::regex_search(text, mh, height)) {
+        size = {std::stof(mw[1]), std::stof(mh[1])};
+        return size.x > 0 && size.y > 0;
+    }
+    return false;
+}
+
+Resources::PictureData* Resources::picture(const std::string& name) {
+    PictureData& p = pictures_[name];
+    if (p.loaded) return p.missing ? nullptr : &p;
+    p.loaded = true;
+    if (auto svg = readAssetText(name + ".svg")) {
+        p.svg = true;
+        p.path = name + ".svg";
+        p.svgText = std::move(*svg);
+        if (!svgSize(p.svgText, p.native)) {
+            logWarn("%s: no viewBox or size", p.path.c_str());
+            p.native = {100, 100};
+        }
+        return &p;
+    }
+    if (SDL_RWops* rw = openAsset(name + ".png")) {
+        p.path = name + ".png";
+        p.surface = IMG_Load_RW(rw, 1);
+        if (p.surface) {
+            p.native = {static_cast<float>(p.surface->w), static_cast<float>(p.surface->h)};
+            return &p;
+        }
+        logWarn("%s: cannot be read: %s", p.path.c_str(), IMG_GetError());
+    }
+    logOnce("picture '" + name + "' not found");
+    p.missing = true;
+    return nullptr;
+}
+
+bool Resources::pictureExists(const std::string& name) {
+    auto it = pictures_.find(name);
+    if (it != pictures_.end() && it->second.loaded) return !it->second.missing;
+    return assetExists(name + ".svg") || assetExists(name + ".png");
+}
+
+std::string Resources::picturePath(const std::string& name) {
+    if (assetExists(name + ".svg")) return name + ".svg";
+    if (assetExists(name + ".png")) return name + ".png";
+    return "";
+}
+
+bool Resources::nativeSize(const std::string& name, Vec2& size) {
+    PictureData* p = picture(name);
+    if (!p) return false;
+    size = p->native;
+    return true;
+}
+
+SDL_Texture* Resources::texture(SDL_Renderer* renderer, const std::string& name, float pixelW, float pixelH) {
+    PictureData* p = picture(name);
+    if (!p || !renderer) return nullptr;
+    // Size buckets are powers of two of the native size, so a picture whose scale animates
+    // (a door opening, a panel popping in) reuses one texture.
+    const float ratio = std::max(pixelW / std::max(1.0f, p->native.x), pixelH / std::max(1.0f, p->native.y));
+    int bucket = static_cast<int>(std::ceil(std::log2(std::max(ratio, 1.0f / 64)) - 0.1f));
+    bucket = std::clamp(bucket, -4, 2);
+    if (!p->svg) bucket = 0;
+    auto it = p->textures.find(bucket);
+    if (it != p->textures.end()) return it->second;
+    SDL_Surface* surface = nullptr;
+    if (p->svg) {
+        const float f = std::ldexp(1.0f, bucket);
+        const int w = std::max(1, static_cast<int>(std::lround(p->native.x * f)));
+        const int h = std::max(1, static_cast<int>(std::lround(p->native.y * f)));
+        SDL_RWops* rw = SDL_RWFromConstMem(p->svgText.data(), static_cast<int>(p->svgText.size()));
+        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+    } else {
+        surface = p->surface;
+    }
+    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (!tex) logOnce("picture '" + name + "' could not be drawn: " + SDL_GetError());
+    else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (surface && surface != p->surface) SDL_FreeSurface(surface);
+    p->textures[bucket] = tex;
+    return tex;
+}
+
+void Resources::dropTextures() {
+    for (auto& [_, p] : pictures_) {
+        for (auto& [b, t] : p.textures)
+            if (t) SDL_DestroyTexture(t);
+        p.textures.clear();
+    }
+}
+
+void Resources::clear() {
+    dropTextures();
+    for (auto& [_, p] : pictures_)
+        if (p.surface) SDL_FreeSurface(p.surface);
+    pictures_.clear();
+    templates_.clear();
+    missingTemplates_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Resources by name: pictures (".svg", then ".png") rasterised once at their display size
+// for the current screen scale and cached, and templates (JSON) parsed once.
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Resources {
+public:
+    ~Resources();
+    // Template or scene by resource path without extension ("p/GS7", "scenes/SceneMenu").
+    const nlohmann::json* templateJson(const std::string& path);
+    bool templateExists(const std::string& path);
+
+    bool pictureExists(const std::string& name);
+    // The picture's own size in canvas units (the SVG's viewBox, or the PNG's pixels);
+    // false (and one log line) when there is no such picture.
+    bool nativeSize(const std::string& name, Vec2& size);
+    // A texture of the picture for drawing about `pixelW` x `pixelH` output pixels; picked
+    // from a few cached sizes so animated scales never rasterise again. nullptr if missing.
+    SDL_Texture* texture(SDL_Renderer* renderer, const std::string& name, float pixelW, float pixelH);
+    // The file path of a picture ("i/gs3.svg"), or "" when there is none.
+    std::string picturePath(const std::string& name);
+
+    void dropTextures();  // the renderer is going away
+    void clear();
+
+private:
+    struct PictureData {
+        bool loaded = false, missing = false, svg = false;
+        std::string path, svgText;
+        Vec2 native{0, 0};
+        SDL_Surface* surface = nullptr;  // PNG only
+        std::map<int, SDL_Texture*> textures;  // by size bucket
+    };
+    PictureData* picture(const std::string& name);
+    std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> templates_;
+    std::unordered_map<std::string, bool> missingTemplates_;
+    std::unordered_map<std::string, PictureData> pictures_;
+};
+
+Resources& resources();
+
+// Reads the width and height of an SVG document: its viewBox, else width/height attributes.
+bool svgSize(const std::string& svgText, Vec2& size);
+
+}  // namespace engine

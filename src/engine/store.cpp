@@ -1,0 +1,371 @@
+#include "engine/store.h"
+
+#include "engine/log.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// The sidecar files SQLite keeps next to a database. When a file is moved aside they go
+// with it, and they go first: a fresh store must never pick up the old file's WAL.
+constexpr const char* sidecars[] = {"-wal", "-shm", "-journal"};
+
+struct StatementCloser {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+Statement prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return Statement(statement);
+}
+
+// Only ever called with fixed SQL text; keys and values go through bound parameters.
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void closeDb(sqlite3* db) {
+    if (db) sqlite3_close_v2(db);
+}
+
+enum class Verdict { healthy, damaged, unreadable };
+
+struct Check {
+    Verdict verdict;
+    std::string detail;
+};
+
+// "Not a database" and "malformed" mean the bytes are bad; anything else (no permission,
+// an I/O error, a folder we cannot create the WAL index in) says nothing about the file.
+Check failure(sqlite3* db) {
+    int code = sqlite3_errcode(db) & 0xff;
+    bool bad = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    return {bad ? Verdict::damaged : Verdict::unreadable, sqlite3_errmsg(db)};
+}
+
+Check quickCheck(sqlite3* db) {
+    Statement statement = prepare(db, "PRAGMA quick_check");
+    if (!statement) return failure(db);
+    std::string answer;
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement.get(), 0);
+        if (!answer.empty()) answer += "; ";
+        answer += text ? reinterpret_cast<const char*>(text) : "(null)";
+    }
+    if (rc != SQLITE_DONE) return failure(db);
+    // Anything but the single word "ok" is a list of problems.
+    if (answer != "ok") return {Verdict::damaged, answer};
+    return {Verdict::healthy, {}};
+}
+
+bool userVersion(sqlite3* db, int& version) {
+    Statement statement = prepare(db, "PRAGMA user_version");
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return false;
+    version = sqlite3_column_int(statement.get(), 0);
+    return true;
+}
+
+// Puts a healthy file of our format (or an empty one) in the shape saves rely on.
+bool setUp(sqlite3* db, int version) {
+    {
+        Statement statement = prepare(db, "PRAGMA journal_mode=WAL");
+        if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return false;
+        const unsigned char* mode = sqlite3_column_text(statement.get(), 0);
+        if (!mode || std::strcmp(reinterpret_cast<const char*>(mode), "wal") != 0) return false;
+    }
+    if (!exec(db, "PRAGMA synchronous=FULL")) return false;
+    if (!exec(db, "BEGIN IMMEDIATE")) return false;
+    bool ok = exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+    if (ok && version != Store::formatVersion) ok = exec(db, "PRAGMA user_version = 1");
+    static_assert(Store::formatVersion == 1, "the PRAGMA above writes the format version");
+    if (ok) ok = exec(db, "COMMIT");
+    if (!ok && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    return ok;
+}
+
+sqlite3* openMemory() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        logWarn("store: cannot open a store in memory (%s); values last until the game quits",
+                db ? sqlite3_errmsg(db) : "out of memory");
+        closeDb(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// Copies a whole database into memory, the game then plays on the copy.
+sqlite3* copyToMemory(sqlite3* source) {
+    sqlite3* memory = openMemory();
+    if (!memory) return nullptr;
+    sqlite3_backup* backup = sqlite3_backup_init(memory, "main", source, "main");
+    int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(memory);
+    if (backup) sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        logWarn("store: copying into memory failed (%s); starting from the defaults", sqlite3_errstr(rc));
+        closeDb(memory);
+        return openMemory();
+    }
+    return memory;
+}
+
+// A path as an SQLite "file:" URI, for opening it with query parameters.
+std::string fileUri(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+// For a file we can read but not write (a read-only folder): the player keeps this
+// session's view of their progress, and nothing is written.
+sqlite3* readOnlyCopy(const std::string& path) {
+    auto copy = [](const std::string& name, int flags) -> sqlite3* {
+        sqlite3* db = nullptr;
+        sqlite3* memory = nullptr;
+        if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | flags, nullptr) == SQLITE_OK &&
+            quickCheck(db).verdict == Verdict::healthy) {
+            memory = copyToMemory(db);
+        }
+        closeDb(db);
+        return memory;
+    };
+    if (sqlite3* memory = copy(path, 0)) return memory;
+    // A WAL file cannot be read where its -shm index can be neither found nor created
+    // (a read-only folder after a clean quit). With no WAL left, the file alone holds
+    // everything, and it can be read as an unchanging file.
+    std::error_code error;
+    if (std::filesystem::file_size(path + "-wal", error) > 0 && !error) return openMemory();
+    if (sqlite3* memory = copy(fileUri(path) + "?immutable=1", SQLITE_OPEN_URI)) return memory;
+    return openMemory();
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
+// Renames `path` (and its sidecars) to `path.bad-<unix time>`, never onto an existing file.
+// Returns the new name, or "" if the file could not be moved.
+std::string moveAside(const std::string& path) {
+    std::string stamp = path + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string target = stamp;
+    auto taken = [](const std::string& name) {
+        if (exists(name)) return true;
+        for (const char* sidecar : sidecars) {
+            if (exists(name + sidecar)) return true;
+        }
+        return false;
+    };
+    for (int n = 2; taken(target); ++n) target = stamp + "." + std::to_string(n);
+
+    for (const char* sidecar : sidecars) {
+        std::string from = path + sidecar;
+        if (std::rename(from.c_str(), (target + sidecar).c_str()) != 0 && errno != ENOENT) {
+            logWarn("store: cannot move %s aside (%s)", from.c_str(), std::strerror(errno));
+            return {};
+        }
+    }
+    if (std::rename(path.c_str(), target.c_str()) != 0) {
+        logWarn("store: cannot move %s aside (%s)", path.c_str(), std::strerror(errno));
+        return {};
+    }
+    return target;
+}
+
+std::unique_ptr<Store>& current() {
+    static std::unique_ptr<Store> instance;
+    return instance;
+}
+
+}  // namespace
+
+Store::Store(std::string path, sqlite3* db, bool inMemoryOnly)
+    : path_(std::move(path)), db_(db), inMemoryOnly_(inMemoryOnly) {}
+
+Store::~Store() { closeDb(db_); }
+
+std::unique_ptr<Store> Store::open(const std::string& path) {
+    // `memory` is a database already in memory (a copy of the file), or null for a fresh one.
+    auto inMemory = [&path](sqlite3* memory) {
+        if (!memory) memory = openMemory();
+        if (memory && !exec(memory, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)")) {
+            logWarn("store: no prefs table in memory (%s)", sqlite3_errmsg(memory));
+        }
+        std::unique_ptr<Store> store(new Store(path, memory, true));
+        store->load();
+        return store;
+    };
+    if (path.empty()) return inMemory(nullptr);
+
+    // Two rounds at most: the file as found, then a fresh one if that had to be moved aside.
+    for (int round = 0; round < 2; ++round) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            logWarn("store: cannot open %s (%s); progress is kept in memory and lost on quit",
+                    path.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
+            closeDb(db);
+            return inMemory(nullptr);
+        }
+        sqlite3_busy_timeout(db, 2000);
+        // Until we know we keep this file, closing it must not checkpoint its WAL into it.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+        Check check = quickCheck(db);
+        if (check.verdict == Verdict::damaged) {
+            closeDb(db);
+            std::string aside = round == 0 ? moveAside(path) : std::string();
+            if (aside.empty()) {
+                logWarn("store: %s is damaged (%s) and stays where it is; progress is kept in memory",
+                        path.c_str(), check.detail.c_str());
+                return inMemory(nullptr);
+            }
+            logWarn("store: %s is damaged (%s); kept it as %s and starting from the defaults",
+                    path.c_str(), check.detail.c_str(), aside.c_str());
+            continue;
+        }
+        int version = 0;
+        if (check.verdict == Verdict::unreadable || !userVersion(db, version)) {
+            logWarn("store: cannot use %s (%s); progress is kept in memory and lost on quit",
+                    path.c_str(), check.verdict == Verdict::unreadable ? check.detail.c_str() : sqlite3_errmsg(db));
+            closeDb(db);
+            return inMemory(readOnlyCopy(path));
+        }
+        if (version > formatVersion) {
+            logWarn("store: %s has format %d, newer than this game's %d; leaving it untouched and "
+                    "playing on a copy in memory", path.c_str(), version, formatVersion);
+            sqlite3* memory = copyToMemory(db);
+            closeDb(db);
+            return inMemory(memory);
+        }
+        if (sqlite3_db_readonly(db, "main") == 1 || !setUp(db, version)) {
+            logWarn("store: cannot write %s (%s); progress is kept in memory and lost on quit",
+                    path.c_str(), sqlite3_errmsg(db));
+            sqlite3* memory = copyToMemory(db);
+            closeDb(db);
+            return inMemory(memory);
+        }
+        // The file is ours from here on: closing may fold the WAL back in as usual.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        std::unique_ptr<Store> store(new Store(path, db, false));
+        store->load();
+        return store;
+    }
+    return inMemory(nullptr);
+}
+
+void Store::load() {
+    if (!db_) return;
+    Statement statement = prepare(db_, "SELECT key, value FROM prefs");
+    if (!statement) {
+        logWarn("store: cannot read the prefs of %s (%s)", path_.c_str(), sqlite3_errmsg(db_));
+        return;
+    }
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement.get(), 0)));
+        sqlite3_int64 value = sqlite3_column_int64(statement.get(), 1);
+        // The game only ever writes 32-bit integers; anything else did not come from us,
+        // and the key reads as unset rather than as some truncated number.
+        if (sqlite3_column_type(statement.get(), 1) != SQLITE_INTEGER ||
+            value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+            logWarn("store: ignoring \"%s\" in %s, not a 32-bit integer", key.c_str(), path_.c_str());
+            continue;
+        }
+        saved_[key] = static_cast<int32_t>(value);
+    }
+}
+
+bool Store::has(const std::string& key) const { return pending_.count(key) || saved_.count(key); }
+
+int32_t Store::getInt(const std::string& key, int32_t fallback) const {
+    if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+    if (auto it = saved_.find(key); it != saved_.end()) return it->second;
+    return fallback;
+}
+
+void Store::setInt(const std::string& key, int32_t value) { pending_[key] = value; }
+
+bool Store::save() {
+    if (pending_.empty()) return true;
+    if (db_) {
+        auto fail = [this](const char* what) {
+            logWarn("store: save to %s failed while %s (%s)", inMemoryOnly_ ? "memory" : path_.c_str(), what,
+                    sqlite3_errmsg(db_));
+            if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+            return false;  // the writes stay pending, the next save tries them again
+        };
+        if (!exec(db_, "BEGIN IMMEDIATE")) return fail("starting");
+        Statement insert = prepare(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)");
+        if (!insert) return fail("preparing");
+        for (const auto& [key, value] : pending_) {
+            sqlite3_bind_text(insert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(insert.get(), 2, value);
+            if (sqlite3_step(insert.get()) != SQLITE_DONE) return fail("writing");
+            sqlite3_reset(insert.get());
+        }
+        insert.reset();
+        if (!exec(db_, "COMMIT")) return fail("committing");
+    }
+    for (const auto& [key, value] : pending_) saved_[key] = value;
+    pending_.clear();
+    return true;
+}
+
+std::vector<std::string> Store::keys() const {
+    std::vector<std::string> result;
+    result.reserve(saved_.size() + pending_.size());
+    auto a = saved_.begin();
+    auto b = pending_.begin();
+    // Both maps are sorted: merge them, a key in both counted once.
+    while (a != saved_.end() || b != pending_.end()) {
+        if (b == pending_.end() || (a != saved_.end() && a->first < b->first)) {
+            result.push_back((a++)->first);
+        } else {
+            if (a != saved_.end() && a->first == b->first) ++a;
+            result.push_back((b++)->first);
+        }
+    }
+    return result;
+}
+
+bool Store::inMemoryOnly() const { return inMemoryOnly_; }
+
+const std::string& Store::path() const { return path_; }
+
+sqlite3* Store::handle() { return db_; }
+
+Store& store() {
+    std::unique_ptr<Store>& instance = current();
+    if (!instance) instance = Store::open("");
+    return *instance;
+}
+
+void setStore(std::unique_ptr<Store> s) { current() = std::move(s); }
+
+}  // namespace engine

@@ -1,0 +1,261 @@
+#include "engine/svg_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool isNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '_' || c == '-' ||
+           c == '.';
+}
+
+bool isHex(std::string_view s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+// Element names are compared without their namespace prefix and without case, so that an
+// exported "svg:clipPath" or a hand-typed "clippath" is caught as well.
+std::string localName(std::string_view name) {
+    size_t colon = name.find(':');
+    if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
+    return lower(name);
+}
+
+struct GradientRef {
+    std::string id;
+    std::string where;  // "fill", "stroke in style", ...
+    int line;
+};
+
+class Scanner {
+public:
+    explicit Scanner(const std::string& text) : text_(text) {}
+
+    std::vector<std::string> run() {
+        size_t pos = 0;
+        while ((pos = text_.find('<', pos)) != std::string::npos) pos = markup(pos);
+        if (!sawRoot_) report("no <svg> element", 1);
+        for (const GradientRef& ref : refs_) {
+            if (!gradientIds_.count(ref.id))
+                report(ref.where + " refers to '#" + ref.id + "', which is not a gradient",
+                       ref.line);
+        }
+        return std::move(problems_);
+    }
+
+private:
+    const std::string& text_;
+    std::vector<std::string> problems_;
+    std::set<std::string> gradientIds_;
+    std::vector<GradientRef> refs_;
+    bool sawRoot_ = false;
+    size_t lineScanned_ = 0;
+    int line_ = 1;
+
+    // Line numbers are counted lazily, as the scan only moves forward.
+    int lineAt(size_t pos) {
+        pos = std::min(pos, text_.size());
+        for (; lineScanned_ < pos; ++lineScanned_)
+            if (text_[lineScanned_] == '\n') ++line_;
+        return line_;
+    }
+
+    void report(const std::string& problem, int line) {
+        problems_.push_back(problem + " (line " + std::to_string(line) + ")");
+    }
+
+    size_t skipPast(size_t from, std::string_view end) {
+        size_t at = text_.find(end, from);
+        return at == std::string::npos ? text_.size() : at + end.size();
+    }
+
+    // One piece of markup starting at '<'; returns where scanning goes on.
+    size_t markup(size_t pos) {
+        std::string_view rest = std::string_view(text_).substr(pos);
+        if (rest.starts_with("<!--")) return skipPast(pos + 4, "-->");
+        if (rest.starts_with("<![CDATA[")) return skipPast(pos + 9, "]]>");
+        if (rest.starts_with("<?")) return skipPast(pos + 2, "?>");
+        if (rest.starts_with("<!") || rest.starts_with("</")) return skipPast(pos + 2, ">");
+
+        int line = lineAt(pos);
+        size_t i = pos + 1;
+        size_t nameStart = i;
+        while (i < text_.size() && isNameChar(text_[i])) ++i;
+        if (i == nameStart) return pos + 1;  // a stray '<' in text: nothing to judge
+        std::string name = text_.substr(nameStart, i - nameStart);
+        std::string local = localName(name);
+
+        std::vector<std::pair<std::string, std::string>> attrs;
+        i = readAttributes(i, attrs);
+        element(name, local, attrs, line);
+        return i;
+    }
+
+    size_t readAttributes(size_t i, std::vector<std::pair<std::string, std::string>>& attrs) {
+        const size_t n = text_.size();
+        while (i < n) {
+            while (i < n && std::isspace(static_cast<unsigned char>(text_[i]))) ++i;
+            if (i >= n) break;
+            if (text_[i] == '>') return i + 1;
+            if (text_[i] == '/') {
+                ++i;
+                continue;
+            }
+            size_t nameStart = i;
+            while (i < n && !std::isspace(static_cast<unsigned char>(text_[i])) &&
+                   text_[i] != '=' && text_[i] != '>' && text_[i] != '/')
+                ++i;
+            std::string attrName = text_.substr(nameStart, i - nameStart);
+            if (attrName.empty()) {
+                ++i;  // an unexpected character; step over it rather than stall
+                continue;
+            }
+            while (i < n && std::isspace(static_cast<unsigned char>(text_[i]))) ++i;
+            std::string value;
+            if (i < n && text_[i] == '=') {
+                ++i;
+                while (i < n && std::isspace(static_cast<unsigned char>(text_[i]))) ++i;
+                if (i < n && (text_[i] == '"' || text_[i] == '\'')) {
+                    char quote = text_[i++];
+                    size_t end = text_.find(quote, i);
+                    if (end == std::string::npos) end = n;
+                    value = text_.substr(i, end - i);
+                    i = std::min(end + 1, n);
+                } else {
+                    size_t valueStart = i;
+                    while (i < n && !std::isspace(static_cast<unsigned char>(text_[i])) &&
+                           text_[i] != '>')
+                        ++i;
+                    value = text_.substr(valueStart, i - valueStart);
+                }
+            }
+            attrs.emplace_back(lower(attrName), value);
+        }
+        return n;
+    }
+
+    void element(const std::string& name, const std::string& local,
+                 const std::vector<std::pair<std::string, std::string>>& attrs, int line) {
+        static const std::set<std::string> dropped = {
+            "text",   "tspan",  "textpath", "use",     "image",         "style",
+            "filter", "mask",   "clippath", "pattern", "foreignobject", "marker",
+        };
+        if (dropped.count(local)) report("<" + name + "> element", line);
+
+        if (!sawRoot_ && local == "svg") {
+            sawRoot_ = true;
+            bool hasViewBox = std::any_of(attrs.begin(), attrs.end(),
+                                          [](const auto& a) { return a.first == "viewbox"; });
+            if (!hasViewBox) report("missing viewBox", line);
+        }
+
+        for (const auto& [attr, value] : attrs) {
+            if (attr == "id" && (local == "lineargradient" || local == "radialgradient"))
+                gradientIds_.insert(std::string(trim(value)));
+            if (attr == "style")
+                styleAttribute(value, line);
+            else
+                property(attr, value, "", line);
+        }
+    }
+
+    void styleAttribute(const std::string& style, int line) {
+        std::string_view rest(style);
+        while (!rest.empty()) {
+            size_t semi = rest.find(';');
+            std::string_view decl = rest.substr(0, semi);
+            rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+            size_t colon = decl.find(':');
+            if (colon == std::string_view::npos) continue;
+            std::string prop = lower(trim(decl.substr(0, colon)));
+            std::string_view value = trim(decl.substr(colon + 1));
+            if (value.ends_with("!important")) value = trim(value.substr(0, value.size() - 10));
+            property(prop, std::string(value), " in style", line);
+        }
+    }
+
+    void property(const std::string& prop, const std::string& value, const std::string& suffix,
+                  int line) {
+        if (prop == "clip-path" || prop == "mask" || prop == "filter" ||
+            prop.starts_with("marker")) {
+            // "none" is harmless: it asks for nothing the rasteriser lacks.
+            if (lower(trim(value)) != "none") report(prop + suffix, line);
+            return;
+        }
+        if (prop == "fill" || prop == "stroke" || prop == "stop-color" || prop == "color")
+            colour(value, prop + suffix, line);
+    }
+
+    void colour(const std::string& raw, const std::string& where, int line) {
+        std::string_view v = trim(raw);
+        std::string l = lower(v);
+        if (l == "none") return;
+        if (l.starts_with("#")) {
+            std::string_view digits = std::string_view(l).substr(1);
+            if ((digits.size() == 3 || digits.size() == 6) && isHex(digits)) return;
+            report("bad hex colour '" + std::string(v) + "' in " + where, line);
+            return;
+        }
+        if (l.starts_with("url(")) {
+            size_t close = l.find(')');
+            std::string_view inner =
+                trim(std::string_view(v).substr(4, close == std::string::npos ? std::string::npos
+                                                                              : close - 4));
+            if (!inner.empty() && (inner.front() == '\'' || inner.front() == '"'))
+                inner = trim(inner.substr(1, inner.size() >= 2 ? inner.size() - 2 : 0));
+            if (!inner.starts_with("#")) {
+                report("reference '" + std::string(inner) + "' in " + where +
+                           " is not a local gradient",
+                       line);
+                return;
+            }
+            refs_.push_back({std::string(inner.substr(1)), where, line});
+            return;
+        }
+        static const std::pair<const char*, const char*> functions[] = {
+            {"rgba(", "rgba()"}, {"rgb(", "rgb()"}, {"hsla(", "hsla()"}, {"hsl(", "hsl()"}};
+        for (const auto& [prefix, label] : functions) {
+            if (l.starts_with(prefix)) {
+                report(std::string(label) + " colour in " + where, line);
+                return;
+            }
+        }
+        if (l == "currentcolor") {
+            report("currentColor in " + where, line);
+            return;
+        }
+        bool word = !l.empty() && std::all_of(l.begin(), l.end(), [](char c) {
+            return std::isalpha(static_cast<unsigned char>(c));
+        });
+        if (word)
+            report("named colour '" + std::string(v) + "' in " + where, line);
+        else
+            report("unreadable colour '" + std::string(v) + "' in " + where, line);
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> checkSvgSubset(const std::string& svgText) {
+    return Scanner(svgText).run();
+}
+
+}  // namespace engine

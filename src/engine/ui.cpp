@@ -1,0 +1,145 @@
+#include "engine/ui.h"
+
+#include <cmath>
+
+#include "engine/render.h"
+#include "engine/resources.h"
+
+namespace engine {
+
+// ---- Image
+
+void Image::reflect(Reflect<Image>& r) {
+    r.field("picture", &Image::picture)
+        .field("color", &Image::color)
+        .field("raycastTarget", &Image::raycastTarget)
+        .field("preserveAspect", &Image::preserveAspect);
+}
+ENGINE_COMPONENT(Image);
+
+void Image::setNativeSize() {
+    Vec2 s;
+    if (!picture.empty() && resources().nativeSize(picture.name, s)) object().size = s;
+}
+
+void Image::draw(Renderer& r) {
+    Object& o = object();
+    const Affine m = o.canvasMatrix();
+    float l = o.left(), b = o.bottom(), w = o.size.x, h = o.size.y;
+    SDL_Texture* tex = nullptr;
+    if (!picture.empty()) {
+        const float ppu = r.pixelsPerCanvasUnit();
+        tex = resources().texture(r.sdl(), picture.name, w * ppu, h * ppu);
+        if (!tex) return;  // a missing picture draws nothing (logged once)
+        if (preserveAspect) {
+            Vec2 n;
+            if (resources().nativeSize(picture.name, n) && n.x > 0 && n.y > 0) {
+                const float k = std::min(w / n.x, h / n.y);
+                l += (w - n.x * k) / 2, b += (h - n.y * k) / 2, w = n.x * k, h = n.y * k;
+            }
+        }
+    }
+    r.drawQuad(m, l, b, w, h, tex, color);
+}
+
+// ---- Text
+
+void Text::reflect(Reflect<Text>& r) {
+    r.field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("color", &Text::color)
+        .field("align", &Text::align)
+        .field("bold", &Text::bold)
+        .field("fit", &Text::fit)
+        .field("raycastTarget", &Text::raycastTarget);
+}
+ENGINE_COMPONENT(Text);
+
+Text::~Text() {
+    if (texture_ && renderer().attached()) SDL_DestroyTexture(texture_);
+}
+
+void Text::draw(Renderer& r) {
+    if (text.empty() || color.a <= 0) return;
+    Object& o = object();
+    const float ppu = r.pixelsPerCanvasUnit();
+    const std::string key = text + '\x1f' + std::to_string(fontSize) + '\x1f' + std::to_string(ppu) + (bold ? "b" : "") +
+                            std::to_string(o.size.x) + std::to_string(align);
+    if (key != cachedKey_ || !texture_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        cachedKey_ = key;
+        // The text is drawn white and tinted, so colour changes need no new texture.
+        float size = fontSize;
+        SDL_Surface* surface = nullptr;
+        const int wrapPx = std::max(1, static_cast<int>(o.size.x * ppu));
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            TTF_Font* font = r.font(static_cast<int>(std::lround(size * ppu)), bold);
+            if (!font) return;
+            TTF_SetFontWrappedAlign(font, align == Left ? TTF_WRAPPED_ALIGN_LEFT
+                                          : align == Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_CENTER);
+            if (surface) SDL_FreeSurface(surface);
+            surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapPx));
+            if (!surface || !fit || (surface->w <= wrapPx + 1 && surface->h <= o.size.y * ppu + 1) || size <= fontSize * 0.5f)
+                break;
+            size *= 0.88f;
+        }
+        if (!surface) return;
+        texture_ = SDL_CreateTextureFromSurface(r.sdl(), surface);
+        texW_ = surface->w / ppu;
+        texH_ = surface->h / ppu;
+        SDL_FreeSurface(surface);
+        if (!texture_) return;
+    }
+    float l = o.left();
+    if (align == Center) l += (o.size.x - texW_) / 2;
+    else if (align == Right) l += o.size.x - texW_;
+    const float b = o.bottom() + (o.size.y - texH_) / 2;
+    r.drawQuad(o.canvasMatrix(), l, b, texW_, texH_, texture_, color);
+}
+
+// ---- Button
+
+void Button::reflect(Reflect<Button>& r) {
+    r.field("onClick", &Button::onClick).field("interactable", &Button::interactable).field("pressedScale", &Button::pressedScale);
+}
+ENGINE_COMPONENT(Button);
+
+void Button::onPointerDown(const PointerEvent&) {
+    if (!interactable || pressed_) return;
+    pressed_ = true;
+    restScale_ = object().scale;
+    object().scale = {restScale_.x * pressedScale, restScale_.y * pressedScale, restScale_.z};
+}
+
+void Button::onPointerUp(const PointerEvent&) {
+    if (!pressed_) return;
+    pressed_ = false;
+    object().scale = restScale_;
+}
+
+void Button::onDisable() {
+    if (pressed_) object().scale = restScale_;
+    pressed_ = false;
+}
+
+void Button::onPointerClick(const PointerEvent&) {
+    if (interactable) onClick.fire();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void EventTrigger::reflect(Reflect<EventTrigger>& r) {
+    r.field("onPointerDown", &EventTrigger::onPointerDownEvent)
+        .field("onPointerUp", &EventTrigger::onPointerUpEvent)
+        .field("onClick", &EventTrigger::onClickEvent)
+        .field("onBeginDrag", &EventTrigger::onBeginDragEvent)
+        .field("onDrag", &EventTrigger::onDragEvent)
+        .field("onEndDrag", &EventTrigger::onEndDragEvent);
+}
+ENGINE_COMPONENT(EventTrigger);
+
+}  // namespace engine

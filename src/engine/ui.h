@@ -1,0 +1,83 @@
+#pragma once
+// The basic controls: Image, Text, Button and EventTrigger.
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/graphic.h"
+#include "engine/input.h"
+#include "engine/registry.h"
+
+namespace engine {
+
+class Image : public Graphic {
+public:
+    Picture picture;
+    bool preserveAspect = false;
+
+    static void reflect(Reflect<Image>& r);
+    void draw(Renderer& r) override;
+    // Sizes the rectangle to the picture's own size.
+    void setNativeSize();
+    void setPicture(const std::string& name) { picture.name = name; }
+};
+
+class Text : public Graphic {
+public:
+    enum Align { Left = 0, Center = 1, Right = 2 };
+    std::string text;
+    float fontSize = 60;  // canvas units
+    int align = Center;
+    bool bold = false;
+    // Shrinks the font (down to half) so that the text fits its rectangle.
+    bool fit = true;
+
+    Text() { raycastTarget = false; }
+    ~Text() override;
+    static void reflect(Reflect<Text>& r);
+    void draw(Renderer& r) override;
+    void setText(const std::string& t) { text = t; }
+
+private:
+    SDL_Texture* texture_ = nullptr;
+    std::string cachedKey_;
+    float texW_ = 0, texH_ = 0;
+};
+
+class Button : public Component, public PointerHandler {
+public:
+    Event onClick;
+    bool interactable = true;
+    // Pressed feedback: the button shrinks a little while held.
+    float pressedScale = 0.94f;
+
+    static void reflect(Reflect<Button>& r);
+    void onPointerDown(const PointerEvent&) override;
+    void onPointerUp(const PointerEvent&) override;
+    void onPointerClick(const PointerEvent&) override;
+    void onDisable() override;
+
+private:
+    bool pressed_ = false;
+    Vec3 restScale_;
+};
+
+// Press, release, drag and click notifications of a control, each with its authored int.
+class EventTrigger : public Component, public PointerHandler {
+public:
+    Event onPointerDownEvent, onPointerUpEvent, onClickEvent, onBeginDragEvent, onDragEvent, onEndDragEvent;
+
+    static void reflect(Reflect<EventTrigger>& r);
+    void onPointerDown(const PointerEvent&) override { onPointerDownEvent.fire(); }
+    void onPointerUp(const PointerEvent&) override { onPointerUpEvent.fire(); }
+    void onPointerClick(const PointerEvent&) override { onClickEvent.fire(); }
+    bool handlesDrag() const override {
+        return !onBeginDragEvent.empty() || !onDragEvent.empty() || !onEndDragEvent.empty();
+    }
+    void onBeginDrag(const PointerEvent&) override { onBeginDragEvent.fire(); }
+    void onDrag(const PointerEvent&) override { onDragEvent.fire(); }
+    void onEndDrag(const PointerEvent&) override { onEndDragEvent.fire(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/assets.h"
+#include "engine/audio_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace engine {
+void PrintTo(const SoundPlay& p, std::ostream* os) {
+    *os << "{" << p.clip << (p.audible ? ", audible}" : ", silent}");
+}
+}  // namespace engine
+
+namespace {
+
+using engine::MusicState;
+using engine::SilentAudio;
+using engine::SoundPlay;
+
+const char* const kEffects[] = {
+    "audio/mSoundButton",    "audio/mSoundNumber", "audio/mSoundCoins",
+    "audio/mSoundOpenDoor", "audio/mSoundOpenDoorCoins", "audio/mSoundPass",
+};
+
+TEST(SilentAudio, RecordsOneShotsInOrderAudibleUnlessTheirSourceIsMuted) {
+    engine::setAssetRoot(TESSARINE_SOURCE_ASSETS);
+    SilentAudio audio;
+    int music = audio.createSource(true);
+    int a = audio.createSource(false);
+    int b = audio.createSource(false);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, music);
+
+    audio.playOneShot(a, "audio/mSoundButton");
+    audio.setMuted(a, true);
+    audio.playOneShot(a, "audio/mSoundPass");
+    audio.playOneShot(b, "audio/mSoundCoins");  // another source's mute is not this one's
+    audio.playOneShot(a, "audio/mSoundPass");   // the same clip twice is two plays
+    audio.setMuted(a, false);
+    audio.playOneShot(a, "audio/mSoundNumber");
+    audio.playOneShot(999, "audio/mSoundNumber");  // no such source: nothing to record
+    audio.setPaused(true);
+    audio.playOneShot(b, "audio/mSoundButton");  // in the background nothing is heard
+    audio.setPaused(false);
+    audio.playOneShot(b, "audio/noSuchClip");  // a missing file is still the game's request
+
+    std::vector<SoundPlay> expected = {
+        {"audio/mSoundButton", true}, {"audio/mSoundPass", false}, {"audio/mSoundCoins", true},
+        {"audio/mSoundPass", false},  {"audio/mSoundNumber", true}, {"audio/mSoundButton", false},
+        {"audio/noSuchClip", true},
+    };
+    EXPECT_EQ(audio.takePlays(), expected);
+    EXPECT_TRUE(audio.takePlays().empty()) << "takePlays hands each play out once";
+
+    audio.destroySource(a);
+    audio.playOneShot(a, "audio/mSoundButton");
+    EXPECT_TRUE(audio.takePlays().empty()) << "a destroyed source plays nothing";
+}
+
+TEST(SilentAudio, MusicStateFollowsTheFirstMusicSource) {
+    SilentAudio audio;
+    EXPECT_EQ(audio.music().track, "");
+    EXPECT_FALSE(audio.music().playing);
+
+    int effects = audio.createSource(false);
+    int first = audio.createSource(true);
+    int second = audio.createSource(true);
+    audio.playLoop(effects, "audio/mSoundCoins");  // an effect loop is not the music
+    audio.playLoop(second, "audio/other");
+    EXPECT_EQ(audio.music().starts, 0);
+
+    audio.playLoop(first, "audio/music");
+    audio.playLoop(first, "audio/music");  // a restart counts as a start
+    audio.setMuted(first, true);
+    MusicState m = audio.music();
+    EXPECT_EQ(m.track, "audio/music");
+    EXPECT_TRUE(m.playing) << "muting keeps the track going, silently";
+    EXPECT_TRUE(m.muted);
+    EXPECT_EQ(m.starts, 2);
+
+    audio.setMuted(first, false);
+    audio.stop(first);
+    m = audio.music();
+    EXPECT_EQ(m.track, "audio/music");
+    EXPECT_FALSE(m.playing);
+    EXPECT_FALSE(m.muted);
+    EXPECT_EQ(m.starts, 2);
+
+    audio.destroySource(first);
+    EXPECT_EQ(audio.music().track, "audio/other");
+    EXPECT_EQ(audio.music().starts, 1);
+}
+
+class FakeBackend : public engine::AudioBackend {
+public:
+    int createSource(bool) override { return 7; }
+    void destroySource(int) override {}
+    void playLoop(int, const std::string&) override {}
+    void stop(int) override {}
+    void playOneShot(int, const std::string&) override {}
+    void setMuted(int, bool) override {}
+    void setPaused(bool) override {}
+};
+
+TEST(AudioBackend, ProcessWideBackendFallsBackToSilent) {
+    engine::setAudio(nullptr);
+    ASSERT_NE(engine::silentAudio(), nullptr);
+    EXPECT_EQ(engine::silentAudio(), &engine::audio());
+
+    engine::setAudio(std::make_unique<FakeBackend>());
+    EXPECT_EQ(engine::silentAudio(), nullptr);
+    EXPECT_EQ(engine::audio().createSource(false), 7);
+
+    engine::setAudio(nullptr);
+    EXPECT_NE(engine::silentAudio(), nullptr);
+}
+
+// Runs the mixer on SDL's given audio driver, putting the caller's choice back afterwards.
+class MixerAudio : public ::testing::Test {
+protected:
+    void useDriver(const char* driver) {
+        if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already opened by this process";
+        if (const char* old = std::getenv("SDL_AUDIODRIVER")) oldDriver_ = old;
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        engine::setAssetRoot(TESSARINE_SOURCE_ASSETS);
+    }
+    void TearDown() override {
+        if (oldDriver_)
+            setenv("SDL_AUDIODRIVER", oldDriver_->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
+
+    // Channels that would be heard now: playing at a volume above zero.
+    static int audibleChannels() {
+        int n = 0;
+        for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+            if (Mix_Playing(ch) && Mix_Volume(ch, -1) > 0) ++n;
+        return n;
+    }
+
+    std::optional<std::string> oldDriver_;
+};
+
+TEST_F(MixerAudio, PlaysTheGamesClipsAndMutesAtOnce) {
+    useDriver("dummy");
+    auto backend = engine::makeMixerAudio();
+    ASSERT_NE(backend, nullptr) << "the dummy driver always opens";
+    EXPECT_EQ(Mix_AllocateChannels(-1), 16);
+
+    int music = backend->createSource(true);
+    int effects = backend->createSource(false);
+    backend->playLoop(music, "audio/music");
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the music track loads and plays";
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+
+    // Every effect the game names decodes and starts on a channel of its own, right away.
+    for (const char* clip : kEffects) {
+        int before = audibleChannels();
+        backend->playOneShot(effects, clip);
+        EXPECT_EQ(audibleChannels(), before + 1) << clip;
+    }
+    backend->playOneShot(effects, "audio/noSuchClip");
+    backend->setMuted(effects, true);
+    EXPECT_EQ(audibleChannels(), 0) << "muting silences the one-shots still ringing";
+    backend->playOneShot(effects, "audio/mSoundPass");
+    EXPECT_EQ(audibleChannels(), 0) << "a muted source plays silently";
+    backend->setMuted(effects, false);
+    backend->playOneShot(effects, "audio/noSuchClip");
+    EXPECT_EQ(audibleChannels(), 0) << "a missing clip plays nothing";
+    backend->playOneShot(effects, "audio/mSoundOpenDoor");
+    EXPECT_EQ(audibleChannels(), 1) << "after unmuting, new plays are heard again";
+
+    backend->setMuted(music, true);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    backend->setMuted(music, false);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+
+    backend->setPaused(true);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    backend->setPaused(false);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+
+    backend->stop(music);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    backend->destroySource(effects);
+    EXPECT_EQ(Mix_Playing(-1), 0) << "a destroyed source leaves nothing sounding";
+}
+
+TEST_F(MixerAudio, EffectLoopComesBackAfterUnmuteAndMutedMusicStartsSilent) {
+    useDriver("dummy");
+    auto backend = engine::makeMixerAudio();
+    ASSERT_NE(backend, nullptr);
+    int music = backend->createSource(true);
+    int hum = backend->createSource(false);
+
+    backend->setMuted(music, true);
+    backend->playLoop(music, "audio/music");
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+
+    backend->playLoop(hum, "audio/mSoundNumber");
+    backend->playLoop(hum, "audio/mSoundNumber");  // a restart, not a second loop
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    backend->setMuted(hum, true);
+    EXPECT_EQ(audibleChannels(), 0);
+    backend->setMuted(hum, false);
+    EXPECT_EQ(audibleChannels(), 1) << "the loop is still going and heard again";
+    backend->stop(hum);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(MixerAudio, NoDeviceGivesNullAndLeavesAudioClosed) {
+    useDriver("none");
+    EXPECT_EQ(engine::makeMixerAudio(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+}  // namespace

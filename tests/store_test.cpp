@@ -1,0 +1,400 @@
+#include "engine/store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::Store;
+
+namespace {
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string randomBytes(size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+// Runs SQL on a file through a plain connection. With keepWal the connection closes without
+// folding its WAL back in, so the last writes live only in the -wal file, as after a crash.
+void runSql(const std::string& path, const char* sql, bool keepWal = false) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    if (keepWal) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// The rows of a query, joined by "; " (or the error, so that a failure reads clearly).
+std::string query(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        return std::string("error: ") + sqlite3_errmsg(db);
+    }
+    std::string rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        if (!rows.empty()) rows += "; ";
+        rows += text ? reinterpret_cast<const char*>(text) : "NULL";
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+// A store full enough that pages in its middle hold real rows.
+void writeBigStore(const std::string& path) {
+    runSql(path,
+           "PRAGMA journal_mode=WAL;"
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+           "PRAGMA user_version=1;"
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+           "  INSERT INTO prefs SELECT printf('key%05d-%s', i, hex(randomblob(30))), i FROM n;");
+}
+
+// The files a damaged store was moved to (not their -wal/-shm companions).
+std::vector<std::string> asideFiles(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+        if (name.starts_with("store.db.bad-") && !companion) found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fs::temp_directory_path() / ("tessarine-store-" + std::to_string(getpid()) + "-" + test);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir, ignored);
+    }
+    std::string file(const std::string& name = "store.db") const { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+TEST_F(StoreTest, SavedValuesSurviveReopenAndUnsavedOnesDoNot) {
+    // Quotes and SQL in a key must reach the file as plain text.
+    const std::string tricky = "it's\"; DROP TABLE prefs; --";
+    {
+        auto s = Store::open(file());
+        EXPECT_FALSE(s->inMemoryOnly());
+        EXPECT_EQ(s->path(), file());
+        EXPECT_FALSE(s->has("level"));
+        EXPECT_EQ(s->getInt("level", 7), 7);
+
+        s->setInt("level", 3);
+        s->setInt("min", INT32_MIN);
+        s->setInt("max", INT32_MAX);
+        s->setInt(tricky, 5);
+        EXPECT_EQ(s->getInt("level", 0), 3) << "a write reads back before it is saved";
+        EXPECT_TRUE(s->save());
+        s->setInt("level", 4);
+        EXPECT_TRUE(s->save());
+
+        s->setInt("level", 99);
+        s->setInt("unsaved", 1);
+        EXPECT_TRUE(s->has("unsaved"));
+        EXPECT_EQ(s->keys(), (std::vector<std::string>{tricky, "level", "max", "min", "unsaved"}));
+    }
+    auto s = Store::open(file());
+    EXPECT_EQ(s->getInt("level", 0), 4);
+    EXPECT_EQ(s->getInt("min", 0), INT32_MIN);
+    EXPECT_EQ(s->getInt("max", 0), INT32_MAX);
+    EXPECT_EQ(s->getInt(tricky, 0), 5);
+    EXPECT_FALSE(s->has("unsaved"));
+    EXPECT_EQ(s->keys(), (std::vector<std::string>{tricky, "level", "max", "min"}));
+
+    EXPECT_EQ(query(s->handle(), "PRAGMA user_version"), "1");
+    EXPECT_EQ(query(s->handle(), "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(query(s->handle(), "PRAGMA synchronous"), "2");  // FULL
+}
+
+TEST_F(StoreTest, FailedSaveWritesNothingAndKeepsItsWritesForTheNext) {
+    auto s = Store::open(file());
+    s->setInt("a", 1);
+    ASSERT_TRUE(s->save());
+
+    // A trigger that refuses one key makes the save fail halfway through its writes.
+    runSql(file(), "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'b' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    s->setInt("a", 2);
+    s->setInt("b", 3);
+    EXPECT_FALSE(s->save());
+    EXPECT_EQ(s->getInt("b", 0), 3) << "the game keeps seeing what it set";
+    EXPECT_EQ(query(s->handle(), "SELECT key || '=' || value FROM prefs ORDER BY key"), "a=1")
+        << "a failed save leaves the previous one whole";
+
+    runSql(file(), "DROP TRIGGER refuse;");
+    EXPECT_TRUE(s->save());
+    s.reset();
+    s = Store::open(file());
+    EXPECT_EQ(s->getInt("a", 0), 2);
+    EXPECT_EQ(s->getInt("b", 0), 3);
+}
+
+TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheGameStartsFromTheDefaults) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> damage;
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [](const std::string& path) {
+             writeBytes(path, randomBytes(8192, 1));
+             writeBytes(path + "-wal", randomBytes(4096, 2));
+             writeBytes(path + "-shm", randomBytes(32768, 3));
+         }},
+        {"junk pages in the middle, last save still in the WAL",
+         [](const std::string& path) {
+             writeBigStore(path);
+             runSql(path, "INSERT INTO prefs VALUES('late', 1);", true);
+             std::string bytes = readBytes(path);
+             ASSERT_GT(bytes.size(), 40u * 4096);
+             bytes.replace(20 * 4096, 3 * 4096, randomBytes(3 * 4096, 4));
+             writeBytes(path, bytes);
+             ASSERT_TRUE(fs::exists(path + "-wal"));
+         }},
+        {"cut short",
+         [](const std::string& path) {
+             writeBigStore(path);
+             fs::resize_file(path, fs::file_size(path) / 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = dir / std::to_string(&c - cases);
+        fs::create_directories(folder);
+        std::string path = (folder / "store.db").string();
+        c.damage(path);
+        std::string bytes = readBytes(path);
+        bool hadWal = fs::exists(path + "-wal");
+        bool hadShm = fs::exists(path + "-shm");
+        std::string wal = readBytes(path + "-wal");
+
+        {
+            auto s = Store::open(path);
+            EXPECT_FALSE(s->inMemoryOnly());
+            EXPECT_TRUE(s->keys().empty());
+            EXPECT_EQ(s->getInt("late", -1), -1);
+            EXPECT_EQ(query(s->handle(), "PRAGMA quick_check"), "ok");
+            s->setInt("level", 2);
+            EXPECT_TRUE(s->save());
+        }
+        std::vector<std::string> aside = asideFiles(folder);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(aside[0]), bytes) << "the damaged file is kept as it was";
+        // Opening a WAL file may create empty companions; those that were there must follow it.
+        if (hadWal) {
+            EXPECT_EQ(readBytes(aside[0] + "-wal"), wal);
+        }
+        if (hadShm) {
+            EXPECT_TRUE(fs::exists(aside[0] + "-shm"));
+        }
+
+        auto s = Store::open(path);
+        EXPECT_EQ(s->getInt("level", 0), 2) << "the fresh file works as a store";
+        EXPECT_EQ(asideFiles(folder).size(), 1u);
+    }
+}
+
+TEST_F(StoreTest, NewerFormatIsLeftUntouchedAndPlayedOnACopyInMemory) {
+    {
+        auto s = Store::open(file());
+        s->setInt("level", 5);
+        ASSERT_TRUE(s->save());
+    }
+    // A later version of the game wrote this file and was killed before folding its WAL in:
+    // closing a connection on it must not do that for it either.
+    runSql(file(), "PRAGMA user_version=2; INSERT OR REPLACE INTO prefs VALUES('level', 6);", true);
+    ASSERT_TRUE(fs::exists(file() + "-wal"));
+    const std::string bytes = readBytes(file());
+    const std::string wal = readBytes(file() + "-wal");
+    const auto written = fs::last_write_time(file());
+
+    {
+        auto s = Store::open(file());
+        EXPECT_TRUE(s->inMemoryOnly());
+        EXPECT_EQ(s->getInt("level", 0), 6);
+        EXPECT_EQ(query(s->handle(), "PRAGMA user_version"), "2");
+        s->setInt("level", 9);
+        EXPECT_TRUE(s->save());
+        EXPECT_EQ(s->getInt("level", 0), 9);
+        EXPECT_EQ(query(s->handle(), "SELECT value FROM prefs WHERE key = 'level'"), "9");
+    }
+    EXPECT_EQ(readBytes(file()), bytes);
+    EXPECT_EQ(readBytes(file() + "-wal"), wal);
+    EXPECT_EQ(fs::last_write_time(file()), written);
+    EXPECT_TRUE(asideFiles(dir).empty());
+    EXPECT_EQ(Store::open(file())->getInt("level", 0), 6);
+}
+
+TEST_F(StoreTest, FolderThatCannotHoldAFileLeavesTheStoreInMemory) {
+    writeBytes(dir / "plain-file", "not a folder");
+    const std::string paths[] = {file("missing/store.db"), file("plain-file/store.db")};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        auto s = Store::open(path);
+        EXPECT_TRUE(s->inMemoryOnly());
+        s->setInt("level", 8);
+        EXPECT_TRUE(s->save());
+        EXPECT_EQ(s->getInt("level", 0), 8);
+        EXPECT_EQ(s->keys(), std::vector<std::string>{"level"});
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_EQ(readBytes(dir / "plain-file"), "not a folder");
+}
+
+TEST_F(StoreTest, ReadOnlyFolderKeepsProgressVisibleInMemory) {
+    {
+        auto s = Store::open(file());
+        s->setInt("level", 5);
+        ASSERT_TRUE(s->save());
+    }
+    const std::string bytes = readBytes(file());
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root writes anywhere; as nobody this folder and file are read-only.
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(8);
+        auto s = Store::open(file());
+        int faults = 0;
+        if (!s->inMemoryOnly()) faults |= 1;
+        if (s->getInt("level", 0) != 5) faults |= 2;
+        s->setInt("level", 6);
+        if (!s->save() || s->getInt("level", 0) != 6) faults |= 4;
+        _exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: claims to reach the disk, 2: lost the saved progress, 4: save failed in memory, 8: setuid";
+    EXPECT_EQ(readBytes(file()), bytes);
+}
+
+TEST_F(StoreTest, KilledWriterNeverLosesAnAcknowledgedSave) {
+    const std::string path = file();
+    std::mt19937 random(20260101);
+    std::uniform_int_distribution<int> delayMs(0, 40);
+    int32_t onDisk = 0;
+    int acknowledged = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The writer: each number is reported only once the save that holds it returned.
+            close(fds[0]);
+            auto s = Store::open(path);
+            for (int32_t n = s->getInt("k", 0) + 1;; ++n) {
+                s->setInt("k", n);
+                if (!s->save()) _exit(2);
+                if (write(fds[1], &n, sizeof n) != sizeof n) _exit(3);
+            }
+        }
+        close(fds[1]);
+
+        // Keep the pipe drained while the writer runs, then kill it mid-stride.
+        std::string reports;
+        auto readSome = [&](int timeoutMs) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, timeoutMs) <= 0) return false;
+            char buffer[4096];
+            ssize_t got = read(fds[0], buffer, sizeof buffer);
+            if (got > 0) reports.append(buffer, static_cast<size_t>(got));
+            return got > 0;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs(random));
+        while (true) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            readSome(static_cast<int>(left.count()));
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself";
+        while (readSome(-1)) {
+        }
+        close(fds[0]);
+
+        ASSERT_EQ(reports.size() % sizeof(int32_t), 0u);
+        int32_t last = onDisk;
+        for (size_t at = 0; at < reports.size(); at += sizeof(int32_t)) {
+            int32_t n;
+            std::memcpy(&n, reports.data() + at, sizeof n);
+            ASSERT_EQ(n, last + 1);
+            last = n;
+            ++acknowledged;
+        }
+
+        auto s = Store::open(path);
+        ASSERT_FALSE(s->inMemoryOnly());
+        EXPECT_EQ(query(s->handle(), "PRAGMA quick_check"), "ok");
+        int32_t value = s->getInt("k", 0);
+        // The save in flight at the kill may or may not have landed; nothing older is lost.
+        EXPECT_GE(value, last);
+        EXPECT_LE(value, last + 1);
+        onDisk = value;
+    }
+    EXPECT_TRUE(asideFiles(dir).empty());
+    EXPECT_GT(acknowledged, 20) << "the kills came too early to test anything";
+}
+
+TEST(StoreGlobalTest, InMemoryUntilTheGameSetsOne) {
+    engine::setStore(nullptr);
+    Store& lazy = engine::store();
+    EXPECT_TRUE(lazy.inMemoryOnly());
+    lazy.setInt("x", 1);
+    EXPECT_TRUE(lazy.save());
+    EXPECT_EQ(&engine::store(), &lazy);
+
+    auto own = Store::open("");
+    Store* raw = own.get();
+    engine::setStore(std::move(own));
+    EXPECT_EQ(&engine::store(), raw);
+    EXPECT_FALSE(engine::store().has("x"));
+    engine::setStore(nullptr);
+}
+
+}  // namespace
