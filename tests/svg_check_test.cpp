@@ -50,6 +50,9 @@ TEST(SvgCheck, EachUnsupportedThingIsReportedOnce) {
          "named colour 'transparent' in stop-color"},
         {"<rect width=\"5\" height=\"5\" fill=\"url(#nowhere)\"/>",
          "fill refers to '#nowhere', which is not a gradient"},
+        {"<linearGradient id=\"g\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"1\">"
+         "<stop offset=\"0\" stop-color=\"#ffffff\"/></linearGradient>",
+         "gradient 'g' y2=\"1\" in box units"},
     };
     for (const BadCase& c : cases) {
         std::vector<std::string> problems = engine::checkSvgSubset(picture(c.body));
@@ -102,11 +105,13 @@ TEST(SvgCheck, AGoodPictureHasNoProblems) {
         "  <g transform=\"rotate(30 60 60)\"><ellipse cx=\"60\" cy=\"60\" rx=\"9\" ry=\"4\""
         " fill=\"#abc\"/></g>\n"
         "  <defs>\n"
-        "    <linearGradient id=\"body\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">\n"
+        "    <linearGradient id=\"body\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\">\n"
         "      <stop offset=\"0%\" stop-color=\"#ffb347\"/>\n"
         "      <stop offset=\"100%\" style=\"stop-color:#B35F00;stop-opacity:1\"/>\n"
         "    </linearGradient>\n"
         "    <radialGradient id=\"glow\" xlink:href=\"#body\" cx=\"50%\" cy=\"50%\" r=\"50%\"/>\n"
+        "    <radialGradient id=\"pool\" gradientUnits=\"userSpaceOnUse\" cx=\"60\" cy=\"60\""
+        " r=\"40\"><stop offset=\".5\" stop-color=\"#000\"/></radialGradient>\n"
         "  </defs>\n"
         "</svg>\n";
     auto problems = engine::checkSvgSubset(svg);

@@ -375,13 +375,11 @@ def door_frame(p):
     # The jamb's reveal: the inner edge steps in, darker where light does not reach.
     p.add(el("path", d=poly_path([(ox - 12, oy - 12), (ox + ow + 12, oy - 12), (ox + ow, oy),
                                   (ox, oy)]), fill="#1a1630"))
+    # The left reveal faces away from the light, the right one towards it.
     p.add(el("path", d=poly_path([(ox - 12, oy - 12), (ox, oy), (ox, oy + oh),
-                                  (ox - 12, oy + oh)]), fill="#2a2450"))
+                                  (ox - 12, oy + oh)]), fill="#15122a"))
     p.add(el("path", d=poly_path([(ox + ow + 12, oy - 12), (ox + ow + 12, oy + oh),
-                                  (ox + ow, oy + oh), (ox + ow, oy)]), fill="#15122a"))
-    # A keystone in the head, in the game's orange.
-    p.add(el("path", d=poly_path([(336, 0), (384, 0), (376, 24), (344, 24)]),
-             fill=p.linear([(0, ORANGE_LIGHT), (100, ORANGE_DEEP)])))
+                                  (ox + ow, oy + oh), (ox + ow, oy)]), fill="#2e2856"))
     # Threshold: a stone step the door closes onto.
     p.add(rrect(4, oy + oh, 712, 1100 - oy - oh, 8, fill=p.linear([
         (0, "#6a5f9a"), (100, "#2e2856")])))
@@ -395,11 +393,13 @@ def doorway(p):
     p.add(el("rect", width=640, height=1040, fill=p.linear([
         (0, "#3a2440"), (50, "#6b3b2f"), (100, "#3a2230")])))
     p.add(el("ellipse", cx=320, cy=470, rx=430, ry=560, fill=p.radial([
-        (0, "#ffc27a", 0.42), (50, "#f08a05", 0.16), (100, "#f08a05", 0)])))
-    # A floor line far in the room and the light on it.
+        (0, "#ffc27a", 0.5), (50, "#f08a05", 0.18), (100, "#f08a05", 0)])))
+    # The floor of the room beyond, catching the light near its far edge.
     p.add(el("rect", x=0, y=860, width=640, height=180, fill=p.linear([
-        (0, "#2a1622", 0.55), (100, "#1a0e18", 0.75)])))
-    p.add(el("rect", x=0, y=858, width=640, height=3, fill="#ffc27a", fill_opacity=0.18))
+        (0, "#2a1622", 0.25), (100, "#1a0e18", 0.7)])))
+    p.add(el("ellipse", cx=320, cy=880, rx=300, ry=60, fill=p.radial([
+        (0, "#ffc27a", 0.25), (100, "#ffc27a", 0)])))
+    p.add(el("rect", x=0, y=858, width=640, height=3, fill="#ffc27a", fill_opacity=0.15))
     # Shade thrown by the jamb on the top and left edges of the opening.
     p.add(el("rect", width=640, height=60, fill=p.linear([(0, BLACK, 0.5), (100, BLACK, 0)])))
     p.add(el("rect", width=50, height=1040, fill=p.linear([(0, BLACK, 0.4), (100, BLACK, 0)],
@@ -529,7 +529,6 @@ def ic_hint(c):
         filled(bulb, c, round_edge=4),
         rrect(46, 86, 28, 9, 4.5, fill=c),
         rrect(50, 99, 20, 9, 4.5, fill=c),
-        stroked("M48 46 A14 14 0 0 1 60 32", INK, w=5),
     ]
 
 
@@ -552,7 +551,8 @@ def ic_shop(c):
 
 @icon("ic_home")
 def ic_home(c):
-    body = "M36 102 Q28 102 28 94 V56 L60 28 L92 56 V94 Q92 102 84 102 Z"
+    # The gable runs just inside the roof stroke, so no seam shows between them.
+    body = "M36 102 Q28 102 28 94 V52 L60 24 L92 52 V94 Q92 102 84 102 Z"
     door = "M50 102 V78 Q50 70 58 70 H62 Q70 70 70 78 V102 Z"
     return [
         filled(body + door, c, evenodd=True),
@@ -596,7 +596,7 @@ def slash(c, x1, y1, x2, y2, w=11):
 
 @icon("ic_music_off")
 def ic_music_off(c):
-    return [group(note_pair(c), opacity=0.7)] + slash(c, 18, 18, 102, 102)
+    return note_pair(c) + slash(c, 18, 18, 102, 102)
 
 
 def speaker(c, dx=0):
@@ -963,7 +963,8 @@ def bar_track(p):
     p.add(rrect(0, 0, 860, 180, r, fill=p.linear([(0, "#0b0c16"), (100, "#4a5078")])))
     p.add(rrect(6, 6, 848, 166, r - 6, fill=p.linear([(0, "#0e0f1c"), (30, "#171a2c"),
                                                       (100, "#23273f")])))
-    p.add(rrect(6, 6, 848, 60, 30, fill=p.linear([(0, BLACK, 0.45), (100, BLACK, 0)])))
+    p.add(rrect(6, 6, 848, 166, r - 6, fill=p.linear([(0, BLACK, 0.5), (35, BLACK, 0),
+                                                      (100, BLACK, 0)])))
     # A trail of chevrons pointing where the handle must go, brightening to the right.
     for i, x in enumerate((420, 530, 640)):
         op = 0.18 + 0.16 * i

@@ -81,9 +81,21 @@ json rectOf(const Object& o) {
     return {{"x", r(x0)}, {"y", r(y0)}, {"w", r(x1 - x0)}, {"h", r(y1 - y0)}};
 }
 
-bool onScreen(const json& rect) {
-    const float x = rect["x"], y = rect["y"], w = rect["w"], h = rect["h"];
-    return x + w > 0 && y + h > 0 && x < kCanvasWidth && y < kCanvasHeight;
+bool overlaps(const json& a, float x, float y, float w, float h) {
+    const float ax = a["x"], ay = a["y"], aw = a["w"], ah = a["h"];
+    return ax + aw > x && ay + ah > y && ax < x + w && ay < y + h;
+}
+
+// On the canvas and inside every clipping rectangle above it (a list's hidden rows are not).
+bool onScreen(const Object& o) {
+    const json r = rectOf(o);
+    if (!overlaps(r, 0, 0, kCanvasWidth, kCanvasHeight)) return false;
+    for (const Object* p = o.parent(); p; p = p->parent())
+        if (p->clipChildren) {
+            const json c = rectOf(*p);
+            if (!overlaps(r, c["x"], c["y"], c["w"], c["h"])) return false;
+        }
+    return true;
 }
 
 }  // namespace
@@ -132,7 +144,7 @@ json Automation::state(const AppConfig& config) {
     world().forEach([&](Object& o) {
         auto* t = o.getComponent<Text>();
         if (!t || t->text.empty() || t->color.a <= 0 || !o.activeInHierarchy()) return;
-        if (!onScreen(rectOf(o))) return;
+        if (!onScreen(o)) return;
         texts.push_back({{"path", o.path()}, {"text", t->text}});
     });
     s["texts"] = texts;

@@ -1,8 +1,7 @@
 #include "engine/loader.h"
 
-#include <regex>
-
 #include "engine/registry.h"
+#include "engine/resources.h"
 
 namespace engine {
 
@@ -33,11 +32,15 @@ void substitute(json& j, int i, int col, int row) {
 }
 
 const char* kNodeKeys[] = {"name", "tag", "active", "anchor", "pivot", "pos", "size", "scale", "rotation",
-                           "clip", "sortingOrder", "components", "children", "repeat", "comment"};
+                           "clip", "sortingOrder", "components", "children", "repeat", "comment", "template"};
+
+// A node may be a whole other template file ("template": "panels/GamePause"), whose own
+// references resolve inside it; the node can rename, tag, hide and place it.
+constexpr int kMaxTemplateDepth = 12;
 
 class Builder {
 public:
-    Builder(const std::string& file, std::vector<std::string>& errors) {
+    Builder(const std::string& file, std::vector<std::string>& errors, int depth = 0) : depth_(depth) {
         ctx_.file = file;
         ctx_.errors = &errors;
     }
@@ -85,7 +88,37 @@ private:
         }
     }
 
+    std::unique_ptr<Object> buildNested(const json& node) {
+        const std::string path = node["template"].is_string() ? node["template"].get<std::string>() : "";
+        const json* doc = path.empty() ? nullptr : resources().templateJson(path);
+        if (!doc) {
+            ctx_.error("no template '" + path + "'");
+            return std::make_unique<Object>(node.value("name", std::string("Object")));
+        }
+        if (depth_ >= kMaxTemplateDepth) {
+            ctx_.error("templates nest too deep (a template that contains itself?)");
+            return std::make_unique<Object>("Object");
+        }
+        Builder sub(path + ".json", *ctx_.errors, depth_ + 1);
+        auto o = sub.buildRoot(*doc);
+        if (!o) return std::make_unique<Object>("Object");
+        for (const char* k : {"components", "children", "repeat"})
+            if (node.contains(k)) ctx_.error(std::string("'") + k + "' cannot be added to a template instance");
+        if (node.contains("name") && node["name"].is_string()) o->name = node["name"].get<std::string>();
+        if (node.contains("tag") && node["tag"].is_string()) o->tag = node["tag"].get<std::string>();
+        if (node.contains("active") && node["active"].is_boolean()) o->setActive(node["active"].get<bool>());
+        readRect(node, *o);
+        return o;
+    }
+
     std::unique_ptr<Object> buildNode(const json& node, const std::string& path) {
+        if (node.is_object() && node.contains("template")) {
+            const std::string savedPath = ctx_.objectPath;
+            ctx_.objectPath = path.empty() ? node.value("name", std::string("Object")) : path;
+            auto o = buildNested(node);
+            ctx_.objectPath = savedPath;
+            return o;
+        }
         const std::string name = node.value("name", std::string("Object"));
         auto o = std::make_unique<Object>(name);
         const std::string savedPath = ctx_.objectPath;
@@ -175,6 +208,7 @@ private:
     }
 
     LoadContext ctx_;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -122,6 +122,8 @@ struct FieldCodec<std::string> {
     static void read(const nlohmann::json& j, std::string& out, LoadContext& ctx, const std::string& f) {
         if (j.is_string())
             out = j.get<std::string>();
+        else if (j.is_number_integer())  // a repeated node's "{n}" made a number
+            out = std::to_string(j.get<long long>());
         else
             ctx.error("field '" + f + "' expects a string");
     }

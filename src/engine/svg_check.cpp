@@ -167,13 +167,36 @@ private:
             if (!hasViewBox) report("missing viewBox", line);
         }
 
+        bool gradient = local == "lineargradient" || local == "radialgradient";
+        if (gradient) gradientGeometry(attrs, line);
         for (const auto& [attr, value] : attrs) {
-            if (attr == "id" && (local == "lineargradient" || local == "radialgradient"))
-                gradientIds_.insert(std::string(trim(value)));
+            if (attr == "id" && gradient) gradientIds_.insert(std::string(trim(value)));
             if (attr == "style")
                 styleAttribute(value, line);
             else
                 property(attr, value, "", line);
+        }
+    }
+
+    // In a gradient measured against the shape's box (the default), the rasteriser takes a
+    // plain number as user units, not as a fraction of the box: x2="1" spans one unit and
+    // the shape is painted in the last stop's colour. Only percentages land where meant.
+    void gradientGeometry(const std::vector<std::pair<std::string, std::string>>& attrs,
+                          int line) {
+        std::string id;
+        bool userSpace = false;
+        for (const auto& [attr, value] : attrs) {
+            if (attr == "id") id = trim(value);
+            if (attr == "gradientunits") userSpace = trim(value) == "userSpaceOnUse";
+        }
+        if (userSpace) return;
+        static const std::set<std::string> geometry = {"x1", "y1", "x2", "y2", "cx",
+                                                       "cy", "r",  "fx", "fy"};
+        for (const auto& [attr, value] : attrs) {
+            if (!geometry.count(attr) || trim(value).ends_with("%")) continue;
+            report("gradient '" + id + "' " + attr + "=\"" + value +
+                       "\" in box units: write it in percent",
+                   line);
         }
     }
 

@@ -193,7 +193,7 @@ Object* World::instantiate(const std::string& path, Object* parent) {
         return nullptr;
     }
     std::vector<std::string> errors;
-    std::unique_ptr<Object> tree = Loader::build(*doc, path, errors);
+    std::unique_ptr<Object> tree = Loader::build(*doc, path + ".json", errors);
     if (!tree) {
         for (auto& e : errors) logWarn("%s", e.c_str());
         return nullptr;
@@ -211,7 +211,7 @@ Object* World::instantiate(const std::string& path, Object* parent, Vec2 worldPo
         return nullptr;
     }
     std::vector<std::string> errors;
-    std::unique_ptr<Object> tree = Loader::build(*doc, path, errors);
+    std::unique_ptr<Object> tree = Loader::build(*doc, path + ".json", errors);
     if (!tree) {
         for (auto& e : errors) logWarn("%s", e.c_str());
         return nullptr;
