@@ -124,6 +124,8 @@ public:
     bool clipChildren = false;
     // Roots draw in this order (stable); overlays above every scene use a high value.
     int sortingOrder = 0;
+    // Set on the root of a template instance: the resource path it was made from ("p/GS7").
+    std::string templatePath;
 
     const std::shared_ptr<Lifetime>& lifetime() const { return lifetime_; }
     bool alive() const { return lifetime_->alive; }

@@ -198,6 +198,7 @@ Object* World::instantiate(const std::string& path, Object* parent) {
         for (auto& e : errors) logWarn("%s", e.c_str());
         return nullptr;
     }
+    tree->templatePath = path;
     if (!parent) return addRoot(std::move(tree));
     Object* raw = parent->addChild(std::move(tree));
     if (raw->activeInHierarchy() && parent->root()->inWorld_) activateTree(raw);
@@ -217,6 +218,7 @@ Object* World::instantiate(const std::string& path, Object* parent, Vec2 worldPo
         return nullptr;
     }
     tree->rotation = 0;
+    tree->templatePath = path;
     Object* raw;
     if (parent) {
         raw = parent->addChild(std::move(tree));

@@ -1,18 +1,66 @@
 #include "game/game_app.h"
 
+#include "engine/store.h"
+#include "game/progress/control_data.h"
+#include "game/progress/control_games.h"
+
 #ifndef TESSARINE_VERSION
 #define TESSARINE_VERSION "0.1.0"
 #endif
 
 namespace game {
 
+namespace {
+using CG = ControlGames;
+
+int requestedLevel = 0;  // --level; 0 when not given
+
+void addProgressState(nlohmann::json& s) {
+    s["level"] = CG::mLevel;
+    s["status"] = CG::inStatus;
+    s["coins"] = ControlData::inCoin;
+    s["iq"] = ControlData::inIQ;
+    s["rate_presses"] = CG::inRate;
+    nlohmann::json levels = nlohmann::json::array();
+    for (int l = 1; l <= CG::LEVEL_AMOUNT; ++l) levels.push_back(ControlData::getLevelStatus(l));
+    engine::Store& st = engine::store();
+    s["store"] = {{"pbd", st.getInt(CG::TEXT_AUDIO_MUSIC, 1)},
+                  {"pbf", st.getInt(CG::TEXT_AUDIO_SOUND, 1)},
+                  {"pbk", st.getInt(CG::TEXT_IN_RATE, 0)},
+                  {"pbl", st.getInt(CG::TEXT_COINS, 5)},
+                  {"levels", levels}};
+}
+}  // namespace
+
 engine::AppConfig makeGameConfig() {
     engine::AppConfig c;
     c.name = "tessarine";
     c.version = TESSARINE_VERSION;
     c.summary = "Tessarine: 54 doors, each with a small logic puzzle in front of it.";
-    c.firstScene = "SceneDemo";
+    c.firstScene = "SceneMenu";
     c.bootTemplate = "boot";
+    c.options.push_back({"--level", "N", "the current level (1 to 54) when the first scene opens", [](const std::string& v) {
+                             try {
+                                 size_t used;
+                                 const int n = std::stoi(v, &used);
+                                 if (used == v.size() && n >= 1 && n <= CG::LEVEL_AMOUNT) {
+                                     requestedLevel = n;
+                                     return std::string();
+                                 }
+                             } catch (...) {
+                             }
+                             return "expects a level from 1 to 54, got '" + v + "'";
+                         }});
+    c.beforeFirstScene = [](const std::string& first) {
+        // A scene opened directly finds the game as a normal start from the menu leaves it.
+        if (first != "SceneMenu") {
+            ControlData::loadAudio();
+            ControlData::mLoadCoin();
+            ControlData::mLoadIQ();
+        }
+        if (requestedLevel > 0) CG::mLevel = requestedLevel;
+    };
+    c.stateHooks.push_back(addProgressState);
     return c;
 }
 

@@ -1,0 +1,118 @@
+#include "game/level/game_general.h"
+
+#include "engine/world.h"
+#include "game/progress/control_audio.h"
+#include "game/progress/control_data.h"
+#include "game/progress/control_games.h"
+
+namespace game {
+
+using CG = ControlGames;
+
+void GameGeneral::reflect(engine::Reflect<GameGeneral>& r) {
+    r.field("mTextCoins", &GameGeneral::mTextCoins)
+        .field("mTextLevel", &GameGeneral::mTextLevel)
+        .field("mTextIQ", &GameGeneral::mTextIQ)
+        .field("mPanelPause", &GameGeneral::mPanelPause)
+        .field("mPanelHint", &GameGeneral::mPanelHint)
+        .field("mPanelCoins", &GameGeneral::mPanelCoins)
+        .field("mDoor", &GameGeneral::mDoor)
+        .field("mEndGames", &GameGeneral::mEndGames)
+        .field("arrFireWork", &GameGeneral::arrFireWork)
+        .field("mT_Lv", &GameGeneral::mT_Lv)
+        .handler("btnPause", &GameGeneral::btnPause)
+        .handler("btnHint", &GameGeneral::btnHint)
+        .handler("btnCoins", &GameGeneral::btnCoins)
+        .handler("btnShop", &GameGeneral::btnShop);
+}
+ENGINE_COMPONENT(GameGeneral);
+
+void GameGeneral::awake() {
+    mGames.reset(this);
+    inCoin = ControlData::inCoin;
+    showCoins();
+    if (auto* t = mTextIQ.get()) t->setText(std::to_string(ControlData::inIQ));
+    if (auto* t = mTextLevel.get()) t->setText("Lv: " + std::to_string(CG::mLevel));
+    CG::inStatus = CG::GAMES_PLAY;
+    // A level with no template leaves the anchor empty.
+    if (engine::Object* anchor = mT_Lv.get())
+        mPuzzle.reset(engine::world().instantiate("p/GS" + std::to_string(CG::mLevel), anchor, {0, 0}));
+}
+
+void GameGeneral::onEnable() { engine::input().addBackTaker(this, this, 0); }
+
+void GameGeneral::onDisable() { engine::input().removeBackTaker(this); }
+
+bool GameGeneral::onBack() {
+    // Panels that are open take the back event before this; here only a level in play
+    // pauses. Behind an open door the player waits for the level-complete panel.
+    if (CG::inStatus == CG::GAMES_PLAY) btnPause();
+    return true;
+}
+
+void GameGeneral::showCoins() {
+    if (auto* t = mTextCoins.get()) t->setText(std::to_string(inCoin));
+}
+
+void GameGeneral::update(float) {
+    if (inCoin == ControlData::inCoin) return;
+    inCoin += inCoin < ControlData::inCoin ? 1 : -1;
+    showCoins();
+}
+
+void GameGeneral::setWin() { invoke(&GameGeneral::openDoor, 1.0f); }
+
+void GameGeneral::openDoor() {
+    if (ControlAudio* a = ControlAudio::get()) a->mSoundOpenDoor();
+    engine::world().timeScale = 1;
+    if (ObjDoor* d = mDoor.get()) d->setActive();
+    inFW = 0;
+    invoke(&GameGeneral::bornFireWork, 0.8f);
+}
+
+void GameGeneral::bornFireWork() {
+    if (inFW < static_cast<int>(arrFireWork.size())) {
+        engine::world().instantiate(arrFireWork[static_cast<size_t>(inFW)].path, nullptr, {0, 0});
+        invoke(&GameGeneral::bornFireWork, 0.2f);
+        ++inFW;
+    } else {
+        invoke(&GameGeneral::showEndGames, 0.8f);
+    }
+}
+
+void GameGeneral::showEndGames() {
+    if (engine::Object* p = mEndGames.get()) p->setActive(true);
+}
+
+namespace {
+bool playing() { return CG::inStatus == CG::GAMES_PLAY; }
+void click() {
+    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
+}
+}  // namespace
+
+void GameGeneral::btnPause() {
+    if (!playing()) return;
+    click();
+    if (auto* p = mPanelPause.get()) p->setActive(true);
+}
+
+void GameGeneral::btnHint() {
+    if (!playing()) return;
+    click();
+    if (auto* p = mPanelHint.get()) p->setActive(true);
+}
+
+void GameGeneral::btnCoins() {
+    if (!playing()) return;
+    click();
+    if (auto* p = mPanelCoins.get()) p->setActive(true);
+}
+
+void GameGeneral::btnShop() {
+    if (!playing()) return;
+    click();
+    ControlData::sendSceneShop(true);
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "game/puzzles/puzzle.h"
+
+#include "engine/log.h"
+#include "game/progress/control_audio.h"
+
+namespace game {
+
+void Puzzle::reportWin() {
+    if (isWin) return;
+    isWin = true;
+    ControlGames::sendGameWin();
+}
+
+void Puzzle::soundButton() {
+    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
+}
+
+void Puzzle::soundNumber() {
+    if (ControlAudio* a = ControlAudio::get()) a->mSoundNumber();
+}
+
+engine::Object& Puzzle::templateRoot() const {
+    engine::Object* o = &object();
+    for (engine::Object* p = o; p; p = p->parent())
+        if (!p->templatePath.empty()) return *p;
+    return *o;
+}
+
+std::string Puzzle::templateName() const {
+    const engine::Object& root = templateRoot();
+    return root.templatePath.empty() ? root.name : root.templatePath;
+}
+
+void Puzzle::templateFault(const char* listName, int index, size_t size) const {
+    engine::logOnce(templateName() + ": " + typeName() + " uses " + listName + "[" + std::to_string(index) +
+                    "] but the list has " + std::to_string(size) + " entries (a fault of the template)");
+}
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#pragma once
+// What every puzzle shares: the input guard, the win report made once, grid points and
+// cell indexes, the two move sounds, and checked access to authored lists (an index beyond
+// a list is a fault of the template: logged once with its name, and nothing outside the
+// list is read or written).
+
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
+#include "game/progress/control_games.h"
+
+namespace game {
+
+class Puzzle : public engine::Component {
+public:
+    bool isWin = false;
+
+    void awake() override { isWin = false; }
+
+protected:
+    // The input guard of most puzzles: not yet won, and the level is being played.
+    bool canPlay() const { return !isWin && ControlGames::inStatus == ControlGames::GAMES_PLAY; }
+    static bool isPlaying() { return ControlGames::inStatus == ControlGames::GAMES_PLAY; }
+    // Sets the win flag and makes the win report, once.
+    void reportWin();
+
+    // Grids: cell index c + W * r; grid point (column, row).
+    static bool isInMatrix(engine::Vec2 p, int w, int h) { return p.x >= 0 && p.x < w && p.y >= 0 && p.y < h; }
+    static engine::Vec2 gridPoint(int index, int w) {
+        return {static_cast<float>(index % w), static_cast<float>(index / w)};
+    }
+    static int cellIndex(engine::Vec2 p, int w) { return static_cast<int>(p.x) + w * static_cast<int>(p.y); }
+
+    // True when `index` is inside `list`; otherwise logs the template fault once.
+    template <class T>
+    bool has(const std::vector<T>& list, int index, const char* listName) const {
+        if (index >= 0 && static_cast<size_t>(index) < list.size()) return true;
+        templateFault(listName, index, list.size());
+        return false;
+    }
+    // The entry, or nullptr (logged once) when the index is outside the list.
+    template <class T>
+    T* at(std::vector<T>& list, int index, const char* listName) const {
+        return has(list, index, listName) ? &list[static_cast<size_t>(index)] : nullptr;
+    }
+    template <class T>
+    const T* at(const std::vector<T>& list, int index, const char* listName) const {
+        return has(list, index, listName) ? &list[static_cast<size_t>(index)] : nullptr;
+    }
+    // A referenced component of a list entry (texts, images), or nullptr.
+    template <class T>
+    T* ref(const std::vector<engine::Ref<T>>& list, int index, const char* listName) const {
+        const engine::Ref<T>* r = at(list, index, listName);
+        return r ? r->get() : nullptr;
+    }
+
+    // Sounds through the sound controller.
+    static void soundButton();
+    static void soundNumber();
+
+    // The template this puzzle came from ("p/GS7"), for log lines.
+    std::string templateName() const;
+    // The root object of the level template.
+    engine::Object& templateRoot() const;
+    // For puzzles that poll the pointer: the current press landed on nothing, or inside
+    // this puzzle's template (not on a panel or a display button).
+    bool pressIsMine() const { return engine::input().pressLandedIn(&templateRoot()); }
+
+private:
+    void templateFault(const char* listName, int index, size_t size) const;
+};
+
+}  // namespace game
