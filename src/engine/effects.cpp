@@ -165,6 +165,15 @@ void Animator::apply(const Clip& clip, float t) {
     }
 }
 
+// ---- AutoDestroy
+
+ENGINE_COMPONENT(AutoDestroy);
+
+void AutoDestroy::update(float dt) {
+    elapsed_ += dt;
+    if (elapsed_ >= after) world().destroy(&object());
+}
+
 // ---- ParticleBurst
 
 void ParticleBurst::reflect(Reflect<ParticleBurst>& r) {

@@ -99,4 +99,15 @@ private:
     bool emitted_ = false;
 };
 
+// Removes its object after a time: the root of an effect whose parts end on their own.
+class AutoDestroy : public Component {
+public:
+    float after = 1;
+    static void reflect(Reflect<AutoDestroy>& r) { r.field("after", &AutoDestroy::after); }
+    void update(float dt) override;
+
+private:
+    float elapsed_ = 0;
+};
+
 }  // namespace engine
