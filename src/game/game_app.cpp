@@ -1,6 +1,7 @@
 #include "game/game_app.h"
 
 #include "engine/store.h"
+#include "game/app_extension.h"
 #include "game/progress/control_data.h"
 #include "game/progress/control_games.h"
 
@@ -32,6 +33,11 @@ void addProgressState(nlohmann::json& s) {
 }
 }  // namespace
 
+std::vector<AppExtension>& appExtensions() {
+    static std::vector<AppExtension> list;
+    return list;
+}
+
 engine::AppConfig makeGameConfig() {
     engine::AppConfig c;
     c.name = "tessarine";
@@ -61,6 +67,7 @@ engine::AppConfig makeGameConfig() {
         if (requestedLevel > 0) CG::mLevel = requestedLevel;
     };
     c.stateHooks.push_back(addProgressState);
+    for (AppExtension e : appExtensions()) e(c);
     return c;
 }
 
