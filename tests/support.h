@@ -71,7 +71,8 @@ protected:
     // The audible effects played since the last call, by name ("mSoundPass").
     std::vector<std::string> sounds() {
         std::vector<std::string> out;
-        for (auto& s : state()["sounds"]) out.push_back(s.get<std::string>());
+        const nlohmann::json st = state();
+        for (auto& s : st["sounds"]) out.push_back(s.get<std::string>());
         return out;
     }
     engine::Object* find(const std::string& suffix) {

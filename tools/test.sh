@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, then builds and passes every test twice: in Release, and with AddressSanitizer
+# and UndefinedBehaviorSanitizer (any sanitizer report fails the run).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+jobs="$(nproc)"
+for preset in release asan; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+  ctest --preset "$preset" -j"$jobs"
+done
