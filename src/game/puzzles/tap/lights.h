@@ -1,0 +1,64 @@
+#pragma once
+// The light switches: lights the player switches by pressing them, each an image that shows
+// its on or its off picture. Three goals share them:
+//   GS2   a pattern: every light in its wanted state (levels 2, 4, 5, 7 and 19);
+//   GS11  an order: six lights pressed in the wanted order, a wrong press starts it over;
+//   GS16  a pair: switch off the two wanted lights, in either order.
+
+#include <vector>
+
+#include "engine/ui.h"
+#include "game/puzzles/puzzle.h"
+
+namespace game {
+
+class GS2 : public Puzzle {
+public:
+    engine::Picture imgOn, imgOff;
+    std::vector<engine::Ref<engine::Image>> arrImg;
+    std::vector<int> arrValue;   // 1 = on, anything else = off; the template shows the same
+    std::vector<int> arrAnswer;  // the wanted state of each light
+
+    static void reflect(engine::Reflect<GS2>& r);
+    void awake() override;
+    void btnButton(int inB);
+
+private:
+    int inAmount = 0;
+    bool solved() const;
+};
+
+class GS11 : public Puzzle {
+public:
+    engine::Picture imgOn, imgOff;
+    std::vector<engine::Ref<engine::Image>> arrImg;  // shown off by the template
+    std::vector<int> arrAnswer;                       // the order, as light indexes
+
+    static constexpr int ORDER_LENGTH = 6;
+
+    static void reflect(engine::Reflect<GS11>& r);
+    void awake() override;
+    void btnButton(int inB);
+
+private:
+    int inButton = 0;  // presses of the order made correctly so far
+    int inAmount = 0;
+};
+
+class GS16 : public Puzzle {
+public:
+    engine::Picture mSpriOn, mSpriteOff;
+    std::vector<engine::Ref<engine::Image>> arrImg;  // shown on by the template
+    std::vector<int> arrAnswer;                       // the two lights to switch off
+    std::vector<int> arrValue;                        // the lights switched off in this attempt
+
+    static void reflect(engine::Reflect<GS16>& r);
+    void awake() override;
+    void btnGames(int inB);
+
+private:
+    int inI = 0;  // lights switched off in this attempt: 0 or 1 between presses
+    bool pairIsWanted() const;
+};
+
+}  // namespace game

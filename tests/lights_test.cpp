@@ -1,0 +1,290 @@
+// The light switches: the rules of the pattern, the order and the pair on small boards of
+// lights, and every light-switch level won on its real template from the level scene.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/loader.h"
+#include "game/level/game_general.h"
+#include "game/puzzles/tap/lights.h"
+#include "support.h"
+
+using CG = game::ControlGames;
+using Sounds = std::vector<std::string>;
+
+namespace {
+
+const char* const ON = "i/gs2_on";
+const char* const OFF = "i/gs2_off";
+
+class LightsTest : public testsupport::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        open("SceneGames", 1);
+    }
+
+    // A board of `count` lights L0, L1, ... in a row above the level's own controls, each
+    // pressing `call` with its index (or with `args[i]` where given), carrying `component`.
+    template <class T>
+    T* board(int count, nlohmann::json component, const std::string& call, std::vector<int> args = {}) {
+        nlohmann::json doc = {{"name", "Fixture"}, {"size", {1080, 1920}}, {"children", nlohmann::json::array()}};
+        for (int i = 0; i < count; ++i) {
+            const int arg = i < static_cast<int>(args.size()) ? args[static_cast<size_t>(i)] : i;
+            const std::string picture = component.value("startPicture", OFF);
+            doc["children"].push_back(
+                {{"name", "L" + std::to_string(i)},
+                 {"pos", {-375 + 150 * i, 420}},
+                 {"size", {140, 140}},
+                 {"components",
+                  {{{"type", "Image"}, {"picture", picture}},
+                   {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", call}, {"arg", arg}}}}}}});
+            component["arrImg"].push_back("L" + std::to_string(i));
+        }
+        component.erase("startPicture");
+        doc["components"] = nlohmann::json::array({component});
+        std::vector<std::string> errors;
+        auto tree = engine::Loader::build(doc, "fixture", errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        engine::Object* root = engine::world().addRoot(std::move(tree));
+        sounds();
+        return root->getComponent<T>();
+    }
+    void press(int light) { script("press Fixture/L" + std::to_string(light)); }
+    std::string shown(int light) {
+        return find("Fixture/L" + std::to_string(light))->getComponent<engine::Image>()->picture.name;
+    }
+    std::vector<std::string> shownAll(int count) {
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) out.push_back(shown(i));
+        return out;
+    }
+};
+
+// ---- GS2: a pattern ---------------------------------------------------------------------
+
+nlohmann::json pattern(std::vector<int> start, std::vector<int> answer) {
+    return {{"type", "GS2"}, {"imgOn", ON}, {"imgOff", OFF}, {"arrImg", nlohmann::json::array()},
+            {"arrValue", start}, {"arrAnswer", answer}};
+}
+
+TEST_F(LightsTest, PatternPressTwiceRestoresAndClicks) {
+    auto* gs2 = board<game::GS2>(3, pattern({0, 0, 0}, {1, 1, 0}), "GS2.btnButton");
+    press(2);
+    EXPECT_EQ(gs2->arrValue, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(shown(2), ON);
+    press(2);
+    EXPECT_EQ(gs2->arrValue, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(shown(2), OFF);
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundButton"}));
+    EXPECT_FALSE(gs2->isWin);
+}
+
+TEST_F(LightsTest, PatternCompletingPressPlaysOnlyThePassAndLocks) {
+    auto* gs2 = board<game::GS2>(3, pattern({0, 0, 0}, {1, 1, 0}), "GS2.btnButton");
+    press(0);
+    EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
+    press(1);
+    EXPECT_TRUE(gs2->isWin);
+    EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
+    EXPECT_EQ(sounds(), Sounds{"mSoundPass"});
+    // Behind the opening door the lights are dead and silent.
+    press(1);
+    press(2);
+    EXPECT_EQ(gs2->arrValue, (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(shownAll(3), (std::vector<std::string>{ON, ON, OFF}));
+    EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(LightsTest, PatternReadsAnyValueButOneAsOff) {
+    // An authored 2 is an off light: it matches a wanted 0, and a press turns it on.
+    auto* gs2 = board<game::GS2>(3, pattern({2, 0, 2}, {1, 0, 0}), "GS2.btnButton");
+    press(0);
+    EXPECT_EQ(gs2->arrValue[0], 1);
+    EXPECT_TRUE(gs2->isWin);
+}
+
+// ---- GS11: an order ---------------------------------------------------------------------
+
+nlohmann::json order() {
+    return {{"type", "GS11"}, {"imgOn", ON}, {"imgOff", OFF}, {"arrImg", nlohmann::json::array()},
+            {"arrAnswer", {2, 5, 1, 4, 0, 3}}};
+}
+
+TEST_F(LightsTest, OrderWrongPressStartsOverAndDoesNotCountItself) {
+    auto* gs11 = board<game::GS11>(6, order(), "GS11.btnButton");
+    press(2);
+    press(5);
+    EXPECT_EQ(shownAll(6), (std::vector<std::string>{OFF, OFF, ON, OFF, OFF, ON}));
+    // The first light of the order again, out of turn: everything goes dark, and it is no
+    // new start, so the order's second light does not light now.
+    press(2);
+    EXPECT_EQ(shownAll(6), std::vector<std::string>(6, OFF));
+    press(5);
+    EXPECT_EQ(shown(5), OFF);
+    EXPECT_EQ(sounds(), Sounds(4, "mSoundButton"));
+    EXPECT_FALSE(gs11->isWin);
+}
+
+TEST_F(LightsTest, OrderLitLightCountsOnlyWhenItIsNext) {
+    board<game::GS11>(6, order(), "GS11.btnButton");
+    press(2);
+    press(2);  // already on, but the order wants 5
+    EXPECT_EQ(shown(2), OFF);
+    for (int light : {2, 5, 1}) press(light);
+    EXPECT_EQ(shownAll(6), (std::vector<std::string>{OFF, ON, ON, OFF, OFF, ON}));
+}
+
+TEST_F(LightsTest, OrderSixthPressWinsWithThePassOnly) {
+    auto* gs11 = board<game::GS11>(6, order(), "GS11.btnButton");
+    for (int light : {2, 5, 1, 4, 0}) press(light);
+    EXPECT_EQ(sounds(), Sounds(5, "mSoundButton"));
+    press(3);
+    EXPECT_TRUE(gs11->isWin);
+    EXPECT_EQ(sounds(), Sounds{"mSoundPass"});
+    EXPECT_EQ(shownAll(6), std::vector<std::string>(6, ON));
+    press(0);
+    EXPECT_EQ(shown(0), ON);
+    EXPECT_TRUE(sounds().empty());
+}
+
+// ---- GS16: a pair -----------------------------------------------------------------------
+
+nlohmann::json pair() {
+    return {{"type", "GS16"}, {"mSpriOn", ON}, {"mSpriteOff", OFF}, {"arrImg", nlohmann::json::array()},
+            {"arrAnswer", {1, 3}}, {"arrValue", {0, 0}}, {"startPicture", ON}};
+}
+
+TEST_F(LightsTest, PairWinsInEitherOrderSilently) {
+    for (auto presses : {std::vector<int>{1, 3}, std::vector<int>{3, 1}}) {
+        engine::world().clear();
+        testsupport::resetGameStatics();
+        open("SceneGames", 1);
+        auto* gs16 = board<game::GS16>(4, pair(), "GS16.btnGames");
+        press(presses[0]);
+        EXPECT_EQ(shown(presses[0]), OFF);
+        EXPECT_TRUE(sounds().empty());
+        press(presses[1]);
+        EXPECT_TRUE(gs16->isWin) << presses[0] << " then " << presses[1];
+        EXPECT_EQ(sounds(), Sounds{"mSoundPass"});
+        EXPECT_EQ(shownAll(4), (std::vector<std::string>{ON, OFF, ON, OFF}));
+    }
+}
+
+TEST_F(LightsTest, PairWrongAttemptLightsItsTwoAgain) {
+    auto* gs16 = board<game::GS16>(4, pair(), "GS16.btnGames");
+    press(0);
+    press(1);
+    EXPECT_EQ(shownAll(4), std::vector<std::string>(4, ON));
+    // One light twice is a pair too: off, then the failed attempt lights it again.
+    press(3);
+    EXPECT_EQ(shown(3), OFF);
+    press(3);
+    EXPECT_EQ(shown(3), ON);
+    EXPECT_FALSE(gs16->isWin);
+    EXPECT_TRUE(sounds().empty());
+    // A fresh attempt still wins.
+    press(3);
+    press(1);
+    EXPECT_TRUE(gs16->isWin);
+}
+
+// ---- faulty templates -------------------------------------------------------------------
+
+// A control that passes an index beyond the lists changes nothing and makes no sound; the
+// good lights next to it still play.
+TEST_F(LightsTest, IndexBeyondTheListsDoesNothing) {
+    struct Case {
+        const char* name;
+        nlohmann::json component;
+        const char* call;
+        int badArg;  // what the third light passes
+    };
+    const Case cases[] = {
+        {"pattern", pattern({0, 0, 0}, {1, 0, 0}), "GS2.btnButton", 9},
+        {"pattern with a short arrValue", pattern({0, 0}, {1, 0}), "GS2.btnButton", 2},
+        {"order", order(), "GS11.btnButton", 9},
+        {"order, negative", order(), "GS11.btnButton", -1},
+        {"pair", pair(), "GS16.btnGames", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::world().clear();
+        testsupport::resetGameStatics();
+        open("SceneGames", 1);
+        board<game::Puzzle>(3, c.component, c.call, {0, 1, c.badArg});
+        const std::vector<std::string> before = shownAll(3);
+        press(2);
+        EXPECT_EQ(shownAll(3), before);
+        EXPECT_TRUE(sounds().empty());
+        EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
+    }
+}
+
+// ---- every light-switch level, on its real template -------------------------------------
+
+struct Level {
+    int number;
+    std::vector<std::string> presses;  // from the start to the win
+};
+
+// What the template shows must be what the puzzle plays: each light's picture against its
+// value (the pattern), or all off (the order), or all on (the pair).
+void expectShownStartAgrees(engine::Object& level) {
+    if (auto* p = level.getComponent<game::GS2>()) {
+        ASSERT_EQ(p->arrImg.size(), p->arrAnswer.size());
+        ASSERT_EQ(p->arrValue.size(), p->arrAnswer.size());
+        for (size_t i = 0; i < p->arrImg.size(); ++i) {
+            ASSERT_TRUE(p->arrImg[i]) << i;
+            EXPECT_EQ(p->arrImg[i]->picture.name, (p->arrValue[i] == 1 ? p->imgOn : p->imgOff).name) << "light " << i;
+        }
+    } else if (auto* p = level.getComponent<game::GS11>()) {
+        ASSERT_EQ(p->arrImg.size(), 6u);
+        for (auto& img : p->arrImg) EXPECT_EQ(img->picture.name, p->imgOff.name);
+    } else if (auto* p = level.getComponent<game::GS16>()) {
+        for (auto& img : p->arrImg) EXPECT_EQ(img->picture.name, p->mSpriOn.name);
+    } else {
+        ADD_FAILURE() << level.name << " carries no light switch";
+    }
+}
+
+TEST_F(LightsTest, EveryLevelStartsAsShownAndIsWonByItsControls) {
+    const Level levels[] = {
+        {2, {"Board/Light1", "Board/Light3", "Board/Light4", "Board/Light5", "Board/Light7"}},
+        {4, {"Signal/Light0", "Signal/Light2"}},
+        {5, {"Die/Light0", "Die/Light2", "Die/Light4", "Die/Light6", "Die/Light8"}},
+        {7, {"Display/Top", "Display/UpperLeft", "Display/LowerRight", "Display/Bottom"}},
+        // 3, 6, 2, 5, 1, 4: the labels the player reads.
+        {11, {"Ring/Light3", "Ring/Light6", "Ring/Light2", "Ring/Light5", "Ring/Light1", "Ring/Light4"}},
+        {16, {"Board/Light4", "Board/Light1"}},
+        {19, {"Lights/Light0", "Lights/Light1", "Lights/Light4", "Lights/Light5", "Lights/Light6", "Lights/Light7"}},
+    };
+    for (const Level& l : levels) {
+        SCOPED_TRACE("level " + std::to_string(l.number));
+        engine::world().clear();
+        testsupport::resetGameStatics();
+        open("SceneGames", l.number);
+        engine::Object* level = game::GameGeneral::mGames->puzzleObject();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->templatePath, "p/GS" + std::to_string(l.number));
+        expectShownStartAgrees(*level);
+        sounds();
+        for (size_t i = 0; i < l.presses.size(); ++i) {
+            EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY) << "won early, before " << l.presses[i];
+            script("press " + l.presses[i]);
+        }
+        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
+        const Sounds heard = sounds();
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back(), "mSoundPass");
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "mSoundPass"), 1);
+        engine::Object* panel = find("Canvas/EndGames");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->activeSelf());
+        script("wait 4");
+        EXPECT_TRUE(panel->activeInHierarchy());
+    }
+}
+
+}  // namespace
