@@ -1,0 +1,371 @@
+// The wheels: the code lock, the word lock, the coupled code and the colour wheels on small
+// locks of their own, and every wheel level won on its real template from the level scene.
+
+#include "game/puzzles/tap/wheels.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/loader.h"
+#include "game/level/game_general.h"
+#include "support.h"
+
+using CG = game::ControlGames;
+using Sounds = std::vector<std::string>;
+using Ints = std::vector<int>;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class WheelsTest : public testsupport::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        open("SceneGames", 1);
+    }
+
+    // A lock of `count` wheels W0, W1, ... in a row over the level, each pressing `call`
+    // with its index, each with a text T and an image; `component` gets the lists of refs
+    // named in `textList` and `imageList` (when not empty), one entry per wheel.
+    template <class T>
+    T* lock(int count, nlohmann::json component, const std::string& call, const std::string& textList,
+            const std::string& imageList = "", const Strings& shownTexts = {}) {
+        nlohmann::json doc = {{"name", "Fixture"}, {"size", {1080, 1920}}, {"children", nlohmann::json::array()}};
+        for (int i = 0; i < count; ++i) {
+            const std::string w = "W" + std::to_string(i);
+            const std::string text = i < static_cast<int>(shownTexts.size()) ? shownTexts[static_cast<size_t>(i)] : "0";
+            doc["children"].push_back(
+                {{"name", w},
+                 {"pos", {-375 + 150 * i, 420}},
+                 {"size", {140, 180}},
+                 {"components",
+                  {{{"type", "Image"}, {"picture", "i/wh_red"}},
+                   {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", call}, {"arg", i}}}}}},
+                 {"children",
+                  {{{"name", "T"}, {"size", {120, 120}}, {"components", {{{"type", "Text"}, {"text", text}}}}}}}});
+            if (!textList.empty()) component[textList].push_back(w + "/T");
+            if (!imageList.empty()) component[imageList].push_back(w);
+        }
+        doc["components"] = nlohmann::json::array({component});
+        std::vector<std::string> errors;
+        auto tree = engine::Loader::build(doc, "fixture", errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        engine::Object* root = engine::world().addRoot(std::move(tree));
+        sounds();
+        return root->getComponent<T>();
+    }
+    void press(int wheel, int times = 1) {
+        for (int i = 0; i < times; ++i) script("press Fixture/W" + std::to_string(wheel));
+    }
+    std::string text(int wheel) {
+        return find("Fixture/W" + std::to_string(wheel) + "/T")->getComponent<engine::Text>()->text;
+    }
+    std::string picture(int wheel) {
+        return find("Fixture/W" + std::to_string(wheel))->getComponent<engine::Image>()->picture.name;
+    }
+};
+
+// ---- GS3, GS6, GS12: the code lock ----------------------------------------------------
+
+nlohmann::json codeLock(const char* type, Ints start, Ints answer) {
+    return {{"type", type}, {"arrValue", start}, {"arrAnswer", answer}, {"arrText", nlohmann::json::array()}};
+}
+
+TEST_F(WheelsTest, CodeLockWrapsAfterNineAndClicksEveryPress) {
+    auto* gs3 = lock<game::GS3>(2, codeLock("GS3", {8, 0}, {5, 5}), "GS3.btnButton", "arrText", "", {"8", "0"});
+    press(0);
+    EXPECT_EQ(text(0), "9");
+    press(0);
+    EXPECT_EQ(gs3->arrValue[0], 0);
+    EXPECT_EQ(text(0), "0");
+    EXPECT_EQ(sounds(), (Sounds{"mSoundNumber", "mSoundNumber"}));
+    // Ten presses bring a wheel back round to where it was.
+    press(1, 10);
+    EXPECT_EQ(gs3->arrValue, (Ints{0, 0}));
+    EXPECT_EQ(text(1), "0");
+    EXPECT_EQ(sounds().size(), 10u);
+    EXPECT_FALSE(gs3->isWin);
+}
+
+// The three names are one lock: each opens on its code with the pass alone, then is dead.
+TEST_F(WheelsTest, CodeLockOpensSilentlyAndThenIgnoresPresses) {
+    for (const char* type : {"GS3", "GS6", "GS12"}) {
+        SCOPED_TRACE(type);
+        engine::world().clear();
+        testsupport::resetGameStatics();
+        open("SceneGames", 1);
+        auto* gs = lock<game::GS3>(2, codeLock(type, {0, 9}, {1, 0}), std::string(type) + ".btnButton", "arrText", "",
+                                   {"0", "9"});
+        ASSERT_NE(gs, nullptr);
+        press(0);
+        EXPECT_EQ(sounds(), Sounds{"mSoundNumber"});
+        EXPECT_FALSE(gs->isWin);
+        press(1);
+        EXPECT_TRUE(gs->isWin);
+        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
+        EXPECT_EQ(sounds(), Sounds{"mSoundPass"});
+        // Behind the opening door, within the second before it moves.
+        press(0);
+        press(1);
+        EXPECT_EQ(gs->arrValue, (Ints{1, 0}));
+        EXPECT_EQ(text(0), "1");
+        EXPECT_TRUE(sounds().empty());
+    }
+}
+
+// ---- GS9: the word lock ---------------------------------------------------------------
+
+nlohmann::json wordLock(Ints start, Ints answer) {
+    return {{"type", "GS9"},
+            {"arrCharactor", {"O", "N", "E"}},
+            {"arrValue", start},
+            {"arrAnswer", answer},
+            {"arrText", nlohmann::json::array()}};
+}
+
+TEST_F(WheelsTest, WordLockWritesItsLettersWrapsAndCountsOnlyTheAnsweredWheels) {
+    // Three wheels but a two-letter answer: the third is neither drawn nor compared.
+    auto* gs9 = lock<game::GS9>(3, wordLock({2, 0, 1}, {0, 1}), "GS9.btnProcess", "arrText", "", {"?", "?", "?"});
+    EXPECT_EQ(text(0), "E");
+    EXPECT_EQ(text(1), "O");
+    EXPECT_EQ(text(2), "?");
+    press(2);
+    EXPECT_EQ(text(2), "E");
+    // From the last letter back to the first.
+    press(0);
+    EXPECT_EQ(gs9->arrValue[0], 0);
+    EXPECT_EQ(text(0), "O");
+    EXPECT_EQ(sounds(), (Sounds{"mSoundNumber", "mSoundNumber"}));
+    // The winning press clicks too, and the pass follows.
+    press(1);
+    EXPECT_EQ(text(1), "N");
+    EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
+    EXPECT_EQ(sounds(), (Sounds{"mSoundNumber", "mSoundPass"}));
+    press(1);
+    EXPECT_EQ(text(1), "N");
+    EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(WheelsTest, WordLockListensToTheGameStatusAlone) {
+    auto* gs9 = lock<game::GS9>(2, wordLock({0, 0}, {1, 1}), "GS9.btnProcess", "arrText");
+    CG::inStatus = CG::GAMES_BEGIN;
+    press(0);
+    EXPECT_EQ(gs9->arrValue, (Ints{0, 0}));
+    EXPECT_TRUE(sounds().empty());
+    CG::inStatus = CG::GAMES_PLAY;
+    press(0);
+    EXPECT_EQ(gs9->arrValue, (Ints{1, 0}));
+}
+
+TEST_F(WheelsTest, WordLockBringsAPositionOutsideItsLettersBackToTheFirst) {
+    auto* gs9 = lock<game::GS9>(2, wordLock({7, 0}, {2, 2}), "GS9.btnProcess", "arrText", "", {"?", "?"});
+    EXPECT_EQ(text(0), "?");  // nothing to show for position 7
+    press(0);
+    EXPECT_EQ(gs9->arrValue[0], 0);
+    EXPECT_EQ(text(0), "O");
+}
+
+// ---- GS48: the coupled code -----------------------------------------------------------
+
+nlohmann::json coupled(Ints start, Ints answer = {8, 8, 8, 8}) {
+    return {{"type", "GS48"}, {"arrValue", start}, {"arrAnswer", answer}, {"arrText", nlohmann::json::array()}};
+}
+
+TEST_F(WheelsTest, CoupledButtonsStepTheirWheels) {
+    struct Case {
+        Ints start;
+        Ints buttons;
+        Ints after;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {0}, {1, 1, 0, 0}}, {{0, 0, 0, 0}, {0, 1}, {2, 2, 1, 0}}, {{0, 0, 0, 0}, {2}, {0, 1, 1, 1}},
+        {{0, 0, 0, 0}, {3}, {0, 0, 1, 1}}, {{9, 9, 9, 9}, {2}, {9, 0, 0, 0}},    {{9, 9, 9, 9}, {1}, {0, 0, 0, 9}},
+    };
+    for (const Case& c : cases) {
+        engine::world().clear();
+        testsupport::resetGameStatics();
+        open("SceneGames", 1);
+        auto* gs48 = lock<game::GS48>(4, coupled(c.start), "GS48.btnGames", "arrText");
+        for (int b : c.buttons) press(b);
+        EXPECT_EQ(gs48->arrValue, c.after);
+        for (int w = 0; w < 4; ++w) EXPECT_EQ(text(w), std::to_string(c.after[static_cast<size_t>(w)]));
+        EXPECT_EQ(sounds(), Sounds(c.buttons.size(), "mSoundButton"));
+    }
+}
+
+TEST_F(WheelsTest, CoupledCodeDrawsItsStartAndClicksOnTheWinningPress) {
+    auto* gs48 = lock<game::GS48>(4, coupled({7, 7, 8, 8}), "GS48.btnGames", "arrText");
+    EXPECT_EQ(text(0), "7");
+    EXPECT_EQ(text(3), "8");
+    press(0);
+    EXPECT_TRUE(gs48->isWin);
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundPass"}));
+    press(2);
+    EXPECT_EQ(gs48->arrValue, (Ints{8, 8, 8, 8}));
+    EXPECT_TRUE(sounds().empty());
+}
+
+// ---- GS54: the colour wheels ----------------------------------------------------------
+
+TEST_F(WheelsTest, ColourWheelsCycleTheirPicturesAndClickEveryPress) {
+    const nlohmann::json colours = {{"type", "GS54"},
+                                    {"arrS", {"i/wh_red", "i/wh_yellow", "i/wh_blue"}},
+                                    {"arrValue", {0, 2}},
+                                    {"arrAnswer", {0, 1}},
+                                    {"arrImg", nlohmann::json::array()}};
+    auto* gs54 = lock<game::GS54>(2, colours, "GS54.btnGames", "", "arrImg");
+    press(0);
+    EXPECT_EQ(picture(0), "i/wh_yellow");
+    press(0);
+    EXPECT_EQ(picture(0), "i/wh_blue");
+    press(0);
+    EXPECT_EQ(gs54->arrValue[0], 0);
+    EXPECT_EQ(picture(0), "i/wh_red");
+    EXPECT_EQ(sounds(), Sounds(3, "mSoundButton"));
+    // Blue wraps to red, then red to yellow: the second press opens the lock.
+    press(1, 2);
+    EXPECT_TRUE(gs54->isWin);
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundButton", "mSoundPass"}));
+    press(1);
+    EXPECT_EQ(picture(1), "i/wh_yellow");
+    EXPECT_TRUE(sounds().empty());
+}
+
+// ---- every lock: a control beyond the lists ---------------------------------------------
+
+// A control whose index the lists do not hold (a fault of the template) turns nothing and
+// makes no sound; the lock still opens afterwards. The last wheel of each fixture is that
+// control: its text is there, its value (or its image, or its row of the table) is not.
+TEST_F(WheelsTest, IndexBeyondTheListsDoesNothing) {
+    struct Case {
+        nlohmann::json component;
+        std::string call;
+        std::string textList;
+        int wheels;
+    };
+    const Case cases[] = {
+        {codeLock("GS3", {0}, {1}), "GS3.btnButton", "arrText", 2},
+        {wordLock({0}, {1}), "GS9.btnProcess", "arrText", 2},
+        {coupled({0, 0, 0, 0}, {1, 1, 0, 0}), "GS48.btnGames", "arrText", 5},
+        {{{"type", "GS54"},
+          {"arrS", {"i/wh_red", "i/wh_blue"}},
+          {"arrImg", {"W0"}},
+          {"arrValue", {0}},
+          {"arrAnswer", {1}}},
+         "GS54.btnGames",
+         "",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        engine::world().clear();
+        testsupport::resetGameStatics();
+        open("SceneGames", 1);
+        auto* gs = lock<game::Puzzle>(c.wheels, c.component, c.call, c.textList);
+        ASSERT_NE(gs, nullptr);
+        press(c.wheels - 1);
+        EXPECT_TRUE(sounds().empty());
+        EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
+        press(0);
+        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
+    }
+}
+
+// ---- every wheel level, on its real template -------------------------------------------
+
+struct Level {
+    int number;
+    std::string control;  // the path of wheel i is control + i
+    Ints presses;         // presses of each control, from the start to the win
+    Sounds lastPress;     // what the winning press sounds like
+};
+
+// What the template shows must be what the puzzle plays: the lock draws nothing when it is
+// created (the word lock and the coupled code draw, and must have drawn the start).
+void expectShownStartAgrees(engine::Object& level) {
+    auto texts = [](const std::vector<engine::Ref<engine::Text>>& refs, const Strings& want) {
+        ASSERT_GE(refs.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            ASSERT_TRUE(refs[i]) << "wheel " << i;
+            EXPECT_EQ(refs[i]->text, want[i]) << "wheel " << i;
+        }
+    };
+    auto digits = [](const Ints& values) {
+        Strings out;
+        for (int v : values) out.push_back(std::to_string(v));
+        return out;
+    };
+    if (auto* p = level.getComponent<game::GS3>()) {
+        ASSERT_GE(p->arrAnswer.size(), p->arrValue.size());
+        texts(p->arrText, digits(p->arrValue));
+    } else if (auto* p = level.getComponent<game::GS9>()) {
+        Strings letters;
+        for (size_t i = 0; i < p->arrAnswer.size(); ++i)
+            letters.push_back(p->arrCharactor.at(static_cast<size_t>(p->arrValue.at(i))));
+        texts(p->arrText, letters);
+    } else if (auto* p = level.getComponent<game::GS48>()) {
+        texts(p->arrText, digits(p->arrValue));
+    } else if (auto* p = level.getComponent<game::GS54>()) {
+        ASSERT_GE(p->arrImg.size(), p->arrValue.size());
+        for (size_t i = 0; i < p->arrValue.size(); ++i) {
+            ASSERT_TRUE(p->arrImg[i]) << "wheel " << i;
+            EXPECT_EQ(p->arrImg[i]->picture.name, p->arrS.at(static_cast<size_t>(p->arrValue[i])).name)
+                << "wheel " << i;
+        }
+    } else {
+        ADD_FAILURE() << level.name << " carries no wheels";
+    }
+}
+
+TEST_F(WheelsTest, EveryLevelStartsAsShownAndIsWonByItsControls) {
+    const Sounds code{"mSoundPass"}, word{"mSoundNumber", "mSoundPass"}, button{"mSoundButton", "mSoundPass"};
+    const Level levels[] = {
+        {3, "Lock/Wheel", {5, 3, 8, 4}, code},                  // pentagon, triangle, octagon, square
+        {6, "Lock/Wheel", {6, 8, 7, 8}, code},                  // 2715 + 4163
+        {9, "Lock/Wheel", {4, 3, 1}, word},                     // O N E
+        {12, "Lock/Wheel", {7, 4, 2, 6}, code},                 // red, purple, yellow, orange beads
+        {13, "Lock/Wheel", {9, 0, 8, 2, 7}, word},              // W A T E R
+        {14, "Lock/Wheel", {4, 2, 8, 0}, code},                 // dog, bird, spider, snake
+        {15, "Lock/Wheel", {6, 2, 4, 1, 0, 6, 6, 3, 1}, word},  // P I N E A P P L E
+        {18, "Lock/Wheel", {6, 3, 7, 7, 0}, word},              // P I Z Z A
+        {22, "Lock/Wheel", {3, 5, 2}, code},                    // blue, yellow, red bottles
+        {29, "Lock/Wheel", {8, 6}, code},                       // the shirt turned the right way up
+        {30, "Lock/Wheel", {2, 4, 1, 3}, code},                 // blue, green, yellow, red shirts
+        {31, "Lock/Wheel", {7}, code},
+        {48, "Lock/Button", {1, 2, 1, 3}, button},  // 5424 to 8888
+        {54, "Lock/Wheel", {3, 4, 5}, button},      // orange, green, purple
+    };
+    for (const Level& l : levels) {
+        SCOPED_TRACE("level " + std::to_string(l.number));
+        engine::world().clear();
+        testsupport::resetGameStatics();
+        open("SceneGames", l.number);
+        engine::Object* level = game::GameGeneral::mGames->puzzleObject();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->templatePath, "p/GS" + std::to_string(l.number));
+        expectShownStartAgrees(*level);
+        // The presses as a player's script, the winning one kept for last.
+        Strings lines;
+        for (size_t w = 0; w < l.presses.size(); ++w)
+            for (int i = 0; i < l.presses[w]; ++i) lines.push_back("press " + l.control + std::to_string(w));
+        ASSERT_FALSE(lines.empty());
+        const std::string last = lines.back();
+        lines.pop_back();
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        script(all);
+        EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY) << "won before its last press";
+        sounds();
+        script(last);
+        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
+        EXPECT_EQ(sounds(), l.lastPress);
+        engine::Object* panel = find("Canvas/EndGames");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->activeSelf());
+        // 1.0 s to the door, 0.8 s to the first firework, five 0.2 s apart, 0.8 s to the panel.
+        script("wait 3.7");
+        EXPECT_TRUE(panel->activeInHierarchy());
+    }
+}
+
+}  // namespace
