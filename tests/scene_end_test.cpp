@@ -1,0 +1,195 @@
+// The level-complete panel: what it records the moment it shows, the staged reveal, and
+// where its next and home buttons lead (the interstitial, the wait, the rating screen).
+
+#include "engine/platform.h"
+#include "engine/ui.h"
+#include "game/level/game_general.h"
+#include "support.h"
+
+using game::ControlData;
+using CG = game::ControlGames;
+
+namespace {
+
+constexpr int kStage = 24;  // frames: 0.4 s
+
+class SceneEndTest : public testsupport::GameTest {
+protected:
+    // Opens the level with its stored status, wins it and shows the panel as the win
+    // sequence ends.
+    void winLevel(int level, int statusBefore) {
+        engine::store().setInt(ControlData::levelKey(level), statusBefore);
+        engine::store().save();
+        open("SceneGames", level);
+        iqBefore = ControlData::inIQ;
+        coinsBefore = ControlData::inCoin;
+        showPanel();
+    }
+    // As the end of the win sequence finds it, without the door and fireworks before it.
+    void showPanel() {
+        CG::inStatus = CG::GAMES_WIN;
+        game::GameGeneral::mGames.get()->showEndGames();
+        sounds();
+    }
+    bool shown(const std::string& path) { return find("Canvas/EndGames/Panel/" + path)->activeInHierarchy(); }
+    std::vector<std::string> visibleTexts() {
+        std::vector<std::string> out;
+        const nlohmann::json st = state();
+        for (auto& t : st["texts"])
+            if (t["path"].get<std::string>().starts_with("Canvas/EndGames/Panel/Bonus")) out.push_back(t["text"]);
+        return out;
+    }
+    int iqBefore = 0, coinsBefore = 0;
+};
+
+TEST_F(SceneEndTest, RecordsTheWinTheMomentItShows) {
+    struct Case {
+        const char* what;
+        int level, before, after, next;
+        const char* iqLabel;  // nullptr: a repeated win shows no bonus
+        int iqGain;
+    };
+    const Case cases[] = {
+        {"first win, never helped", 1, CG::LEVEL_PLAY, CG::LEVEL_WIN_PERFECT, 2, "IQ : +2", 2},
+        {"first win after a hint", 7, CG::LEVEL_HINT, CG::LEVEL_WIN, 8, "IQ : +1", 2},
+        {"first win after a skip", 7, CG::LEVEL_SKIP, CG::LEVEL_WIN, 8, "IQ : +1", 2},
+        {"won again", 7, CG::LEVEL_WIN_PERFECT, CG::LEVEL_WIN_PERFECT, 8, nullptr, 0},
+        {"won again after a hint", 7, CG::LEVEL_WIN_PERFECT_HINT, CG::LEVEL_WIN_PERFECT_HINT, 8, nullptr, 0},
+        {"the last level", 54, CG::LEVEL_PLAY, CG::LEVEL_WIN_PERFECT, 54, "IQ : +2", 2},
+    };
+    for (const Case& c : cases) {
+        engine::world().clear();
+        testsupport::resetGameStatics();
+        engine::setStore(engine::Store::open(""));
+        winLevel(c.level, c.before);
+        EXPECT_EQ(ControlData::getLevelStatus(c.level), c.after) << c.what;
+        EXPECT_EQ(CG::mLevel, c.next) << c.what;
+        EXPECT_NE(ControlData::getLevelStatus(c.next), CG::LEVEL_LOCK) << c.what;
+        EXPECT_EQ(ControlData::inCoin, coinsBefore + 10) << c.what;
+        EXPECT_EQ(engine::store().getInt("pbl", -1), coinsBefore + 10) << c.what;
+        EXPECT_EQ(ControlData::inIQ, iqBefore + c.iqGain) << c.what;
+        frames(2 * kStage);  // through stage 1
+        if (c.iqLabel) {
+            EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"+10", c.iqLabel})) << c.what;
+        } else {
+            EXPECT_FALSE(shown("Bonus")) << c.what;
+            EXPECT_TRUE(visibleTexts().empty()) << c.what;
+        }
+    }
+}
+
+// Recomputing IQ moves the current level to the highest one reached; the panel keeps the
+// next one, so a player replaying an old level goes on to the one after it.
+TEST_F(SceneEndTest, AReplayedLevelLeadsToTheLevelAfterIt) {
+    for (int l = 1; l <= 9; ++l) engine::store().setInt(ControlData::levelKey(l), CG::LEVEL_WIN_PERFECT);
+    engine::store().setInt(ControlData::levelKey(10), CG::LEVEL_PLAY);
+    winLevel(3, CG::LEVEL_WIN_PERFECT);
+    EXPECT_EQ(CG::mLevel, 4);
+    EXPECT_EQ(ControlData::inIQ, 52 + 2 * 9);
+}
+
+TEST_F(SceneEndTest, RevealsOneStageEveryPointFourSeconds) {
+    winLevel(1, CG::LEVEL_PLAY);
+    // Each stage: the frame before it nothing new, on its frame the new thing.
+    frames(kStage - 1);
+    EXPECT_TRUE(sounds().empty());
+    frames(1);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"mSoundOpenDoorCoins"});
+    const char* reveals[] = {"Bonus/Coins/Value", "Praise", "Home", "Next"};
+    for (const char* r : reveals) {
+        frames(kStage - 1);
+        EXPECT_FALSE(shown(r)) << r;
+        frames(1);
+        EXPECT_TRUE(shown(r)) << r;
+    }
+    EXPECT_TRUE(shown("Bonus/IQ/Value"));
+    // The praise is one of the three pictures.
+    const std::string praise = find("Canvas/EndGames/Panel/Praise")->getComponent<engine::Image>()->picture.name;
+    EXPECT_TRUE(praise == "ui/praise_0" || praise == "ui/praise_1" || praise == "ui/praise_2") << praise;
+    frames(10 * kStage);
+    EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(SceneEndTest, ARepeatedWinPlaysTheDoorSoundAndRevealsNoBonus) {
+    winLevel(4, CG::LEVEL_WIN);
+    frames(kStage);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"mSoundOpenDoor"});
+    frames(kStage);
+    EXPECT_FALSE(shown("Bonus"));
+    frames(3 * kStage);
+    EXPECT_TRUE(shown("Praise"));
+    EXPECT_TRUE(shown("Next/BtnNext"));
+}
+
+TEST_F(SceneEndTest, NextShowsAnInterstitialAndPlaysTheNextLevelAFifthOfASecondLater) {
+    winLevel(1, CG::LEVEL_PLAY);
+    frames(5 * kStage);
+    sounds();
+    script("press BtnNext");
+    EXPECT_EQ(sounds(), std::vector<std::string>{"mSoundButton"});
+    EXPECT_EQ(state()["ads"]["showing"], "interstitial");
+    engine::Object* panel = find("Canvas/EndGames");
+    frames(11);
+    EXPECT_TRUE(panel->alive());
+    frames(1);
+    EXPECT_EQ(engine::world().sceneName(), "SceneGames");
+    EXPECT_FALSE(find("Canvas/EndGames")->activeSelf());
+    EXPECT_EQ(find("Canvas/Hud/Level")->getComponent<engine::Text>()->text, "Lv: 2");
+    EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
+}
+
+TEST_F(SceneEndTest, HomeShowsAnInterstitialAndGoesToTheMenu) {
+    winLevel(1, CG::LEVEL_PLAY);
+    frames(5 * kStage);
+    script("press BtnHome\nframes 11");
+    EXPECT_EQ(state()["ads"]["interstitials"], 1);
+    EXPECT_EQ(engine::world().sceneName(), "SceneGames");
+    frames(1);
+    EXPECT_EQ(engine::world().sceneName(), "SceneMenu");
+    EXPECT_EQ(CG::mLevel, 2);
+}
+
+TEST_F(SceneEndTest, TheBackKeyDoesNothingHere) {
+    winLevel(1, CG::LEVEL_PLAY);
+    frames(5 * kStage);
+    sounds();
+    script("back\nframes 30");
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(find("Canvas/EndGames")->activeSelf());
+    EXPECT_FALSE(engine::world().sceneLoadPending());
+}
+
+// Without an interstitial in the way a player can press next twice before the level
+// leaves; the second press must not count as another next press.
+TEST_F(SceneEndTest, ASecondPressWhileLeavingIsIgnored) {
+    engine::overrideSetting("adsFill", false);
+    winLevel(1, CG::LEVEL_PLAY);
+    frames(5 * kStage);
+    sounds();
+    script("press BtnNext\npress BtnNext");
+    EXPECT_EQ(sounds(), std::vector<std::string>{"mSoundButton"});
+    EXPECT_EQ(CG::inRate, 1);
+}
+
+// Unrated, the 5th and 10th next presses of the run open the rating screen and the others
+// go on; once rated, next always goes on and stops counting.
+TEST_F(SceneEndTest, EveryFifthNextPressWhileUnratedOpensTheRatingScreen) {
+    engine::overrideSetting("adsFill", false);  // no interstitial over the next button
+    open("SceneGames", 1);
+    std::vector<int> ratingAt;
+    for (int press = 1; press <= 11; ++press) {
+        if (press == 11) {
+            ControlData::SetRate();
+            CG::inRate = 14;
+        }
+        if (engine::world().sceneName() != "SceneGames") script("load SceneGames");
+        showPanel();
+        script("wait 2\npress BtnNext\nwait 0.2");
+        if (engine::world().sceneName() == "SceneRate") ratingAt.push_back(press);
+    }
+    EXPECT_EQ(ratingAt, (std::vector<int>{5, 10}));
+    EXPECT_EQ(CG::inRate, 14);
+    EXPECT_EQ(CG::mLevel, 12);
+}
+
+}  // namespace
