@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,9 @@ void setClockSystem() { fixedClock = false; }
 bool clockIsFixed() { return fixedClock; }
 
 std::time_t clockNow() {
-    if (fixedClock) return fixedStart + static_cast<std::time_t>(world().time());
+    // Game time is a sum of frame steps (119.99999... after two minutes): round it to the
+    // second it has reached, so that scripts see whole seconds pass exactly.
+    if (fixedClock) return fixedStart + static_cast<std::time_t>(std::floor(world().time() + 1e-6));
     return std::time(nullptr);
 }
 

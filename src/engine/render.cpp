@@ -64,10 +64,27 @@ SDL_Color toSdl(Color c) {
 void Renderer::drawQuad(const Affine& m, float l, float b, float w, float h, SDL_Texture* tex, Color color) {
     if (!renderer_ || color.a <= 0) return;
     const Viewport& vp = viewport();
+    const SDL_Color c = toSdl(color);
+    const float ux = std::hypot(m.a, m.b), uy = std::hypot(m.c, m.d);
+    const bool squashed = ux < 1e-6f || uy < 1e-6f;
+    if (squashed) return;
+    const bool noSkew = std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * ux * uy;
+    const bool mirrored = m.a * m.d - m.b * m.c < 0;
+    if (tex && noSkew && !mirrored) {
+        // Rotated and scaled pictures go through the renderer's own copy: the software
+        // renderer smears large rotated textures drawn as triangles.
+        const Vec2 centre = vp.canvasToScreen(m.apply({l + w / 2, b + h / 2}));
+        const float pw = w * ux * vp.scale, ph = h * uy * vp.scale;
+        const SDL_FRect dst{centre.x - pw / 2, centre.y - ph / 2, pw, ph};
+        const double angle = -std::atan2(m.b, m.a) * 180.0 / 3.14159265358979;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+        return;
+    }
     const Vec2 corners[4] = {{l, b + h}, {l + w, b + h}, {l + w, b}, {l, b}};  // TL TR BR BL
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex v[4];
-    const SDL_Color c = toSdl(color);
     for (int i = 0; i < 4; ++i) {
         const Vec2 s = vp.canvasToScreen(m.apply(corners[i]));
         v[i].position = {s.x, s.y};
