@@ -1,0 +1,117 @@
+#include "game/menu/scene_menu.h"
+
+#include <cstdint>
+
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "game/progress/control_audio.h"
+#include "game/progress/control_data.h"
+#include "game/services/contro_gp.h"
+
+namespace game {
+
+namespace {
+void click() {
+    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
+}
+}  // namespace
+
+void SceneMenu::reflect(engine::Reflect<SceneMenu>& r) {
+    r.field("mPanelSetting", &SceneMenu::mPanelSetting)
+        .field("mDoor", &SceneMenu::mDoor)
+        .field("mOpen", &SceneMenu::mOpen)
+        .field("mOpen2", &SceneMenu::mOpen2)
+        .field("mTextIQ", &SceneMenu::mTextIQ)
+        .field("mTextCoins", &SceneMenu::mTextCoins)
+        .handler("btnPlay", &SceneMenu::btnPlay)
+        .handler("btnShop", &SceneMenu::btnShop)
+        .handler("btnLeaderBroad", &SceneMenu::btnLeaderBroad)
+        .handler("btnRate", &SceneMenu::btnRate)
+        .handler("btnDownload", &SceneMenu::btnDownload)
+        .handler("btnSetting", &SceneMenu::btnSetting)
+        .handler("btnCloseSetting", &SceneMenu::btnCloseSetting);
+}
+ENGINE_COMPONENT(SceneMenu);
+
+void SceneMenu::awake() {
+    isActive = true;
+    ControlData::loadAudio();
+    ControlData::mLoadIQ();
+    ControlData::mLoadCoin();
+    if (auto* t = mTextIQ.get()) t->setText(std::to_string(ControlData::inIQ));
+    if (auto* t = mTextCoins.get()) t->setText(std::to_string(ControlData::inCoin));
+}
+
+void SceneMenu::onEnable() { engine::input().addBackTaker(this, this, 0); }
+
+void SceneMenu::onDisable() { engine::input().removeBackTaker(this); }
+
+bool SceneMenu::onBack() {
+    // The leaderboard screen takes the back event before the menu; here only the settings
+    // panel closes, and the menu itself stays where it is.
+    if (engine::Object* p = mPanelSetting.get(); p && p->activeSelf()) btnCloseSetting();
+    return true;
+}
+
+void SceneMenu::btnPlay() {
+    if (!isActive) return;
+    if (ControlAudio* a = ControlAudio::get()) a->mSoundOpenDoor();
+    if (ObjDoor* d = mDoor.get()) d->setActive();
+    isActive = false;
+    invoke(&SceneMenu::runSendScene, 1.0f);
+}
+
+void SceneMenu::runSendScene() {
+    if (AniOpen* a = mOpen.get()) a->setActive();
+    if (AniOpen* a = mOpen2.get()) a->setActive();
+    invoke(&SceneMenu::openScene, 0.6f);
+}
+
+void SceneMenu::openScene() { ControlData::sendSceneGames(); }
+
+void SceneMenu::btnShop() {
+    if (!isActive) return;
+    click();
+    ControlData::sendSceneShop(false);
+}
+
+void SceneMenu::btnLeaderBroad() {
+    if (!isActive) return;
+    click();
+    ControGP* gp = ControGP::mControlGP.get();
+    if (!gp) {
+        engine::logOnce("no leaderboard controller: the leaderboard cannot be shown");
+        return;
+    }
+    gp->submitLeaderbroad(static_cast<std::int64_t>(ControlData::inIQ));
+    gp->showLeaderbroad();
+}
+
+void SceneMenu::btnRate() {
+    if (!isActive) return;
+    click();
+    const std::string url = engine::settingString("storePageUrl", "");
+    if (url.empty()) {
+        engine::logOnce("the setting 'storePageUrl' is empty: the store page cannot be opened");
+        return;
+    }
+    engine::openUrl(url);
+}
+
+void SceneMenu::btnDownload() {
+    if (!isActive) return;
+    click();
+}
+
+void SceneMenu::btnSetting() {
+    click();
+    if (engine::Object* p = mPanelSetting.get()) p->setActive(true);
+}
+
+void SceneMenu::btnCloseSetting() {
+    if (!isActive) return;
+    click();
+    if (engine::Object* p = mPanelSetting.get()) p->setActive(false);
+}
+
+}  // namespace game
