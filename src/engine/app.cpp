@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 #include "engine/assets.h"
 #include "engine/audio_backend.h"
@@ -70,7 +71,10 @@ bool startHeadless(const HeadlessSetup& setup) {
         TTF_Init();
         sdlStarted = true;
     }
+    const std::string previousRoot = assetRoot();
     setAssetRoot(setup.assets.empty() ? findAssetRoot(nullptr) : setup.assets);
+    // What was read from another folder is not in this one.
+    if (assetRoot() != previousRoot) resources().clear();
     if (!headlessFrame) {
         headlessFrame = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
         headlessRenderer = headlessFrame ? SDL_CreateSoftwareRenderer(headlessFrame) : nullptr;
@@ -146,6 +150,7 @@ int checkAssets(bool verbose) {
         if (it->is_regular_file()) files.push_back(it->path());
     std::sort(files.begin(), files.end());
     int checked = 0;
+    std::set<std::string> reported;
     for (const fs::path& f : files) {
         const std::string rel = fs::relative(f, root).generic_string();
         if (f.extension() == ".svg") {
@@ -165,8 +170,12 @@ int checkAssets(bool verbose) {
             }
             std::vector<std::string> errors;
             Loader::build(*doc, rel, errors);
-            for (auto& e : errors) std::cout << e << "\n";
-            faults += static_cast<int>(errors.size());
+            // A fault inside a template shows again in every file that holds it: once is enough.
+            for (auto& e : errors)
+                if (reported.insert(e).second) {
+                    std::cout << e << "\n";
+                    ++faults;
+                }
             ++checked;
         }
     }

@@ -255,6 +255,7 @@ std::string Automation::runLine(const std::string& raw, std::ostream& out, bool&
         if (auto e = need(1, "screenshot FILE"); !e.empty()) return e;
         if (!saveScreenshot(a[1])) return "cannot write '" + a[1] + "'";
     } else if (cmd == "quit") {
+        if (auto e = need(0, "quit"); !e.empty()) return e;
         quit = true;
     } else {
         for (const ScriptCommand& c : config_.commands)

@@ -230,6 +230,10 @@ void ParticleBurst::update(float dt) {
     if (emitted_ && particles_.empty()) world().destroy(&object());
 }
 
+void ParticleBurst::neededPictures(std::vector<PictureRequest>& out, float pixelsPerUnit) const {
+    if (!picture.empty()) out.push_back({picture.name, startSize.y * pixelsPerUnit, startSize.y * pixelsPerUnit});
+}
+
 void ParticleBurst::draw(Renderer& r) {
     SDL_Texture* tex = nullptr;
     if (!picture.empty()) {

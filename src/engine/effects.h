@@ -85,6 +85,7 @@ public:
     void start() override;
     void update(float dt) override;
     void draw(Renderer& r) override;
+    void neededPictures(std::vector<PictureRequest>& out, float pixelsPerUnit) const override;
     bool hitTest(Vec2) const override { return false; }
     size_t liveParticles() const { return particles_.size(); }
 

@@ -38,6 +38,15 @@ const char* kNodeKeys[] = {"name", "tag", "active", "anchor", "pivot", "pos", "s
 // references resolve inside it; the node can rename, tag, hide and place it.
 constexpr int kMaxTemplateDepth = 12;
 
+// A node's name. A repeated node's "{n}" has become a number, which names it as well.
+std::string nodeName(const json& node) {
+    if (!node.is_object() || !node.contains("name")) return "Object";
+    const json& n = node["name"];
+    if (n.is_string()) return n.get<std::string>();
+    if (n.is_number_integer()) return std::to_string(n.get<long long>());
+    return "Object";  // reported where the node is read
+}
+
 class Builder {
 public:
     Builder(const std::string& file, std::vector<std::string>& errors, int depth = 0) : depth_(depth) {
@@ -58,6 +67,19 @@ public:
     }
 
 private:
+    void readIdentity(const json& node, Object& o) {
+        if (node.contains("name") && !node["name"].is_string() && !node["name"].is_number_integer())
+            ctx_.error("'name' expects a string");
+        if (node.contains("tag")) {
+            if (node["tag"].is_string()) o.tag = node["tag"].get<std::string>();
+            else ctx_.error("'tag' expects a string");
+        }
+        if (node.contains("active")) {
+            if (node["active"].is_boolean()) o.setActive(node["active"].get<bool>());
+            else ctx_.error("'active' expects true or false");
+        }
+    }
+
     void readRect(const json& node, Object& o) {
         auto vec = [&](const char* key, Vec2& out) {
             if (node.contains(key) && !readVec2(node[key], out)) ctx_.error(std::string("'") + key + "' expects [x, y]");
@@ -104,9 +126,8 @@ private:
         if (!o) return std::make_unique<Object>("Object");
         for (const char* k : {"components", "children", "repeat"})
             if (node.contains(k)) ctx_.error(std::string("'") + k + "' cannot be added to a template instance");
-        if (node.contains("name") && node["name"].is_string()) o->name = node["name"].get<std::string>();
-        if (node.contains("tag") && node["tag"].is_string()) o->tag = node["tag"].get<std::string>();
-        if (node.contains("active") && node["active"].is_boolean()) o->setActive(node["active"].get<bool>());
+        if (node.contains("name")) o->name = nodeName(node);
+        readIdentity(node, *o);
         readRect(node, *o);
         return o;
     }
@@ -114,12 +135,12 @@ private:
     std::unique_ptr<Object> buildNode(const json& node, const std::string& path) {
         if (node.is_object() && node.contains("template")) {
             const std::string savedPath = ctx_.objectPath;
-            ctx_.objectPath = path.empty() ? node.value("name", std::string("Object")) : path;
+            ctx_.objectPath = path.empty() ? nodeName(node) : path;
             auto o = buildNested(node);
             ctx_.objectPath = savedPath;
             return o;
         }
-        const std::string name = node.value("name", std::string("Object"));
+        const std::string name = nodeName(node);
         auto o = std::make_unique<Object>(name);
         const std::string savedPath = ctx_.objectPath;
         ctx_.objectPath = path.empty() ? name : path;
@@ -132,11 +153,7 @@ private:
             for (const char* k : kNodeKeys) known |= it.key() == k;
             if (!known) ctx_.error("unknown key '" + it.key() + "'");
         }
-        if (node.contains("tag")) o->tag = node["tag"].is_string() ? node["tag"].get<std::string>() : "";
-        if (node.contains("active")) {
-            if (node["active"].is_boolean()) o->setActive(node["active"].get<bool>());
-            else ctx_.error("'active' expects true or false");
-        }
+        readIdentity(node, *o);
         readRect(node, *o);
         if (node.contains("components")) {
             if (!node["components"].is_array()) ctx_.error("'components' expects a list");
@@ -154,19 +171,33 @@ private:
 
     void buildChild(const json& child, Object& parent) {
         const std::string parentPath = ctx_.objectPath;
-        auto childPath = [&](const json& n) { return parentPath + "/" + n.value("name", std::string("Object")); };
+        auto childPath = [&](const json& n) { return parentPath + "/" + nodeName(n); };
         if (!child.is_object() || !child.contains("repeat")) {
             parent.addChild(buildNode(child, child.is_object() ? childPath(child) : parentPath + "/?"));
             return;
         }
         const json& rep = child["repeat"];
-        int count = rep.value("count", 0);
-        int columns = rep.value("columns", count > 0 ? count : 1);
+        ctx_.objectPath = childPath(child);
+        auto integer = [&](const char* key, int fallback) {
+            if (!rep.is_object() || !rep.contains(key)) return fallback;
+            if (rep[key].is_number_integer()) return rep[key].get<int>();
+            ctx_.error(std::string("'repeat': '") + key + "' expects an integer");
+            return fallback;
+        };
+        auto point = [&](const char* key) {
+            Vec2 v{0, 0};
+            if (rep.is_object() && rep.contains(key) && !readVec2(rep[key], v))
+                ctx_.error(std::string("'repeat': '") + key + "' expects [x, y]");
+            return v;
+        };
+        const size_t faultsBefore = ctx_.errors->size();
+        if (!rep.is_object()) ctx_.error("'repeat' expects {\"count\", \"columns\", \"origin\", \"step\"}");
+        const int count = integer("count", 0);
+        int columns = integer("columns", count > 0 ? count : 1);
         if (columns <= 0) columns = 1;
-        Vec2 origin, step;
-        if (rep.contains("origin")) readVec2(rep["origin"], origin);
-        if (rep.contains("step")) readVec2(rep["step"], step);
-        if (count <= 0) ctx_.error("'repeat' needs a positive 'count'");
+        const Vec2 origin = point("origin"), step = point("step");
+        if (count <= 0 && ctx_.errors->size() == faultsBefore) ctx_.error("'repeat' needs a positive 'count'");
+        ctx_.objectPath = parentPath;
         for (int i = 0; i < count; ++i) {
             json copy = child;
             copy.erase("repeat");
@@ -202,7 +233,12 @@ private:
                 ctx_.error("unknown field '" + it.key() + "'");
                 continue;
             }
-            f->read(*raw, it.value(), ctx_);
+            try {
+                f->read(*raw, it.value(), ctx_);
+            } catch (const json::exception& e) {
+                // A value nested in a shape the field's reader did not expect.
+                ctx_.error("field '" + it.key() + "' cannot be read: " + e.what());
+            }
         }
         ctx_.componentType.clear();
     }

@@ -21,13 +21,15 @@ bool Object::activeInHierarchy() const {
 
 void Object::setActive(bool active) {
     if (active_ == active) return;
-    const bool parentActive = !parent_ || parent_->activeInHierarchy();
+    // Only a tree in the world lives: one still being built (a template that shows an
+    // instance its own file hid) comes to life when it is added, not while it is read.
+    const bool live = alive() && root()->inWorld_ && (!parent_ || parent_->activeInHierarchy());
     if (!active) {
-        if (parentActive && alive()) world().deactivateTree(this);
+        if (live) world().deactivateTree(this);
         active_ = false;
     } else {
         active_ = true;
-        if (parentActive && alive()) world().activateTree(this);
+        if (live) world().activateTree(this);
     }
 }
 

@@ -90,6 +90,10 @@ void FieldCodec<Event>::read(const json& j, Event& out, LoadContext& ctx, const 
             ctx.error("field '" + f + "' expects {\"target\": path, \"call\": \"Type.handler\", \"arg\": n}");
             continue;
         }
+        if (b.contains("target") && !b["target"].is_string()) {
+            ctx.error("field '" + f + "': 'target' expects the path of an object");
+            continue;
+        }
         const std::string target = b.value("target", std::string());
         const std::string call = b["call"].get<std::string>();
         const size_t dot = call.find('.');

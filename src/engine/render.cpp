@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/assets.h"
 #include "engine/camera.h"
@@ -137,6 +138,19 @@ void Renderer::drawTree(Object* o, const SDL_Rect* clip) {
     if (o->clipChildren) SDL_RenderSetClipRect(renderer_, clip);
 }
 
+void Renderer::preparePictures(const std::vector<Object*>& roots) {
+    std::vector<PictureRequest> requests;
+    const float ppu = pixelsPerCanvasUnit();
+    std::function<void(const Object&)> visit = [&](const Object& o) {
+        if (!o.alive() || !o.activeSelf()) return;
+        for (auto& c : o.components())
+            if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->alive()) g->neededPictures(requests, ppu);
+        for (auto& ch : o.children()) visit(*ch);
+    };
+    for (const Object* r : roots) visit(*r);
+    resources().prepare(renderer_, requests);
+}
+
 void Renderer::render(const World& world) {
     if (!renderer_) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -146,6 +160,10 @@ void Renderer::render(const World& world) {
     std::vector<Object*> ordered;
     for (auto& r : world.roots()) ordered.push_back(r.get());
     std::stable_sort(ordered.begin(), ordered.end(), [](Object* a, Object* b) { return a->sortingOrder < b->sortingOrder; });
+    if (preparePictures_) {
+        preparePictures_ = false;
+        preparePictures(ordered);
+    }
     for (Object* r : ordered) drawTree(r, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

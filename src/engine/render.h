@@ -27,6 +27,10 @@ public:
 
     // Clears to the letterbox colour and draws every root of the world.
     void render(const World& world);
+    // Something came to life: before the next frame is drawn, the pictures it will need are
+    // made side by side, so that a new scene's first frame does not rasterise them one after
+    // another. A run that never draws (a headless script) never makes them.
+    void picturesMayBeNew() { preparePictures_ = true; }
 
     // ---- for graphics
     // A textured (or flat, tex == nullptr) quad: the local rectangle (l, b, w, h) through
@@ -40,7 +44,9 @@ public:
 
 private:
     void drawTree(Object* object, const SDL_Rect* clip);
+    void preparePictures(const std::vector<Object*>& roots);
     SDL_Renderer* renderer_ = nullptr;
+    bool preparePictures_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::vector<SDL_Vertex> scratch_;
 };

@@ -2,8 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <regex>
+#include <thread>
 
 #include "engine/assets.h"
 #include "engine/log.h"
@@ -108,34 +111,80 @@ bool Resources::nativeSize(const std::string& name, Vec2& size) {
     return true;
 }
 
+// Size buckets are powers of two of the native size, so a picture whose scale animates (a
+// door opening, a panel popping in) reuses one texture.
+int Resources::bucketFor(const PictureData& p, float pixelW, float pixelH) {
+    if (!p.svg) return 0;
+    const float ratio = std::max(pixelW / std::max(1.0f, p.native.x), pixelH / std::max(1.0f, p.native.y));
+    const int bucket = static_cast<int>(std::ceil(std::log2(std::max(ratio, 1.0f / 64)) - 0.1f));
+    return std::clamp(bucket, -4, 2);
+}
+
+SDL_Surface* Resources::rasterise(const PictureData& p, int bucket) {
+    if (!p.svg) return p.surface;
+    const float f = std::ldexp(1.0f, bucket);
+    const int w = std::max(1, static_cast<int>(std::lround(p.native.x * f)));
+    const int h = std::max(1, static_cast<int>(std::lround(p.native.y * f)));
+    SDL_RWops* rw = SDL_RWFromConstMem(p.svgText.data(), static_cast<int>(p.svgText.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return surface;
+}
+
+SDL_Texture* Resources::keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, int bucket, SDL_Surface* surface) {
+    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    // A worker's own error text stays on its thread: a picture it could not rasterise is only named.
+    if (!surface) logOnce("picture '" + name + "' could not be rasterised");
+    else if (!tex) logOnce("picture '" + name + "' could not be drawn: " + SDL_GetError());
+    else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (surface && surface != p.surface) SDL_FreeSurface(surface);
+    p.textures[bucket] = tex;
+    return tex;
+}
+
 SDL_Texture* Resources::texture(SDL_Renderer* renderer, const std::string& name, float pixelW, float pixelH) {
     PictureData* p = picture(name);
     if (!p || !renderer) return nullptr;
-    // Size buckets are powers of two of the native size, so a picture whose scale animates
-    // (a door opening, a panel popping in) reuses one texture.
-    const float ratio = std::max(pixelW / std::max(1.0f, p->native.x), pixelH / std::max(1.0f, p->native.y));
-    int bucket = static_cast<int>(std::ceil(std::log2(std::max(ratio, 1.0f / 64)) - 0.1f));
-    bucket = std::clamp(bucket, -4, 2);
-    if (!p->svg) bucket = 0;
+    const int bucket = bucketFor(*p, pixelW, pixelH);
     auto it = p->textures.find(bucket);
     if (it != p->textures.end()) return it->second;
-    SDL_Surface* surface = nullptr;
-    if (p->svg) {
-        const float f = std::ldexp(1.0f, bucket);
-        const int w = std::max(1, static_cast<int>(std::lround(p->native.x * f)));
-        const int h = std::max(1, static_cast<int>(std::lround(p->native.y * f)));
-        SDL_RWops* rw = SDL_RWFromConstMem(p->svgText.data(), static_cast<int>(p->svgText.size()));
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-    } else {
-        surface = p->surface;
+    return keep(renderer, name, *p, bucket, rasterise(*p, bucket));
+}
+
+void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest>& requests) {
+    if (!renderer) return;
+    struct Job {
+        const std::string* name;
+        PictureData* picture;
+        int bucket;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (const PictureRequest& r : requests) {
+        PictureData* p = picture(r.name);
+        if (!p || !p->svg) continue;  // a PNG is decoded once already
+        const int bucket = bucketFor(*p, r.pixelW, r.pixelH);
+        if (p->textures.count(bucket)) continue;
+        bool queued = false;
+        for (const Job& j : jobs) queued |= j.picture == p && j.bucket == bucket;
+        if (!queued) jobs.push_back({&r.name, p, bucket});
     }
-    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    if (!tex) logOnce("picture '" + name + "' could not be drawn: " + SDL_GetError());
-    else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    if (surface && surface != p->surface) SDL_FreeSurface(surface);
-    p->textures[bucket] = tex;
-    return tex;
+    // One picture gains nothing from a thread: it is drawn as it is needed.
+    if (jobs.size() < 2) return;
+    // The workers only read the parsed pictures and write their own job's surface; the
+    // textures are made here, on the thread that owns the renderer.
+    std::atomic<size_t> next{0};
+    auto work = [&jobs, &next] {
+        for (size_t i; (i = next++) < jobs.size();) jobs[i].surface = rasterise(*jobs[i].picture, jobs[i].bucket);
+    };
+    // A few workers suffice (the largest picture sets the time) and keep memory low: each
+    // thread's allocations stay in an arena of its own.
+    const size_t workers = std::min<size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (Job& j : jobs) keep(renderer, *j.name, *j.picture, j.bucket, j.surface);
 }
 
 void Resources::dropTextures() {

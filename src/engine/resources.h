@@ -8,12 +8,19 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/math.h"
 
 namespace engine {
+
+// A picture a graphic is about to draw, at about this many output pixels.
+struct PictureRequest {
+    std::string name;
+    float pixelW = 0, pixelH = 0;
+};
 
 class Resources {
 public:
@@ -29,6 +36,10 @@ public:
     // A texture of the picture for drawing about `pixelW` x `pixelH` output pixels; picked
     // from a few cached sizes so animated scales never rasterise again. nullptr if missing.
     SDL_Texture* texture(SDL_Renderer* renderer, const std::string& name, float pixelW, float pixelH);
+    // Makes the textures of those requests that are not cached yet, rasterising the
+    // pictures side by side on worker threads: a new scene's first frame then waits for
+    // its largest picture rather than for all of them one after another.
+    void prepare(SDL_Renderer* renderer, const std::vector<PictureRequest>& requests);
     // The file path of a picture ("i/gs3.svg"), or "" when there is none.
     std::string picturePath(const std::string& name);
 
@@ -44,6 +55,10 @@ private:
         std::map<int, SDL_Texture*> textures;  // by size bucket
     };
     PictureData* picture(const std::string& name);
+    static int bucketFor(const PictureData& p, float pixelW, float pixelH);
+    // The picture drawn at a size bucket; touches nothing shared, so workers may run it.
+    static SDL_Surface* rasterise(const PictureData& p, int bucket);
+    SDL_Texture* keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, int bucket, SDL_Surface* surface);
     std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> templates_;
     std::unordered_map<std::string, bool> missingTemplates_;
     std::unordered_map<std::string, PictureData> pictures_;

@@ -22,6 +22,10 @@ void Image::setNativeSize() {
     if (!picture.empty() && resources().nativeSize(picture.name, s)) object().size = s;
 }
 
+void Image::neededPictures(std::vector<PictureRequest>& out, float pixelsPerUnit) const {
+    if (!picture.empty()) out.push_back({picture.name, object().size.x * pixelsPerUnit, object().size.y * pixelsPerUnit});
+}
+
 void Image::draw(Renderer& r) {
     Object& o = object();
     const Affine m = o.canvasMatrix();

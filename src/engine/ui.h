@@ -18,6 +18,7 @@ public:
 
     static void reflect(Reflect<Image>& r);
     void draw(Renderer& r) override;
+    void neededPictures(std::vector<PictureRequest>& out, float pixelsPerUnit) const override;
     // Sizes the rectangle to the picture's own size.
     void setNativeSize();
     void setPicture(const std::string& name) { picture.name = name; }

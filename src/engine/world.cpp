@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/loader.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/resources.h"
 
 namespace engine {
@@ -30,6 +31,11 @@ Object* World::addRoot(std::unique_ptr<Object> root) {
 }
 
 void World::activateTree(Object* object) {
+    activateSubtree(object);
+    renderer().picturesMayBeNew();
+}
+
+void World::activateSubtree(Object* object) {
     if (!object->alive() || !object->active_) return;
     auto& comps = object->components_;
     for (size_t i = 0; i < comps.size(); ++i) {
@@ -47,7 +53,7 @@ void World::activateTree(Object* object) {
         }
         if (!object->activeInHierarchy()) return;
     }
-    for (size_t i = 0; i < object->children_.size(); ++i) activateTree(object->children_[i].get());
+    for (size_t i = 0; i < object->children_.size(); ++i) activateSubtree(object->children_[i].get());
 }
 
 void World::deactivateTree(Object* object) {
@@ -237,17 +243,24 @@ void World::loadScene(const std::string& name) { pendingScene_ = name; }
 void World::performSceneLoad() {
     const std::string name = pendingScene_;
     pendingScene_.clear();
+    const std::string path = "scenes/" + name;
+    // The new scene is built before the old one goes: a scene that cannot be had must not
+    // cost the player the one on screen.
+    const nlohmann::json* doc = resources().templateJson(path);
+    std::vector<std::string> errors;
+    std::unique_ptr<Object> tree = doc ? Loader::build(*doc, path + ".json", errors) : nullptr;
+    if (!tree) {
+        for (auto& e : errors) logWarn("%s", e.c_str());
+        logWarn("scene '%s' cannot be loaded; staying in '%s'", name.c_str(), sceneName_.c_str());
+        return;
+    }
     for (auto& r : roots_)
         if (!r->persistent_) markDead(r.get());
     destroyedAny_ = true;
     freeDestroyed();
     sceneName_ = name;
-    const std::string path = "scenes/" + name;
-    if (!resources().templateJson(path)) {
-        logWarn("scene '%s' not found", name.c_str());
-    } else {
-        instantiate(path, nullptr);
-    }
+    tree->templatePath = path;
+    addRoot(std::move(tree));
     if (onSceneLoaded) onSceneLoaded(name);
 }
 
@@ -356,7 +369,7 @@ void World::clear() {
     sceneName_.clear();
     booted_ = false;
     time_ = 0;
-    frame_ = 0;
+    frame_ = -1;
     deltaTime_ = 0;
     timeScale = 1.0f;
 }

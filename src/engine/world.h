@@ -55,6 +55,7 @@ public:
     // ---- time
     double time() const { return time_; }
     float deltaTime() const { return deltaTime_; }
+    // The frame running or last run; frame n ends at game time n / 60 s when headless.
     long frame() const { return frame_; }
     float timeScale = 1.0f;
     // Runs one frame of `dt` seconds (already clamped by the caller): input, updates, due
@@ -88,6 +89,7 @@ private:
         std::shared_ptr<Lifetime> owner;
         Routine::Handle handle;
     };
+    void activateSubtree(Object* object);
     void updateTree(Object* object, float dt);
     void runDueCalls();
     void runDueRoutines();
@@ -104,7 +106,7 @@ private:
     bool inUpdate_ = false;
     double time_ = 0;
     float deltaTime_ = 0;
-    long frame_ = 0;
+    long frame_ = -1;  // the first frame is frame 0: it ends at game time 0
     std::string sceneName_;
     std::string pendingScene_;
     bool booted_ = false;

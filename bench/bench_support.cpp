@@ -1,0 +1,77 @@
+#include "bench_support.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <random>
+
+#include "engine/app.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/progress/control_data.h"
+#include "game/progress/control_games.h"
+
+namespace benchsupport {
+
+void startRuntime() {
+    engine::HeadlessSetup setup;
+    setup.assets = TESSARINE_SOURCE_ASSETS;
+    engine::startHeadless(setup);
+}
+
+void openScene(const std::string& scene, int level) {
+    game::ControlData::loadAudio();
+    game::ControlData::mLoadCoin();
+    game::ControlData::mLoadIQ();
+    game::ControlGames::mLevel = level;
+    engine::world().boot("boot");
+    engine::world().loadScene(scene);
+    engine::world().step(0);
+}
+
+const std::vector<Placement>& fiveHundred() {
+    static const std::vector<Placement> placements = [] {
+        // Icons, coins, stars and level tiles: the kinds of picture a busy screen holds.
+        const char* pictures[] = {"ui/coin",      "ui/star_on",       "ui/ic_hint",        "ui/btn_round",
+                                  "ui/ic_lock",   "ui/img_level_pass", "ui/img_level_unlock", "ui/fx_spark"};
+        std::mt19937 random(2026);
+        auto uniform = [&random](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+        std::vector<Placement> out;
+        for (int i = 0; i < 500; ++i) {
+            const float side = uniform(90, 180);
+            out.push_back({pictures[i % 8], uniform(-480, 480), uniform(-900, 900), side, side, uniform(0, 360),
+                           uniform(0.6f, 1.0f)});
+        }
+        return out;
+    }();
+    return placements;
+}
+
+engine::Object* addFiveHundred() {
+    auto root = std::make_unique<engine::Object>("Pictures");
+    root->size = {engine::kCanvasWidth, engine::kCanvasHeight};
+    for (size_t i = 0; i < fiveHundred().size(); ++i) {
+        const Placement& p = fiveHundred()[i];
+        std::string name = "P";
+        name += std::to_string(i);  // GCC 12 sees a false overlap in "P" + std::to_string(i)
+        auto o = std::make_unique<engine::Object>(name);
+        o->anchoredPosition = {p.x, p.y};
+        o->size = {p.w, p.h};
+        o->rotation = p.rotation;
+        auto* image = o->addComponent<engine::Image>();
+        image->picture.name = p.picture;
+        image->color.a = p.alpha;
+        root->addChild(std::move(o));
+    }
+    return engine::world().addRoot(std::move(root));
+}
+
+std::string gameBinary() {
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "tessarine";
+    return (std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path() / "tessarine").string();
+}
+
+}  // namespace benchsupport

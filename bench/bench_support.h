@@ -1,0 +1,31 @@
+#pragma once
+// What the benchmarks share: the headless runtime on the game's real assets, and a fixed
+// frame of 500 pictures that the runtime and a hand-written SDL program both draw.
+
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace benchsupport {
+
+// A fresh headless runtime (software renderer, 1080 x 1920) on the real assets.
+void startRuntime();
+// Opens a scene as the game does at start-up: controllers first, then the scene, which
+// loads at the end of a zero-length frame.
+void openScene(const std::string& scene, int level = 1);
+
+// One picture of the 500: its centre in canvas units (origin at the centre, y up), size,
+// turn and opacity.
+struct Placement {
+    std::string picture;
+    float x, y, w, h, rotation, alpha;
+};
+const std::vector<Placement>& fiveHundred();
+// The 500 pictures as runtime objects under one root in the world.
+engine::Object* addFiveHundred();
+
+// The game binary beside the benchmark binary.
+std::string gameBinary();
+
+}  // namespace benchsupport

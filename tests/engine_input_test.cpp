@@ -1,0 +1,223 @@
+// Pointer input as a player gives it: raycasts to the topmost control, covering panels,
+// press / release / click / drag routing, scrolling lists, scroll bars, the back event and
+// the camera's conversions.
+
+#include <algorithm>
+
+#include "engine/automation.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "engine_support.h"
+
+namespace {
+
+using enginetest::EngineProbe;
+using enginetest::EngineTest;
+using enginetest::lifeOf;
+using Lines = std::vector<std::string>;
+
+// A button above a pad that takes every pointer event, under a decoration that takes no
+// touches and a covering panel that starts hidden. Script points: the button's centre is
+// (540, 660), the pad's (540, 1260).
+const char* const kControls = R"({"name": "Canvas", "size": [1080, 1920],
+  "components": [{"type": "EngineProbe", "label": "p"}],
+  "children": [
+    {"name": "Btn", "pos": [0, 300], "size": [400, 200], "components": [{"type": "Image"},
+      {"type": "Button", "onClick": {"target": "", "call": "EngineProbe.hitInt", "arg": 7}}]},
+    {"name": "Pad", "pos": [0, -300], "size": [400, 400], "components": [{"type": "Image"},
+      {"type": "EventTrigger",
+       "onPointerDown": {"target": "", "call": "EngineProbe.hitInt", "arg": 1},
+       "onPointerUp": {"target": "", "call": "EngineProbe.hitInt", "arg": 2},
+       "onClick": {"target": "", "call": "EngineProbe.hitInt", "arg": 3},
+       "onBeginDrag": {"target": "", "call": "EngineProbe.hitInt", "arg": 4},
+       "onDrag": {"target": "", "call": "EngineProbe.hitInt", "arg": 5},
+       "onEndDrag": {"target": "", "call": "EngineProbe.hitInt", "arg": 6}}]},
+    {"name": "Glow", "size": [1080, 1920], "components": [{"type": "Image", "color": [1, 1, 1, 0.2], "raycastTarget": false}]},
+    {"name": "Cover", "active": false, "size": [1080, 1920], "components": [{"type": "Image", "color": [0, 0, 0, 0.6]}]}
+  ]})";
+
+// The arguments the probe was called with, runs of one drag notification counted once.
+std::vector<int> hits() {
+    std::vector<int> out;
+    for (const std::string& l : lifeOf("p"))
+        if (l.rfind("hitInt ", 0) == 0) out.push_back(std::stoi(l.substr(7)));
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+class EngineInput : public EngineTest {};
+
+TEST_F(EngineInput, ACoveringPanelTakesTheTapMeantForTheControlUnderIt) {
+    engine::Object* canvas = addTree(kControls);
+    firstFrame();
+    EXPECT_EQ(script("press Btn"), "") << "a decoration on top takes no touches";
+    EXPECT_EQ(hits(), (std::vector<int>{7}));
+
+    canvas->find("Cover")->setActive(true);
+    EXPECT_EQ(script("tap 540 660"), "");
+    EXPECT_EQ(hits(), (std::vector<int>{7})) << "the tap went through the covering panel";
+    EXPECT_EQ(script("press Btn"), "script line 1: the centre of 'Canvas/Btn' is covered by 'Canvas/Cover'");
+}
+
+TEST_F(EngineInput, PressReleaseClickAndDragReachTheControlWithTheirArguments) {
+    struct Case {
+        const char* gesture;
+        const char* lines;
+        std::vector<int> calls;
+    };
+    const Case cases[] = {
+        {"tap the pad", "tap 540 1260", {1, 2, 3}},
+        {"drag on the pad, release on it", "down 540 1260\nmove 600 1260\nmove 640 1300\nup 640 1300", {1, 4, 5, 2, 6, 3}},
+        {"drag off the pad", "down 540 1260\nmove 700 1260\nmove 900 1260\nup 900 1260", {1, 4, 5, 2, 6}},
+        {"a wobble under the drag threshold is still a tap", "down 540 660\nmove 546 664\nup 546 664", {7}},
+        {"press the button, slide off, release", "down 540 660\nmove 900 660\nup 900 660", {}},
+        {"press beside every control, release on the button", "down 100 100\nmove 540 660\nup 540 660", {}},
+        {"press the pad, release on the button", "down 540 1260\nup 540 660", {1, 4, 5, 2, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        engine::world().clear();
+        engine::input().reset();
+        enginetest::journal().clear();
+        addTree(kControls);
+        firstFrame();
+        EXPECT_EQ(script(c.lines), "");
+        EXPECT_EQ(hits(), c.calls);
+    }
+}
+
+TEST_F(EngineInput, AHeldButtonShrinksUntilReleased) {
+    engine::Object* btn = addTree(kControls)->find("Btn");
+    firstFrame();
+    EXPECT_EQ(script("down 540 660"), "");
+    EXPECT_FLOAT_EQ(btn->scale.x, 0.94f);
+    EXPECT_EQ(script("move 900 660\nup 900 660"), "");
+    EXPECT_FLOAT_EQ(btn->scale.x, 1.0f) << "a press that slid off leaves the button at its size";
+}
+
+// The real demonstration scene: its list of numbered buttons scrolls inside a clip.
+TEST_F(EngineInput, ADragInsideAScrollViewIsNoClickOfTheButtonUnderIt) {
+    useRealAssets();
+    engine::world().loadScene("SceneDemo");
+    firstFrame();
+    auto centreOf = [](const std::string& name) {
+        const nlohmann::json r = engine::Automation::inspect(name)["rect"];
+        return std::to_string(r["x"].get<float>() + r["w"].get<float>() / 2) + " " +
+               std::to_string(r["y"].get<float>() + r["h"].get<float>() / 2);
+    };
+    auto label = [this] { return find("Canvas/Label")->getComponent<engine::Text>()->text; };
+    auto* content = find("List/Content");
+
+    EXPECT_EQ(script("tap " + centreOf("Item1")), "");
+    EXPECT_EQ(label(), "Clicks: 1   Bar: 0.00");
+
+    const std::string from = centreOf("Item1");
+    const float y = std::stof(from.substr(from.find(' ') + 1));
+    EXPECT_EQ(script("drag " + from + " " + from.substr(0, from.find(' ')) + " " + std::to_string(y - 300)), "");
+    EXPECT_EQ(label(), "Clicks: 1   Bar: 0.00") << "the drag clicked the button it started on";
+    EXPECT_NEAR(content->anchoredPosition.y, 300, 0.01) << "the list follows the finger up";
+
+    EXPECT_EQ(script("tap " + centreOf("Item5")), "") << "the buttons moved with their list";
+    EXPECT_EQ(label(), "Clicks: 6   Bar: 0.00");
+
+    EXPECT_EQ(script("drag 540 1400 540 200 0.5"), "");
+    EXPECT_NEAR(content->anchoredPosition.y, 1100 - 440, 0.01) << "the list stops at its end";
+}
+
+class EngineScrollbar : public EngineTest {};
+
+// A bar 800 units long whose handle is a quarter of it: the handle's centre travels 600 units.
+const char* const kBar = R"({"name": "Canvas", "size": [1080, 1920],
+  "components": [{"type": "EngineProbe", "label": "p", "bar": "Bar", "clampAbove": 0.5}],
+  "children": [{"name": "Bar", "size": [800, 100], "components": [{"type": "Image"},
+      {"type": "Scrollbar", "handle": "Bar/Handle", "size": 0.25,
+       "onValueChanged": {"target": "", "call": "EngineProbe.hitFloat"}}],
+    "children": [{"name": "Handle", "size": [200, 100], "components": [{"type": "Image"}]}]}]})";
+
+TEST_F(EngineScrollbar, AHandlerThatSetsTheValueIsCalledAgainInsideItself) {
+    engine::Object* canvas = addTree(kBar);
+    firstFrame();
+    auto* bar = canvas->find("Bar")->getComponent<engine::Scrollbar>();
+    bar->setValue(0.8f);
+    EXPECT_EQ(lifeOf("p"), (Lines{"awake", "onEnable", "start", "update", "hitFloat 0.80 depth 1", "hitFloat 0.50 depth 2"}));
+    EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+    EXPECT_NEAR(canvas->find("Bar/Handle")->anchoredPosition.x, 0, 1e-3);
+
+    enginetest::journal().clear();
+    bar->setValue(0.5f);
+    EXPECT_TRUE(lifeOf("p").empty()) << "setting the value it already has is no change";
+    bar->setValue(-3);
+    EXPECT_EQ(lifeOf("p"), (Lines{"hitFloat 0.00 depth 1"})) << "values are held to 0..1";
+    EXPECT_NEAR(canvas->find("Bar/Handle")->anchoredPosition.x, -300, 1e-3);
+}
+
+TEST_F(EngineScrollbar, DraggingTheHandleMovesTheValueUnlessTheBarIsNotInteractable) {
+    engine::Object* canvas = addTree(kBar);
+    firstFrame();
+    auto* bar = canvas->find("Bar")->getComponent<engine::Scrollbar>();
+    // The handle starts at the left end, its centre 300 units left of the bar's.
+    EXPECT_EQ(script("drag 240 960 300 960"), "");
+    EXPECT_NEAR(bar->value(), 0.1f, 1e-3) << "60 of 600 units";
+
+    bar->interactable = false;
+    EXPECT_EQ(script("drag 300 960 500 960"), "");
+    EXPECT_NEAR(bar->value(), 0.1f, 1e-3);
+    enginetest::journal().clear();
+    bar->setValue(0.3f);
+    EXPECT_EQ(lifeOf("p"), (Lines{"hitFloat 0.30 depth 1"})) << "code still moves a bar the player cannot";
+}
+
+TEST_F(EngineInput, TheBackEventGoesToTheTopmostTaker) {
+    engine::Object* root = addTree(R"({"name": "Root", "children": [
+        {"name": "Shell", "components": [{"type": "EngineProbe", "label": "shell", "backPriority": 0}]},
+        {"name": "PanelA", "components": [{"type": "EngineProbe", "label": "a", "backPriority": 10}]},
+        {"name": "PanelB", "components": [{"type": "EngineProbe", "label": "b", "backPriority": 10}]}]})");
+    firstFrame();
+    auto takers = [] {
+        Lines out;
+        for (const std::string& l : enginetest::journal())
+            if (l.ends_with(":back")) out.push_back(l);
+        enginetest::journal().clear();
+        return out;
+    };
+    EXPECT_EQ(script("back"), "");
+    EXPECT_EQ(takers(), (Lines{"b:back"})) << "the latest of the highest priority goes first";
+    root->find("PanelB")->setActive(false);
+    EXPECT_EQ(script("back"), "");
+    EXPECT_EQ(takers(), (Lines{"a:back"}));
+    engine::world().destroy(root->find("PanelA"));
+    EXPECT_EQ(script("back"), "");
+    EXPECT_EQ(takers(), (Lines{"shell:back"})) << "a destroyed taker is never asked";
+}
+
+TEST(EngineCamera, ConvertsScreenPointsToWorldAndToARectangle) {
+    engine::Viewport& vp = engine::viewport();
+    const engine::Viewport saved = vp;
+    vp.setOutputSize(1000, 1000);  // a wide window: the canvas sits in the middle, bars left and right
+    const float scale = 1000 / 1920.0f;
+    const float left = (1000 - 1080 * scale) / 2;
+    engine::Vec2 w = engine::screenToWorld({left, 0});
+    EXPECT_NEAR(w.x, -2.8125f, 1e-4);  // half of 1080 / 192
+    EXPECT_NEAR(w.y, 5, 1e-4);
+    w = engine::screenToWorld({500, 500});
+    EXPECT_NEAR(w.x, 0, 1e-4);
+    EXPECT_NEAR(w.y, 0, 1e-4);
+
+    // A rectangle pivoted at its bottom-left, turned a quarter counter-clockwise, at the centre.
+    engine::Object rect("Rect");
+    rect.pivot = {0, 0};
+    rect.size = {200, 100};
+    rect.rotation = 90;
+    engine::Vec2 local;
+    ASSERT_TRUE(engine::screenToLocal(rect, vp.canvasToScreen({-30, 150}), local));
+    EXPECT_NEAR(local.x, 150, 1e-3);
+    EXPECT_NEAR(local.y, 30, 1e-3);
+    EXPECT_TRUE(rect.containsLocal(local));
+    rect.scale = {0, 1, 1};
+    EXPECT_FALSE(engine::screenToLocal(rect, {500, 500}, local)) << "a rectangle squashed flat has no inside";
+    vp = saved;
+}
+
+}  // namespace
