@@ -85,8 +85,7 @@ TEST_F(AdsTest, WhetherAdvertsRun) {
         bool testing, enabled, runs;
     };
     for (const Case c : {Case{true, false, true}, Case{false, true, true}, Case{false, false, false}}) {
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         engine::loadSettings();
         engine::overrideSetting("adsTesting", c.testing);
         engine::overrideSetting("adsEnabled", c.enabled);
@@ -117,7 +116,7 @@ TEST_F(AdsTest, AVideoWatchedToTheEndRaisesTheRewardOnce) {
     // Earned in the frame the five seconds run out; the notification arrives with the next.
     frames(2);
     EXPECT_TRUE(AdsManager::isRewardsAds);
-    EXPECT_EQ(find("AdOverlay/Video/Note")->getComponent<engine::Text>()->text, "Reward earned!");
+    EXPECT_EQ(text("AdOverlay/Video/Note"), "Reward earned!");
     AdsManager::isRewardsAds = false;  // paid out, as the free-coins panel does
     script("press BtnCloseAd\nframes 1");
     EXPECT_FALSE(AdsManager::isRewardsAds);
@@ -208,9 +207,7 @@ TEST_F(AdsTest, OneControllerForTheWholeRun) {
     engine::world().instantiate("boot/ads", nullptr);
     frames(1);
     EXPECT_EQ(ads(), first);
-    int controllers = 0;
-    engine::world().forEach([&](engine::Object& o) { controllers += o.getComponent<AdsManager>() != nullptr; });
-    EXPECT_EQ(controllers, 1);
+    EXPECT_EQ(objectsWith<AdsManager>(), 1);
 }
 
 }  // namespace

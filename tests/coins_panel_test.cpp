@@ -29,12 +29,8 @@ protected:
     }
     engine::Object* panel() { return find("Canvas/PanelCoins"); }
     engine::Object* notify() { return find("PanelCoins/Panel/Notify"); }
-    std::string message() { return notify()->getComponent<engine::Text>()->text; }
-    int bursts() {
-        int n = 0;
-        engine::world().forEach([&](engine::Object& o) { n += o.templatePath == "fx/CoinBurst" && o.alive(); });
-        return n;
-    }
+    std::string message() { return textOf(notify()); }
+    static int bursts() { return liveInstances("fx/CoinBurst"); }
 };
 
 TEST_F(CoinsPanelTest, NoVideoSaysSoForASecondAndAsksForTheNext) {

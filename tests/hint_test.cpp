@@ -74,8 +74,7 @@ TEST_F(HintPanelTest, TooFewCoinsOpenTheFreeCoinsPanelInstead) {
     };
     // 44 coins cannot buy a hint; 99 cannot buy a skip.
     for (Case c : {Case{44, CG::LEVEL_PLAY, "BtnBuyHint"}, Case{99, CG::LEVEL_HINT, "BtnSkip"}}) {
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         prepare(9, c.status, c.coins);
         openHint();
         script(std::string("press ") + c.press);
@@ -91,8 +90,7 @@ TEST_F(HintPanelTest, TooFewCoinsOpenTheFreeCoinsPanelInstead) {
 TEST_F(HintPanelTest, AHintAlreadyKnownIsFreeAndShowsItsPicture) {
     prepare(5, CG::LEVEL_HINT, 20);
     openHint();
-    auto* img = find("PanelHint/Panel/Well/Picture")->getComponent<engine::Image>();
-    EXPECT_EQ(img->picture.name, "i/h5");
+    EXPECT_EQ(picture("PanelHint/Panel/Well/Picture"), "i/h5");
     EXPECT_TRUE(shows("Well/Picture"));
     EXPECT_FALSE(shows("Well/Text"));
     EXPECT_FALSE(shows("BtnBuyHint"));
@@ -105,8 +103,7 @@ TEST_F(HintPanelTest, AHintAlreadyKnownIsFreeAndShowsItsPicture) {
 // Every helped status opens on the hint; the others (a perfect win too) offer it for sale.
 TEST_F(HintPanelTest, OpeningCheckByStatus) {
     for (int s : {0, 1, 3, 4, 5, 6, 7}) {
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         prepare(20, s, 10);
         openHint();
         const bool known = s == 3 || s == 4 || s == 5 || s == 7;
@@ -122,7 +119,7 @@ TEST_F(HintPanelTest, APerfectWinBuysItsHintAsHintedWin) {
     script("press BtnBuyHint");
     EXPECT_EQ(ControlData::inCoin, 55);
     EXPECT_EQ(status(20), CG::LEVEL_WIN_PERFECT_HINT);
-    EXPECT_EQ(find("PanelHint/Panel/Well/Picture")->getComponent<engine::Image>()->picture.name, "i/h20");
+    EXPECT_EQ(picture("PanelHint/Panel/Well/Picture"), "i/h20");
 }
 
 // The level paid for is stored as playable: after a restart the menu's play button (the

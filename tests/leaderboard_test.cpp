@@ -26,7 +26,7 @@ protected:
     DesktopGamesService* service() { return dynamic_cast<DesktopGamesService*>(gp()->service()); }
     engine::Object* screen() { return find("Leaderboard"); }
     std::string rowText(int row, const char* child) {
-        return find("Leaderboard/Panel/Rows/Row" + std::to_string(row) + "/" + child)->getComponent<engine::Text>()->text;
+        return text("Leaderboard/Panel/Rows/Row" + std::to_string(row) + "/" + child);
     }
     bool rowShown(int row, const char* child) {
         return find("Leaderboard/Panel/Rows/Row" + std::to_string(row) + "/" + child)->activeInHierarchy();
@@ -132,9 +132,7 @@ TEST_F(LeaderboardTest, OneControllerAcrossScenesAndALaterOneStartsSignedOut) {
     ControGP* first = gp();
     script("load SceneGames\nload SceneMenu");
     EXPECT_EQ(gp(), first);
-    int controllers = 0;
-    engine::world().forEach([&](engine::Object& o) { controllers += o.getComponent<ControGP>() != nullptr; });
-    EXPECT_EQ(controllers, 1);
+    EXPECT_EQ(objectsWith<ControGP>(), 1);
     first->isSign = true;
     engine::world().instantiate("boot/games", nullptr);
     EXPECT_NE(gp(), first);

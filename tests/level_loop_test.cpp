@@ -127,9 +127,7 @@ TEST_F(SoundTest, ReenteringScenesKeepsOneControllerAndTheMusic) {
     engine::world().instantiate("boot/audio", nullptr);
     frames(1);
     EXPECT_EQ(ControlAudio::get(), first);
-    int controllers = 0;
-    engine::world().forEach([&](engine::Object& o) { controllers += o.getComponent<ControlAudio>() != nullptr; });
-    EXPECT_EQ(controllers, 1);
+    EXPECT_EQ(objectsWith<ControlAudio>(), 1);
 }
 
 class LevelSceneTest : public testsupport::GameTest {
@@ -190,8 +188,7 @@ TEST_F(LevelSceneTest, DisplayButtonsAreDeadAndSilentAfterTheWin) {
 // The panel appears 1.0 + 0.8 + 0.2 n + 0.8 s after the win report.
 TEST_F(LevelSceneTest, WinSequenceTimes) {
     for (int fireworks : {0, 1, 5}) {
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         open("SceneGames", 1);
         shell()->arrFireWork.resize(static_cast<size_t>(fireworks));
         const long winFrame = engine::world().frame();

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/loader.h"
-#include "game/level/game_general.h"
 #include "game/puzzles/tap/lights.h"
 #include "support.h"
 
@@ -29,32 +27,20 @@ protected:
     // pressing `call` with its index (or with `args[i]` where given), carrying `component`.
     template <class T>
     T* board(int count, nlohmann::json component, const std::string& call, std::vector<int> args = {}) {
-        nlohmann::json doc = {{"name", "Fixture"}, {"size", {1080, 1920}}, {"children", nlohmann::json::array()}};
+        const std::string picture = component.value("startPicture", OFF);
+        component.erase("startPicture");
+        nlohmann::json lights = nlohmann::json::array();
         for (int i = 0; i < count; ++i) {
             const int arg = i < static_cast<int>(args.size()) ? args[static_cast<size_t>(i)] : i;
-            const std::string picture = component.value("startPicture", OFF);
-            doc["children"].push_back(
-                {{"name", "L" + std::to_string(i)},
-                 {"pos", {-375 + 150 * i, 420}},
-                 {"size", {140, 140}},
-                 {"components",
-                  {{{"type", "Image"}, {"picture", picture}},
-                   {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", call}, {"arg", arg}}}}}}});
+            lights.push_back(testsupport::rowControl("L" + std::to_string(i), i, 140, picture, call, arg));
             component["arrImg"].push_back("L" + std::to_string(i));
         }
-        component.erase("startPicture");
-        doc["components"] = nlohmann::json::array({component});
-        std::vector<std::string> errors;
-        auto tree = engine::Loader::build(doc, "fixture", errors);
-        EXPECT_TRUE(errors.empty()) << errors.front();
-        engine::Object* root = engine::world().addRoot(std::move(tree));
-        sounds();
-        return root->getComponent<T>();
+        engine::Object* root = addFixture(component, lights);
+        return root ? root->getComponent<T>() : nullptr;
     }
-    void press(int light) { script("press Fixture/L" + std::to_string(light)); }
-    std::string shown(int light) {
-        return find("Fixture/L" + std::to_string(light))->getComponent<engine::Image>()->picture.name;
-    }
+    using GameTest::press;
+    void press(int light) { press("Fixture/L" + std::to_string(light)); }
+    std::string shown(int light) { return picture("Fixture/L" + std::to_string(light)); }
     std::vector<std::string> shownAll(int count) {
         std::vector<std::string> out;
         for (int i = 0; i < count; ++i) out.push_back(shown(i));
@@ -158,8 +144,7 @@ nlohmann::json pair() {
 
 TEST_F(LightsTest, PairWinsInEitherOrderSilently) {
     for (auto presses : {std::vector<int>{1, 3}, std::vector<int>{3, 1}}) {
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         open("SceneGames", 1);
         auto* gs16 = board<game::GS16>(4, pair(), "GS16.btnGames");
         press(presses[0]);
@@ -210,8 +195,7 @@ TEST_F(LightsTest, IndexBeyondTheListsDoesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         open("SceneGames", 1);
         board<game::Puzzle>(3, c.component, c.call, {0, 1, c.badArg});
         const std::vector<std::string> before = shownAll(3);
@@ -262,28 +246,19 @@ TEST_F(LightsTest, EveryLevelStartsAsShownAndIsWonByItsControls) {
     };
     for (const Level& l : levels) {
         SCOPED_TRACE("level " + std::to_string(l.number));
-        engine::world().clear();
-        testsupport::resetGameStatics();
-        open("SceneGames", l.number);
-        engine::Object* level = game::GameGeneral::mGames->puzzleObject();
+        engine::Object* level = startLevel(l.number);
         ASSERT_NE(level, nullptr);
-        EXPECT_EQ(level->templatePath, "p/GS" + std::to_string(l.number));
         expectShownStartAgrees(*level);
         sounds();
         for (size_t i = 0; i < l.presses.size(); ++i) {
             EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY) << "won early, before " << l.presses[i];
-            script("press " + l.presses[i]);
+            press(l.presses[i]);
         }
-        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
         const Sounds heard = sounds();
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.back(), "mSoundPass");
         EXPECT_EQ(std::count(heard.begin(), heard.end(), "mSoundPass"), 1);
-        engine::Object* panel = find("Canvas/EndGames");
-        ASSERT_NE(panel, nullptr);
-        EXPECT_FALSE(panel->activeSelf());
-        script("wait 4");
-        EXPECT_TRUE(panel->activeInHierarchy());
+        expectWonThenPanelAfter(4);
     }
 }
 

@@ -19,8 +19,6 @@ protected:
         state();  // what the start played and opened is behind us
     }
     game::SceneMenu* menu() { return find("Canvas")->getComponent<game::SceneMenu>(); }
-    std::string text(const std::string& path) { return find(path)->getComponent<engine::Text>()->text; }
-    std::string picture(const std::string& path) { return find(path)->getComponent<engine::Image>()->picture.name; }
     engine::Object* settings() { return find("Canvas/PanelSetting"); }
 };
 
@@ -32,8 +30,7 @@ TEST_F(MenuTest, StartShowsStoredProgressAndPlayGoesToTheHighestOpenLevel) {
         int level;
     };
     for (const Case& c : {Case{0, -1, "52", 1}, Case{10, 120, "72", 11}}) {
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         engine::setStore(engine::Store::open(""));
         for (int l = 1; l <= c.won; ++l) engine::store().setInt("pbh" + std::to_string(l), CG::LEVEL_WIN_PERFECT);
         if (c.won > 0) engine::store().setInt("pbh" + std::to_string(c.won + 1), CG::LEVEL_PLAY);

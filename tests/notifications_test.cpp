@@ -31,8 +31,7 @@ protected:
     }
     // A start of the game at that local time, on the same progress file.
     void startAt(const char* local) {
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         engine::setClockFixedStart(at(local));
         open("SceneMenu");
         frames(1);
@@ -80,9 +79,7 @@ TEST_F(RemindersTest, ALaterStartReplacesThePendingAndClearsTheShown) {
     engine::world().instantiate("boot/notifications", nullptr);
     frames(2);
     EXPECT_EQ(pendingTimes(), times);
-    int managers = 0;
-    engine::world().forEach([&](engine::Object& o) { managers += o.getComponent<NotificationsManager>() != nullptr; });
-    EXPECT_EQ(managers, 1);
+    EXPECT_EQ(objectsWith<NotificationsManager>(), 1);
 }
 
 // The process's time zone for one test, put back however the test ends.

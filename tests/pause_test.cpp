@@ -30,14 +30,6 @@ protected:
     engine::Object* button(int level) {
         return find("PanelPause/Panel/List/Content/" + GamesBtnLevel::levelLabel(level).insert(0, "Level"));
     }
-    std::string pictureOf(engine::Object* o) {
-        auto* img = o ? o->getComponent<engine::Image>() : nullptr;
-        return img ? img->picture.name : "(no image)";
-    }
-    std::string textOf(engine::Object* o) {
-        auto* t = o ? o->getComponent<engine::Text>() : nullptr;
-        return t ? t->text : "(no text)";
-    }
 };
 
 TEST_F(PauseTest, ListPlacesEveryLevelFromItsTopLeft) {
@@ -66,8 +58,7 @@ TEST_F(PauseTest, ListOpensScrolledToTheCurrentLevel) {
     EXPECT_EQ(GamePause::scrollFor(12), 560);
     EXPECT_EQ(GamePause::scrollFor(54), 2760);
     for (int level : {1, 12, 30, 48, 54}) {
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         openPaused(level);
         const float y = content()->anchoredPosition.y;
         if (level <= 30) {

@@ -58,8 +58,7 @@ TEST_F(SceneEndTest, RecordsTheWinTheMomentItShows) {
         {"the last level", 54, CG::LEVEL_PLAY, CG::LEVEL_WIN_PERFECT, 54, "IQ : +2", 2},
     };
     for (const Case& c : cases) {
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         engine::setStore(engine::Store::open(""));
         winLevel(c.level, c.before);
         EXPECT_EQ(ControlData::getLevelStatus(c.level), c.after) << c.what;
@@ -104,7 +103,7 @@ TEST_F(SceneEndTest, RevealsOneStageEveryPointFourSeconds) {
     }
     EXPECT_TRUE(shown("Bonus/IQ/Value"));
     // The praise is one of the three pictures.
-    const std::string praise = find("Canvas/EndGames/Panel/Praise")->getComponent<engine::Image>()->picture.name;
+    const std::string praise = picture("Canvas/EndGames/Panel/Praise");
     EXPECT_TRUE(praise == "ui/praise_0" || praise == "ui/praise_1" || praise == "ui/praise_2") << praise;
     frames(10 * kStage);
     EXPECT_TRUE(sounds().empty());
@@ -134,7 +133,7 @@ TEST_F(SceneEndTest, NextShowsAnInterstitialAndPlaysTheNextLevelAFifthOfASecondL
     frames(1);
     EXPECT_EQ(engine::world().sceneName(), "SceneGames");
     EXPECT_FALSE(find("Canvas/EndGames")->activeSelf());
-    EXPECT_EQ(find("Canvas/Hud/Level")->getComponent<engine::Text>()->text, "Lv: 2");
+    EXPECT_EQ(text("Canvas/Hud/Level"), "Lv: 2");
     EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
 }
 

@@ -17,13 +17,10 @@ protected:
         open("SceneRate", 8);
         state();  // drops what the start played and opened
     }
-    std::string text(const std::string& path) { return find(path)->getComponent<engine::Text>()->text; }
     std::vector<bool> litStars() {
         std::vector<bool> lit;
         for (int i = 0; i < 5; ++i)
-            lit.push_back(
-                find("Canvas/Panel/Stars/Star" + std::to_string(i))->getComponent<engine::Image>()->picture.name ==
-                "ui/star_on");
+            lit.push_back(picture("Canvas/Panel/Stars/Star" + std::to_string(i)) == "ui/star_on");
         return lit;
     }
     bool rated() { return engine::store().getInt("pbk", 0) == 1; }

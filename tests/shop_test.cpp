@@ -27,12 +27,8 @@ protected:
         sounds();
     }
     engine::Object* message() { return find("Canvas/Message/Text"); }
-    std::string messageText() { return message()->getComponent<engine::Text>()->text; }
-    int effects() {
-        int n = 0;
-        engine::world().forEach([&](engine::Object& o) { n += o.templatePath == "fx/ShopCoins" && o.alive(); });
-        return n;
-    }
+    std::string messageText() { return textOf(message()); }
+    static int effects() { return liveInstances("fx/ShopCoins"); }
 };
 
 TEST_F(ShopTest, CloseAndBackReturnWhereTheShopWasOpenedFrom) {
@@ -43,8 +39,7 @@ TEST_F(ShopTest, CloseAndBackReturnWhereTheShopWasOpenedFrom) {
     script("wait 1\npress BtnShop\nframes 1\nback\nframes 1");
     EXPECT_EQ(engine::world().sceneName(), "SceneMenu");
     // From level 17: back to it, from its start.
-    engine::world().clear();
-    testsupport::resetGameStatics();
+    restart();
     open("SceneGames", 17);
     script("press Hud/BtnShop\nframes 1");
     ASSERT_EQ(engine::world().sceneName(), "SceneShop");
@@ -82,7 +77,7 @@ TEST_F(ShopTest, AWatchedVideoPaysThirtyFiveOnceWithItsMessageAndBurst) {
     EXPECT_EQ(ControlData::inCoin, before + 35);
     EXPECT_EQ(effects(), 1) << "one burst for one reward";
     // The counter has counted up to the coins.
-    EXPECT_EQ(find("Top/Coins/Value")->getComponent<engine::Text>()->text, std::to_string(before + 35));
+    EXPECT_EQ(text("Top/Coins/Value"), std::to_string(before + 35));
 }
 
 TEST_F(ShopTest, NoVideoMessageLasts16SecondsFromTheLastPress) {

@@ -6,14 +6,18 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/audio_backend.h"
 #include "engine/automation.h"
 #include "engine/input.h"
+#include "engine/loader.h"
 #include "engine/store.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "game/game_app.h"
+#include "game/level/game_general.h"
 #include "game/progress/control_audio.h"
 #include "game/progress/control_data.h"
 #include "game/progress/control_games.h"
@@ -25,6 +29,19 @@ inline void resetGameStatics() {
     game::ControlData::resetForTests();
     game::ControlAudio::inMusic = 1;
     game::ControlAudio::inSound = 1;
+}
+
+// One control of a fixture's row across the top of the level, clear of the level's own
+// controls: the `index`th from the left, an image with a button whose click calls `call`
+// ("GS2.btnButton") with `arg`.
+inline nlohmann::json rowControl(const std::string& name, int index, int height, const std::string& picture,
+                                 const std::string& call, int arg) {
+    return {{"name", name},
+            {"pos", {-375 + 150 * index, 420}},
+            {"size", {140, height}},
+            {"components",
+             {{{"type", "Image"}, {"picture", picture}},
+              {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", call}, {"arg", arg}}}}}}};
 }
 
 class GameTest : public ::testing::Test {
@@ -51,6 +68,50 @@ protected:
         engine::world().loadScene(scene);
         engine::world().step(0);
         ASSERT_EQ(engine::world().sceneName(), scene);
+    }
+    // The game closed and started again on the same store: a new world and the statics at
+    // their start values. Each case of a table starts so, then opens its own scene.
+    void restart() {
+        engine::world().clear();
+        resetGameStatics();
+    }
+    // Opens level `number` in the level scene afresh and returns its puzzle's object, made
+    // from the level's own template (nullptr, and a failure, when the shell holds none).
+    engine::Object* startLevel(int number) {
+        restart();
+        open("SceneGames", number);
+        engine::Object* level = game::GameGeneral::mGames ? game::GameGeneral::mGames->puzzleObject() : nullptr;
+        EXPECT_NE(level, nullptr) << "level " << number << " has no puzzle";
+        if (level) {
+            EXPECT_EQ(level->templatePath, "p/GS" + std::to_string(number));
+        }
+        return level;
+    }
+    // Just won: the level-complete panel stays hidden through the door and the fireworks,
+    // and shows `seconds` later.
+    void expectWonThenPanelAfter(double seconds) {
+        EXPECT_EQ(game::ControlGames::inStatus, game::ControlGames::GAMES_WIN);
+        engine::Object* panel = find("Canvas/EndGames");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->activeSelf());
+        script("wait " + std::to_string(seconds));
+        EXPECT_TRUE(panel->activeInHierarchy());
+    }
+    // A template of the test's own beside the scene: "Fixture", the size of the canvas,
+    // `component` on its root and `children` under it; a fault in it fails the test. What
+    // played until now is dropped, so the test hears only its own presses.
+    engine::Object* addFixture(const nlohmann::json& component, const nlohmann::json& children) {
+        const nlohmann::json doc = {{"name", "Fixture"},
+                                    {"size", {1080, 1920}},
+                                    {"components", nlohmann::json::array({component})},
+                                    {"children", children}};
+        std::vector<std::string> errors;
+        auto tree = engine::Loader::build(doc, "fixture", errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        if (!tree) return nullptr;
+        engine::Object* root = engine::world().addRoot(std::move(tree));
+        sounds();
+        return root;
     }
     // Runs automation lines ("press Btn", "wait 1"); fails the test on the first error.
     void script(const std::string& lines) {
@@ -80,6 +141,35 @@ protected:
         return found.empty() ? nullptr : found.front();
     }
     static void frames(int n) { engine::runFrames(n); }
+    // Taps the control whose path ends with `name`, as a player does, `times` times.
+    void press(const std::string& name, int times = 1) {
+        for (int i = 0; i < times; ++i) script("press " + name);
+    }
+    // What an object shows. A missing object or component reads as a placeholder no check
+    // expects, so the check fails with it in its message rather than the run crashing.
+    static std::string textOf(engine::Object* o) {
+        auto* t = o ? o->getComponent<engine::Text>() : nullptr;
+        return t ? t->text : "(no text)";
+    }
+    static std::string pictureOf(engine::Object* o) {
+        auto* img = o ? o->getComponent<engine::Image>() : nullptr;
+        return img ? img->picture.name : "(no image)";
+    }
+    std::string text(const std::string& path) { return textOf(find(path)); }
+    std::string picture(const std::string& path) { return pictureOf(find(path)); }
+    // Live instances of a template ("fx/CoinBurst"): one burst for one reward.
+    static int liveInstances(const std::string& templatePath) {
+        int n = 0;
+        engine::world().forEach([&](engine::Object& o) { n += o.templatePath == templatePath && o.alive(); });
+        return n;
+    }
+    // Objects carrying a T: a persistent controller is one for the whole run.
+    template <class T>
+    static int objectsWith() {
+        int n = 0;
+        engine::world().forEach([&](engine::Object& o) { n += o.getComponent<T>() != nullptr; });
+        return n;
+    }
 
     engine::AppConfig config_;
     std::string lastOutput_;

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/loader.h"
-#include "game/level/game_general.h"
 #include "support.h"
 
 using CG = game::ControlGames;
@@ -30,39 +28,26 @@ protected:
     template <class T>
     T* lock(int count, nlohmann::json component, const std::string& call, const std::string& textList,
             const std::string& imageList = "", const Strings& shownTexts = {}) {
-        nlohmann::json doc = {{"name", "Fixture"}, {"size", {1080, 1920}}, {"children", nlohmann::json::array()}};
+        nlohmann::json wheels = nlohmann::json::array();
         for (int i = 0; i < count; ++i) {
             const std::string w = "W" + std::to_string(i);
             const std::string text = i < static_cast<int>(shownTexts.size()) ? shownTexts[static_cast<size_t>(i)] : "0";
-            doc["children"].push_back(
-                {{"name", w},
-                 {"pos", {-375 + 150 * i, 420}},
-                 {"size", {140, 180}},
-                 {"components",
-                  {{{"type", "Image"}, {"picture", "i/wh_red"}},
-                   {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", call}, {"arg", i}}}}}},
-                 {"children",
-                  {{{"name", "T"}, {"size", {120, 120}}, {"components", {{{"type", "Text"}, {"text", text}}}}}}}});
+            nlohmann::json wheel = testsupport::rowControl(w, i, 180, "i/wh_red", call, i);
+            wheel["children"] = {
+                {{"name", "T"}, {"size", {120, 120}}, {"components", {{{"type", "Text"}, {"text", text}}}}}};
+            wheels.push_back(wheel);
             if (!textList.empty()) component[textList].push_back(w + "/T");
             if (!imageList.empty()) component[imageList].push_back(w);
         }
-        doc["components"] = nlohmann::json::array({component});
-        std::vector<std::string> errors;
-        auto tree = engine::Loader::build(doc, "fixture", errors);
-        EXPECT_TRUE(errors.empty()) << errors.front();
-        engine::Object* root = engine::world().addRoot(std::move(tree));
-        sounds();
-        return root->getComponent<T>();
+        engine::Object* root = addFixture(component, wheels);
+        return root ? root->getComponent<T>() : nullptr;
     }
-    void press(int wheel, int times = 1) {
-        for (int i = 0; i < times; ++i) script("press Fixture/W" + std::to_string(wheel));
-    }
-    std::string text(int wheel) {
-        return find("Fixture/W" + std::to_string(wheel) + "/T")->getComponent<engine::Text>()->text;
-    }
-    std::string picture(int wheel) {
-        return find("Fixture/W" + std::to_string(wheel))->getComponent<engine::Image>()->picture.name;
-    }
+    using GameTest::picture;
+    using GameTest::press;
+    using GameTest::text;
+    void press(int wheel, int times = 1) { press("Fixture/W" + std::to_string(wheel), times); }
+    std::string text(int wheel) { return text("Fixture/W" + std::to_string(wheel) + "/T"); }
+    std::string picture(int wheel) { return picture("Fixture/W" + std::to_string(wheel)); }
 };
 
 // ---- GS3, GS6, GS12: the code lock ----------------------------------------------------
@@ -91,8 +76,7 @@ TEST_F(WheelsTest, CodeLockWrapsAfterNineAndClicksEveryPress) {
 TEST_F(WheelsTest, CodeLockOpensSilentlyAndThenIgnoresPresses) {
     for (const char* type : {"GS3", "GS6", "GS12"}) {
         SCOPED_TRACE(type);
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         open("SceneGames", 1);
         auto* gs = lock<game::GS3>(2, codeLock(type, {0, 9}, {1, 0}), std::string(type) + ".btnButton", "arrText", "",
                                    {"0", "9"});
@@ -182,8 +166,7 @@ TEST_F(WheelsTest, CoupledButtonsStepTheirWheels) {
         {{0, 0, 0, 0}, {3}, {0, 0, 1, 1}}, {{9, 9, 9, 9}, {2}, {9, 0, 0, 0}},    {{9, 9, 9, 9}, {1}, {0, 0, 0, 9}},
     };
     for (const Case& c : cases) {
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         open("SceneGames", 1);
         auto* gs48 = lock<game::GS48>(4, coupled(c.start), "GS48.btnGames", "arrText");
         for (int b : c.buttons) press(b);
@@ -258,8 +241,7 @@ TEST_F(WheelsTest, IndexBeyondTheListsDoesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        engine::world().clear();
-        testsupport::resetGameStatics();
+        restart();
         open("SceneGames", 1);
         auto* gs = lock<game::Puzzle>(c.wheels, c.component, c.call, c.textList);
         ASSERT_NE(gs, nullptr);
@@ -337,12 +319,8 @@ TEST_F(WheelsTest, EveryLevelStartsAsShownAndIsWonByItsControls) {
     };
     for (const Level& l : levels) {
         SCOPED_TRACE("level " + std::to_string(l.number));
-        engine::world().clear();
-        testsupport::resetGameStatics();
-        open("SceneGames", l.number);
-        engine::Object* level = game::GameGeneral::mGames->puzzleObject();
+        engine::Object* level = startLevel(l.number);
         ASSERT_NE(level, nullptr);
-        EXPECT_EQ(level->templatePath, "p/GS" + std::to_string(l.number));
         expectShownStartAgrees(*level);
         // The presses as a player's script, the winning one kept for last.
         Strings lines;
@@ -357,14 +335,9 @@ TEST_F(WheelsTest, EveryLevelStartsAsShownAndIsWonByItsControls) {
         EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY) << "won before its last press";
         sounds();
         script(last);
-        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
         EXPECT_EQ(sounds(), l.lastPress);
-        engine::Object* panel = find("Canvas/EndGames");
-        ASSERT_NE(panel, nullptr);
-        EXPECT_FALSE(panel->activeSelf());
         // 1.0 s to the door, 0.8 s to the first firework, five 0.2 s apart, 0.8 s to the panel.
-        script("wait 3.7");
-        EXPECT_TRUE(panel->activeInHierarchy());
+        expectWonThenPanelAfter(3.7);
     }
 }
 

@@ -245,14 +245,33 @@ def gloss(pic, x, y, w, h, r, strength=0.45):
 # Pictures
 # ---------------------------------------------------------------------------------------
 
-PICTURES = []
+def registry():
+    """A generator's list of pictures and the decorator that fills it: each function marked
+    @picture("name", w, h) draws the picture of that name and size."""
+    pictures = []
+
+    def picture(name, w, h):
+        def wrap(fn):
+            pictures.append((name, w, h, fn))
+            return fn
+        return wrap
+    return pictures, picture
 
 
-def picture(name, w, h):
-    def wrap(fn):
-        PICTURES.append((name, w, h, fn))
-        return fn
-    return wrap
+def write_pictures(pictures, out):
+    """Draws every (name, w, h, draw) of the list into out/name.svg, then says how many it
+    wrote and where; the exit status for the generator's main()."""
+    os.makedirs(out, exist_ok=True)
+    for name, w, h, draw in pictures:
+        pic = Picture(name, w, h)
+        draw(pic)
+        with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as f:
+            f.write(pic.svg())
+    print("wrote %d pictures to %s" % (len(pictures), os.path.relpath(out, ROOT)))
+    return 0
+
+
+PICTURES, picture = registry()
 
 
 @picture("bg_level", 1080, 1920)
@@ -1074,16 +1093,7 @@ def title_emblem(p):
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    pictures = list(PICTURES) + [make_icon(name, fn) for name, fn in ICONS]
-    for name, w, h, draw in pictures:
-        pic = Picture(name, w, h)
-        draw(pic)
-        path = os.path.join(OUT, name + ".svg")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(pic.svg())
-    print("wrote %d pictures to %s" % (len(pictures), os.path.relpath(OUT, ROOT)))
-    return 0
+    return write_pictures(list(PICTURES) + [make_icon(name, fn) for name, fn in ICONS], OUT)
 
 
 if __name__ == "__main__":

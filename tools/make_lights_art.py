@@ -18,10 +18,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_art import (  # noqa: E402
     BLACK, CREAM, GOLD_LIGHT, GOLD_PALE, GREY, GREY_LIGHT, GREEN, GREEN_DARK, GREEN_LIGHT,
-    ORANGE, ORANGE_DEEP, ORANGE_LIGHT, SLATE_DARK, SLATE_EDGE, SLATE_LIGHT, WHITE, Picture,
-    el, num, panel_shape, poly_path, rrect)
+    ORANGE, ORANGE_DEEP, ORANGE_LIGHT, ROOT, SLATE_DARK, SLATE_EDGE, WHITE, el, num,
+    panel_shape, poly_path, registry, rrect, write_pictures)
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "i")
 
 LENS_DARK = "#3d4060"
@@ -31,14 +30,7 @@ PIP = "#2a2236"
 DIE_FACE = "#f7f1e6"
 DIE_EDGE = "#c9bda8"
 
-PICTURES = []
-
-
-def picture(name, w, h):
-    def wrap(fn):
-        PICTURES.append((name, w, h, fn))
-        return fn
-    return wrap
+PICTURES, picture = registry()
 
 
 # ---------------------------------------------------------------------------------------
@@ -360,14 +352,7 @@ def h19(p):
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, w, h, draw in PICTURES:
-        pic = Picture(name, w, h)
-        draw(pic)
-        with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
-            f.write(pic.svg())
-    print("wrote %d pictures to %s" % (len(PICTURES), os.path.relpath(OUT, ROOT)))
-    return 0
+    return write_pictures(PICTURES, OUT)
 
 
 if __name__ == "__main__":

@@ -59,13 +59,7 @@ PICTURES = [
 
 
 def main():
-    for name, w, h, draw in PICTURES:
-        pic = art.Picture(name, w, h)
-        draw(pic)
-        with open(os.path.join(art.OUT, name + ".svg"), "w", encoding="utf-8") as f:
-            f.write(pic.svg())
-    print("wrote %d pictures to %s" % (len(PICTURES), os.path.relpath(art.OUT, art.ROOT)))
-    return 0
+    return art.write_pictures(PICTURES, art.OUT)
 
 
 if __name__ == "__main__":

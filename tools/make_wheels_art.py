@@ -23,19 +23,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_art as art  # noqa: E402
-from make_art import (BLACK, CREAM, INK, WHITE, Picture, circle_path, el, group,  # noqa: E402
+from make_art import (BLACK, CREAM, INK, WHITE, circle_path, el, group,  # noqa: E402
                       num, poly_path, rrect, stroked)
 
 OUT = os.path.join(art.ROOT, "assets", "i")
 
-PICTURES = []
-
-
-def picture(name, w, h):
-    def wrap(fn):
-        PICTURES.append((name, w, h, fn))
-        return fn
-    return wrap
+PICTURES, picture = art.registry()
 
 
 # ---------------------------------------------------------------------------------------
@@ -687,14 +680,7 @@ for _i, _steps in enumerate(GS48_COUPLED):
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, w, h, draw in PICTURES:
-        pic = Picture(name, w, h)
-        draw(pic)
-        with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
-            f.write(pic.svg())
-    print("wrote %d pictures to %s" % (len(PICTURES), os.path.relpath(OUT, art.ROOT)))
-    return 0
+    return art.write_pictures(PICTURES, OUT)
 
 
 if __name__ == "__main__":

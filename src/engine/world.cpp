@@ -192,7 +192,9 @@ std::vector<Object*> World::findByPathSuffix(const std::string& suffix, bool act
     return active;
 }
 
-Object* World::instantiate(const std::string& path, Object* parent) {
+// Builds a template's tree (logging its faults), adds it under `parent` or at the root,
+// lets `place` set it up while it is still asleep, then brings it to life.
+Object* World::spawn(const std::string& path, Object* parent, const std::function<void(Object&)>& place) {
     const nlohmann::json* doc = resources().templateJson(path);
     if (!doc) {
         logOnce("template '" + path + "' not found");
@@ -204,26 +206,6 @@ Object* World::instantiate(const std::string& path, Object* parent) {
         for (auto& e : errors) logWarn("%s", e.c_str());
         return nullptr;
     }
-    tree->templatePath = path;
-    if (!parent) return addRoot(std::move(tree));
-    Object* raw = parent->addChild(std::move(tree));
-    if (raw->activeInHierarchy() && parent->root()->inWorld_) activateTree(raw);
-    return raw;
-}
-
-Object* World::instantiate(const std::string& path, Object* parent, Vec2 worldPos) {
-    const nlohmann::json* doc = resources().templateJson(path);
-    if (!doc) {
-        logOnce("template '" + path + "' not found");
-        return nullptr;
-    }
-    std::vector<std::string> errors;
-    std::unique_ptr<Object> tree = Loader::build(*doc, path + ".json", errors);
-    if (!tree) {
-        for (auto& e : errors) logWarn("%s", e.c_str());
-        return nullptr;
-    }
-    tree->rotation = 0;
     tree->templatePath = path;
     Object* raw;
     if (parent) {
@@ -233,9 +215,18 @@ Object* World::instantiate(const std::string& path, Object* parent, Vec2 worldPo
         roots_.push_back(std::move(tree));
         raw = roots_.back().get();
     }
-    raw->setWorldPosition(worldPos);
+    if (place) place(*raw);
     if (raw->activeInHierarchy() && raw->root()->inWorld_) activateTree(raw);
     return raw;
+}
+
+Object* World::instantiate(const std::string& path, Object* parent) { return spawn(path, parent, nullptr); }
+
+Object* World::instantiate(const std::string& path, Object* parent, Vec2 worldPos) {
+    return spawn(path, parent, [worldPos](Object& o) {
+        o.rotation = 0;
+        o.setWorldPosition(worldPos);
+    });
 }
 
 void World::loadScene(const std::string& name) { pendingScene_ = name; }

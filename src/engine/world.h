@@ -90,6 +90,7 @@ private:
         Routine::Handle handle;
     };
     void activateSubtree(Object* object);
+    Object* spawn(const std::string& path, Object* parent, const std::function<void(Object&)>& place);
     void updateTree(Object* object, float dt);
     void runDueCalls();
     void runDueRoutines();

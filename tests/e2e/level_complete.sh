@@ -2,12 +2,9 @@
 # Level 1 won from a fresh data folder, as a player sees it: the level-complete panel stores
 # the win and unlocks level 2, grants 10 coins and shows "+10" and "IQ : +2" at its second
 # stage; its next button shows an interstitial and level 2 starts 0.2 s later behind it.
-set -euo pipefail
-game="$1"
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
+. "$(dirname "$0")/lib/common.sh"
 
-out="$("$game" --headless --data-dir "$data" --scene SceneGames --level 1 --script - <<'SCRIPT'
+play --scene SceneGames --level 1 <<'SCRIPT'
 state
 # The swipe lock pushed to its end in one move wins in that frame.
 down 200 1020
@@ -33,11 +30,6 @@ ads close
 frames 1
 state
 SCRIPT
-)"
-
-fail() { echo "FAIL: $*"; echo "$out"; exit 1; }
-line() { sed -n "${1}p" <<<"$out"; }
-has() { grep -qF -- "$2" <<<"$(line "$1")"; }
 
 has 1 '"coins":5,' || fail "a fresh data folder does not start with 5 coins"
 has 1 '"levels":[1,0,' || fail "a fresh data folder does not start at level 1"

@@ -3,18 +3,11 @@
 # and loads level 1 1.6 s after the press; the shop opened from the menu returns to it; the
 # music switched off in the settings stays off after a restart; each start replaces the
 # eight reminders.
-set -euo pipefail
-game="$1"
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
-
-run() { "$game" --headless --data-dir "$data" "$@" --script - 2>/dev/null; }
-fail() { echo "FAIL: $*"; echo "$out"; exit 1; }
-line() { sed -n "${1}p" <<<"$out"; }
+. "$(dirname "$0")/lib/common.sh"
 
 # ---- first start: the display, then play. The press's click comes on its second frame;
 # the level loads at the end of the 96th frame after it.
-out="$(run <<'SCRIPT'
+play <<'SCRIPT'
 state
 press BtnPlay
 frames 95
@@ -22,17 +15,16 @@ state
 frames 1
 state
 SCRIPT
-)"
-grep -q '"path":"Canvas/Top/IQ/Value","text":"52"' <<<"$(line 1)" || fail "a fresh start does not show IQ 52"
-grep -q '"path":"Canvas/Top/Coins/Value","text":"5"' <<<"$(line 1)" || fail "a fresh start does not show 5 coins"
-grep -q '"scene":"SceneMenu"' <<<"$(line 1)" || fail "the game does not open on the menu"
-grep -q '"scene":"SceneMenu"' <<<"$(line 2)" || fail "the level loaded before 1.6 s"
-grep -q '"scene":"SceneGames"' <<<"$(line 3)" || fail "the level did not load 1.6 s after the press"
-grep -q '"level":1,' <<<"$(line 3)" || fail "play did not start level 1"
-grep -q '"text":"Lv: 1"' <<<"$(line 3)" || fail "the level scene does not show Lv: 1"
+has 1 '"path":"Canvas/Top/IQ/Value","text":"52"' || fail "a fresh start does not show IQ 52"
+has 1 '"path":"Canvas/Top/Coins/Value","text":"5"' || fail "a fresh start does not show 5 coins"
+has 1 '"scene":"SceneMenu"' || fail "the game does not open on the menu"
+has 2 '"scene":"SceneMenu"' || fail "the level loaded before 1.6 s"
+has 3 '"scene":"SceneGames"' || fail "the level did not load 1.6 s after the press"
+has 3 '"level":1,' || fail "play did not start level 1"
+has 3 '"text":"Lv: 1"' || fail "the level scene does not show Lv: 1"
 
 # ---- the shop from the menu, and back; then music off in the settings.
-out="$(run <<'SCRIPT'
+play <<'SCRIPT'
 press BtnShop
 frames 1
 state
@@ -43,22 +35,20 @@ press BtnSetting
 press BtnMusic
 state
 SCRIPT
-)"
-grep -q '"scene":"SceneShop"' <<<"$(line 1)" || fail "the shop button did not open the shop"
-grep -q '"scene":"SceneMenu"' <<<"$(line 2)" || fail "the shop's close button did not return to the menu"
-grep -q '"pbd":0' <<<"$(line 3)" || fail "switching the music off did not store pbd = 0"
-grep -q '"muted":true' <<<"$(line 3)" || fail "switching the music off did not mute it"
+has 1 '"scene":"SceneShop"' || fail "the shop button did not open the shop"
+has 2 '"scene":"SceneMenu"' || fail "the shop's close button did not return to the menu"
+has 3 '"pbd":0' || fail "switching the music off did not store pbd = 0"
+has 3 '"muted":true' || fail "switching the music off did not mute it"
 
 # ---- a restart: the music is still off, and the settings say so.
-out="$(run --now "2026-01-02 09:00" <<'SCRIPT'
+play --now "2026-01-02 09:00" <<'SCRIPT'
 state
 press BtnSetting
 inspect PanelSetting/Panel/BtnMusic/Icon
 SCRIPT
-)"
-grep -q '"pbd":0' <<<"$(line 1)" || fail "pbd = 0 did not survive the restart"
-grep -q '"muted":true' <<<"$(line 1)" || fail "the music plays after a restart with it switched off"
-grep -q '"picture":"ui/ic_music_off"' <<<"$(line 2)" || fail "the settings do not show the music as off"
+has 1 '"pbd":0' || fail "pbd = 0 did not survive the restart"
+has 1 '"muted":true' || fail "the music plays after a restart with it switched off"
+has 2 '"picture":"ui/ic_music_off"' || fail "the settings do not show the music as off"
 
 # ---- the reminders: eight, counted from the last start (2026-01-02 09:00).
 out="$("$game" --headless --data-dir "$data" --now "2026-01-02 09:00" --reminders)"
