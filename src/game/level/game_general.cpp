@@ -31,7 +31,7 @@ void GameGeneral::awake() {
     mGames.reset(this);
     inCoin = ControlData::inCoin;
     showCoins();
-    if (auto* t = mTextIQ.get()) t->setText(std::to_string(ControlData::inIQ));
+    showIQ();
     if (auto* t = mTextLevel.get()) t->setText("Lv: " + std::to_string(CG::mLevel));
     CG::inStatus = CG::GAMES_PLAY;
     // A level with no template leaves the anchor empty.
@@ -54,13 +54,28 @@ void GameGeneral::showCoins() {
     if (auto* t = mTextCoins.get()) t->setText(std::to_string(inCoin));
 }
 
+void GameGeneral::showIQ() {
+    inIQ = ControlData::inIQ;
+    if (auto* t = mTextIQ.get()) t->setText(std::to_string(inIQ));
+}
+
 void GameGeneral::update(float) {
+    // The level-complete panel raises IQ while the display is still in sight behind it: the
+    // label follows at once, as the coins count up beside it.
+    if (inIQ != ControlData::inIQ) showIQ();
     if (inCoin == ControlData::inCoin) return;
     inCoin += inCoin < ControlData::inCoin ? 1 : -1;
     showCoins();
 }
 
-void GameGeneral::setWin() { invoke(&GameGeneral::openDoor, 1.0f); }
+void GameGeneral::setWin() {
+    // A win can come while a panel covers the level: a drag that began before the pause
+    // panel opened still moves its handle, a move still glides. The panels close, so that
+    // the player sees the door open and the level-complete panel lands on no other panel.
+    for (const engine::Ref<engine::Object>* panel : {&mPanelPause, &mPanelHint, &mPanelCoins})
+        if (engine::Object* p = panel->get()) p->setActive(false);
+    invoke(&GameGeneral::openDoor, 1.0f);
+}
 
 void GameGeneral::openDoor() {
     if (ControlAudio* a = ControlAudio::get()) a->mSoundOpenDoor();

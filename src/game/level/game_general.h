@@ -49,8 +49,10 @@ public:
 
 private:
     void showCoins();
+    void showIQ();
     int inFW = 0;
     int inCoin = 0;
+    int inIQ = 0;  // the IQ the display shows
     engine::Ref<engine::Object> mPuzzle;
 };
 
