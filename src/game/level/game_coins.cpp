@@ -50,7 +50,7 @@ void GameCoins::update(float dt) {
 }
 
 void GameCoins::btnCoins() {
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
+    sound::button();
     AdsManager* ads = AdsManager::Instance.get();
     if (!ads) {
         engine::logOnce("no advertising controller: no rewarded video to show");
@@ -68,7 +68,7 @@ void GameCoins::btnCoins() {
 }
 
 void GameCoins::btnClose() {
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
+    sound::button();
     if (engine::Text* t = mTextNotify.get()) t->object().setActive(false);
     object().setActive(false);
 }

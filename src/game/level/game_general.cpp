@@ -78,7 +78,7 @@ void GameGeneral::setWin() {
 }
 
 void GameGeneral::openDoor() {
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundOpenDoor();
+    sound::openDoor();
     engine::world().timeScale = 1;
     if (ObjDoor* d = mDoor.get()) d->setActive();
     inFW = 0;
@@ -101,32 +101,29 @@ void GameGeneral::showEndGames() {
 
 namespace {
 bool playing() { return CG::inStatus == CG::GAMES_PLAY; }
-void click() {
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
-}
 }  // namespace
 
 void GameGeneral::btnPause() {
     if (!playing()) return;
-    click();
+    sound::button();
     if (auto* p = mPanelPause.get()) p->setActive(true);
 }
 
 void GameGeneral::btnHint() {
     if (!playing()) return;
-    click();
+    sound::button();
     if (auto* p = mPanelHint.get()) p->setActive(true);
 }
 
 void GameGeneral::btnCoins() {
     if (!playing()) return;
-    click();
+    sound::button();
     if (auto* p = mPanelCoins.get()) p->setActive(true);
 }
 
 void GameGeneral::btnShop() {
     if (!playing()) return;
-    click();
+    sound::button();
     ControlData::sendSceneShop(true);
 }
 

@@ -14,12 +14,6 @@ namespace game {
 
 using CG = ControlGames;
 
-namespace {
-void click() {
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
-}
-}  // namespace
-
 void GamePause::reflect(engine::Reflect<GamePause>& r) {
     r.field("mBtnObject", &GamePause::mBtnObject)
         .field("mParent", &GamePause::mParent)
@@ -94,26 +88,26 @@ void GamePause::mLoadAudio() {
 }
 
 void GamePause::btnResume() {
-    click();
+    sound::button();
     object().setActive(false);
 }
 
 // The click comes before the toggle: switching effects on is silent, switching them off
 // clicks.
 void GamePause::btnMusic() {
-    click();
+    sound::button();
     if (ControlAudio* a = ControlAudio::get()) a->btnMusic();
     mLoadAudio();
 }
 
 void GamePause::btnSound() {
-    click();
+    sound::button();
     if (ControlAudio* a = ControlAudio::get()) a->btnSound();
     mLoadAudio();
 }
 
 void GamePause::btnHome() {
-    click();
+    sound::button();
     if (AdsManager* ads = AdsManager::Instance.get()) ads->showFullAds();
     else engine::logOnce("no advertising controller: no interstitial on the way home");
     startRoutine(leaveForMenu());

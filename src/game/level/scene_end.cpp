@@ -135,7 +135,7 @@ void SceneEnd::runStage() {
 void SceneEnd::btnNext() {
     // One press leaves; a second one while the panel waits to go would count twice.
     if (isLeaving) return;
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
+    sound::button();
     if (ControlData::GetRate() == 0) {
         ++CG::inRate;
         if (CG::inRate % kRatePromptEvery == 0) {
@@ -150,7 +150,7 @@ void SceneEnd::btnNext() {
 
 void SceneEnd::btnHome() {
     if (isLeaving) return;
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
+    sound::button();
     leave(false);
 }
 

@@ -10,12 +10,6 @@
 
 namespace game {
 
-namespace {
-void click() {
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
-}
-}  // namespace
-
 void SceneMenu::reflect(engine::Reflect<SceneMenu>& r) {
     r.field("mPanelSetting", &SceneMenu::mPanelSetting)
         .field("mDoor", &SceneMenu::mDoor)
@@ -55,7 +49,7 @@ bool SceneMenu::onBack() {
 
 void SceneMenu::btnPlay() {
     if (!isActive) return;
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundOpenDoor();
+    sound::openDoor();
     if (ObjDoor* d = mDoor.get()) d->setActive();
     isActive = false;
     invoke(&SceneMenu::runSendScene, 1.0f);
@@ -71,13 +65,13 @@ void SceneMenu::openScene() { ControlData::sendSceneGames(); }
 
 void SceneMenu::btnShop() {
     if (!isActive) return;
-    click();
+    sound::button();
     ControlData::sendSceneShop(false);
 }
 
 void SceneMenu::btnLeaderBroad() {
     if (!isActive) return;
-    click();
+    sound::button();
     ControGP* gp = ControGP::mControlGP.get();
     if (!gp) {
         engine::logOnce("no leaderboard controller: the leaderboard cannot be shown");
@@ -89,7 +83,7 @@ void SceneMenu::btnLeaderBroad() {
 
 void SceneMenu::btnRate() {
     if (!isActive) return;
-    click();
+    sound::button();
     const std::string url = engine::settingString("storePageUrl", "");
     if (url.empty()) {
         engine::logOnce("the setting 'storePageUrl' is empty: the store page cannot be opened");
@@ -100,17 +94,17 @@ void SceneMenu::btnRate() {
 
 void SceneMenu::btnDownload() {
     if (!isActive) return;
-    click();
+    sound::button();
 }
 
 void SceneMenu::btnSetting() {
-    click();
+    sound::button();
     if (engine::Object* p = mPanelSetting.get()) p->setActive(true);
 }
 
 void SceneMenu::btnCloseSetting() {
     if (!isActive) return;
-    click();
+    sound::button();
     if (engine::Object* p = mPanelSetting.get()) p->setActive(false);
 }
 

@@ -12,10 +12,6 @@ namespace game {
 namespace {
 // One, two or three stars are thanked here; four and five go to the store page.
 constexpr int kStoreFromStar = 3;
-
-void click() {
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
-}
 }  // namespace
 
 void SceneRate::reflect(engine::Reflect<SceneRate>& r) {
@@ -70,7 +66,7 @@ void SceneRate::sendThanks(int mStar) {
 }
 
 void SceneRate::sendRate() {
-    click();
+    sound::button();
     ControlData::SetRate();
     // Where the store cannot be opened the game still goes on to the next level.
     const std::string url = engine::settingString("storePageUrl", "");
@@ -82,7 +78,7 @@ void SceneRate::sendRate() {
 }
 
 void SceneRate::btnCancel() {
-    click();
+    sound::button();
     ControlData::sendSceneGames();
 }
 

@@ -13,9 +13,6 @@ namespace {
 constexpr int kRewardCoins = 35;
 constexpr float kNotifySeconds = 1.6f;
 
-void click() {
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
-}
 }  // namespace
 
 void SceneShop::reflect(engine::Reflect<SceneShop>& r) {
@@ -73,7 +70,7 @@ void SceneShop::showNotify(const std::string& mText) {
 }
 
 void SceneShop::btnShowAds() {
-    click();
+    sound::button();
     AdsManager* ads = AdsManager::Instance.get();
     if (ads && ads->isHaveReward()) {
         ads->showRewardAdsVideo();
@@ -87,7 +84,7 @@ void SceneShop::btnShowAds() {
 }
 
 void SceneShop::btnClose() {
-    click();
+    sound::button();
     if (isSendGames) ControlData::sendSceneGames();
     else ControlData::sendSceneMenu();
 }

@@ -39,4 +39,21 @@ private:
     void play(size_t index);
 };
 
+// One effect through the live controller (none while there is no controller, logged once):
+// `sound::button()` wherever a control clicks.
+namespace sound {
+inline void button() {
+    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
+}
+inline void number() {
+    if (ControlAudio* a = ControlAudio::get()) a->mSoundNumber();
+}
+inline void openDoor() {
+    if (ControlAudio* a = ControlAudio::get()) a->mSoundOpenDoor();
+}
+inline void pass() {
+    if (ControlAudio* a = ControlAudio::get()) a->mSoundPass();
+}
+}  // namespace sound
+
 }  // namespace game

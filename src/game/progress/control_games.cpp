@@ -10,7 +10,7 @@ void ControlGames::sendGameWin() {
     // against a door that is already gone.
     if (inStatus == GAMES_WIN) return;
     inStatus = GAMES_WIN;
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundPass();
+    sound::pass();
     if (GameGeneral* g = GameGeneral::mGames.get()) g->setWin();
 }
 

@@ -1,7 +1,6 @@
 #include "game/puzzles/puzzle.h"
 
 #include "engine/log.h"
-#include "game/progress/control_audio.h"
 
 namespace game {
 
@@ -9,14 +8,6 @@ void Puzzle::reportWin() {
     if (isWin) return;
     isWin = true;
     ControlGames::sendGameWin();
-}
-
-void Puzzle::soundButton() {
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundButton();
-}
-
-void Puzzle::soundNumber() {
-    if (ControlAudio* a = ControlAudio::get()) a->mSoundNumber();
 }
 
 engine::Object& Puzzle::templateRoot() const {

@@ -11,6 +11,7 @@
 #include "engine/math.h"
 #include "engine/registry.h"
 #include "engine/ui.h"
+#include "game/progress/control_audio.h"
 #include "game/progress/control_games.h"
 
 namespace game {
@@ -59,8 +60,8 @@ protected:
     }
 
     // Sounds through the sound controller.
-    static void soundButton();
-    static void soundNumber();
+    static void soundButton() { sound::button(); }
+    static void soundNumber() { sound::number(); }
 
     // The template this puzzle came from ("p/GS7"), for log lines.
     std::string templateName() const;
