@@ -311,21 +311,17 @@ int runApp(AppConfig config, int argc, char** argv) {
         HeadlessSetup hs{assets, dataDir, p.seedGiven ? p.seed : 1, p.now};
         if (!startHeadless(hs)) return 1;
     } else {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-            std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "\n";
+        if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            std::cerr << config.name << ": SDL cannot start: " << SDL_GetError() << "\n";
             return 1;
         }
         sdlStarted = true;
-        TTF_Init();
         setAssetRoot(assets);
         setDataDir(dataDir);
         setStore(Store::open(dataDir.empty() ? "" : dataDir + "/progress.db"));
         loadSettings();
         setClockSystem();
         world().seed(p.seedGiven ? p.seed : static_cast<unsigned>(SDL_GetTicks64() ^ static_cast<unsigned>(time(nullptr))));
-        auto mixer = makeMixerAudio();
-        if (mixer) setAudio(std::move(mixer));
-        else setAudio(std::make_unique<SilentAudio>());
     }
     for (auto& [opt, v] : gameOptions) {
         const std::string err = opt->apply(v);
@@ -334,12 +330,24 @@ int runApp(AppConfig config, int argc, char** argv) {
             return 2;
         }
     }
+    // A mode that only answers (a listing) needs neither a window nor a sound device.
     if (config.alternateRun)
         if (auto code = config.alternateRun()) {
             stopHeadless();
+            setStore(nullptr);
             SDL_Quit();
             return *code;
         }
+    if (!p.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        TTF_Init();
+        auto mixer = makeMixerAudio();
+        if (mixer) setAudio(std::move(mixer));
+        else setAudio(std::make_unique<SilentAudio>());
+    }
 
     const std::string first = p.scene.empty() ? config.firstScene : p.scene;
     if (!resources().templateExists("scenes/" + first)) {
