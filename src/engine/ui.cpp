@@ -68,7 +68,7 @@ void Text::draw(Renderer& r) {
     Object& o = object();
     const float ppu = r.pixelsPerCanvasUnit();
     const std::string key = text + '\x1f' + std::to_string(fontSize) + '\x1f' + std::to_string(ppu) + (bold ? "b" : "") +
-                            std::to_string(o.size.x) + std::to_string(align);
+                            std::to_string(o.size.x) + "x" + std::to_string(o.size.y) + std::to_string(align);
     if (key != cachedKey_ || !texture_) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
