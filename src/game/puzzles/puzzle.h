@@ -16,11 +16,18 @@
 
 namespace game {
 
+class DataCheck;
+
 class Puzzle : public engine::Component {
 public:
     bool isWin = false;
 
     void awake() override { isWin = false; }
+
+    // Checks the authored data of this puzzle on its template (list lengths, indexes inside
+    // their lists, the shown start, answers inside the values' ranges). --check-assets runs
+    // it on every level template; each family overrides it.
+    virtual void checkData(DataCheck& check) const { (void)check; }
 
 protected:
     // The input guard of most puzzles: not yet won, and the level is being played.

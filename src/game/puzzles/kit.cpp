@@ -1,0 +1,119 @@
+#include "game/puzzles/kit.h"
+
+#include "engine/camera.h"
+
+namespace game {
+
+engine::Vec2 Grid::point(int i) const {
+    if (order == Order::ByRows) return {static_cast<float>(i % w), static_cast<float>(i / w)};
+    return {static_cast<float>(i / h), static_cast<float>(i % h)};
+}
+
+std::vector<int> Grid::neighbours4(int i) const {
+    static constexpr int D[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    std::vector<int> out;
+    const engine::Vec2 p = point(i);
+    for (const auto& d : D) {
+        const int c = static_cast<int>(p.x) + d[0], r = static_cast<int>(p.y) + d[1];
+        if (isInMatrix(c, r)) out.push_back(index(c, r));
+    }
+    return out;
+}
+
+std::vector<int> Grid::neighbours8(int i) const {
+    static constexpr int D[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    std::vector<int> out = neighbours4(i);
+    const engine::Vec2 p = point(i);
+    for (const auto& d : D) {
+        const int c = static_cast<int>(p.x) + d[0], r = static_cast<int>(p.y) + d[1];
+        if (isInMatrix(c, r)) out.push_back(index(c, r));
+    }
+    return out;
+}
+
+std::vector<int> Grid::neighboursByIndex(int i) const {
+    std::vector<int> out;
+    for (int n : {i + 1, i - 1, i + w, i - w})
+        if (n >= 0 && n < count()) out.push_back(n);
+    return out;
+}
+
+int Grid::cellUnder(const engine::Object& rect, engine::Vec2 screen) const {
+    engine::Vec2 local;
+    if (w <= 0 || h <= 0 || !engine::screenToLocal(rect, screen, local)) return -1;
+    const engine::Vec2 size = rect.size;
+    if (size.x <= 0 || size.y <= 0) return -1;
+    // Local points have their origin at the pivot; measure from the rectangle's corner.
+    const float fx = (local.x + rect.pivot.x * size.x) / size.x;
+    const float fy = (local.y + rect.pivot.y * size.y) / size.y;
+    if (fx < 0 || fx >= 1 || fy < 0 || fy >= 1) return -1;
+    const int col = static_cast<int>(fx * static_cast<float>(w));
+    int row = static_cast<int>(fy * static_cast<float>(h));
+    if (rowZeroAtTop) row = h - 1 - row;
+    return isInMatrix(col, row) ? index(col, row) : -1;
+}
+
+bool allEqual(const std::vector<int>& values, const std::vector<int>& answers) {
+    if (values.size() < answers.size()) return false;
+    for (size_t i = 0; i < answers.size(); ++i)
+        if (values[i] != answers[i]) return false;
+    return true;
+}
+
+bool glide(engine::Vec2& pos, engine::Vec2 target, float speed, float dt, float snap) {
+    float d = engine::distance(pos, target);
+    if (d < snap) {
+        pos = target;
+        return true;
+    }
+    const float step = speed * dt;
+    if (step >= d) {
+        pos = target;
+        return true;
+    }
+    pos = pos + (target - pos) * (step / d);
+    if (engine::distance(pos, target) < snap) {
+        pos = target;
+        return true;
+    }
+    return false;
+}
+
+void mark(engine::Graphic* g, float alpha) {
+    if (g) g->color = engine::Color{1, 1, 1, alpha};
+}
+
+void DataCheck::fault(const std::string& field, const std::string& what) {
+    faults_.push_back(where_ + " " + field + ": " + what);
+}
+
+bool DataCheck::range(int value, int lo, int hi, const char* field, size_t entry) {
+    if (value >= lo && value < hi) return true;
+    fault(std::string(field) + "[" + std::to_string(entry) + "]",
+          std::to_string(value) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi - 1));
+    return false;
+}
+
+void DataCheck::shownPictures(const std::vector<engine::Ref<engine::Image>>& images, const char* field,
+                              const std::function<const engine::Picture*(size_t)>& wanted) {
+    for (size_t i = 0; i < images.size(); ++i) {
+        const engine::Image* img = images[i].get();
+        const engine::Picture* want = wanted(i);
+        if (img && want && img->picture.name != want->name)
+            fault(std::string(field) + "[" + std::to_string(i) + "]",
+                  "shows '" + img->picture.name + "' but starts as '" + want->name + "'");
+    }
+}
+
+void DataCheck::shownTexts(const std::vector<engine::Ref<engine::Text>>& texts, const char* field,
+                           const std::function<const std::string*(size_t)>& wanted) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const engine::Text* t = texts[i].get();
+        const std::string* want = wanted(i);
+        if (t && want && t->text != *want)
+            fault(std::string(field) + "[" + std::to_string(i) + "]",
+                  "shows '" + t->text + "' but starts as '" + *want + "'");
+    }
+}
+
+}  // namespace game

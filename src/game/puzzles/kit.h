@@ -1,0 +1,105 @@
+#pragma once
+// The puzzle kit: what the puzzle families share beside game::Puzzle, so that a family file
+// holds its rules and nothing else.
+//   Grid        cells of a board: index <-> (column, row), numbered by rows or by columns,
+//               inside tests, 4- and 8-neighbours, neighbours by index (rows wrap), the
+//               cell under the pointer.
+//   allEqual    "every value equals its answer", the win test of most boards.
+//   glide       one frame of a piece moving toward its target: never past it, snapped
+//               when strictly closer than the snap distance.
+//   mark        the selection mark of the swap grids (white with a reduced alpha).
+//   DataCheck   the faults a family finds in its authored data; --check-assets runs every
+//               puzzle's checkData() on its real template and names each fault.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/graphic.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/ui.h"
+
+namespace game {
+
+struct Grid {
+    enum class Order { ByRows, ByColumns };
+    int w = 0;
+    int h = 0;
+    Order order = Order::ByRows;
+    // For cellUnder only: whether the board draws row 0 at its top (most boards: bottom).
+    bool rowZeroAtTop = false;
+
+    int count() const { return w * h; }
+    // Cell index of (column, row): c + w * r by rows, r + h * c by columns.
+    int index(int col, int row) const { return order == Order::ByRows ? col + w * row : row + h * col; }
+    int index(engine::Vec2 p) const { return index(static_cast<int>(p.x), static_cast<int>(p.y)); }
+    // (column, row) of a cell index, as floats.
+    engine::Vec2 point(int i) const;
+    bool isInMatrix(int col, int row) const { return col >= 0 && col < w && row >= 0 && row < h; }
+    bool isInMatrix(engine::Vec2 p) const { return p.x >= 0 && p.x < w && p.y >= 0 && p.y < h; }
+    bool isInMatrix(int i) const { return i >= 0 && i < count(); }
+    // Neighbours inside the board: right, left, up (row + 1), down (row - 1).
+    std::vector<int> neighbours4(int i) const;
+    // The 4 above, then the diagonals (+1,+1), (-1,+1), (+1,-1), (-1,-1).
+    std::vector<int> neighbours8(int i) const;
+    // i + 1, i - 1, i + w, i - w inside 0..count-1: a row's last cell touches the next row's first.
+    std::vector<int> neighboursByIndex(int i) const;
+    // The cell under a screen point, for a board whose rectangle `rect` covers its w x h
+    // cells exactly; -1 outside it.
+    int cellUnder(const engine::Object& rect, engine::Vec2 screen) const;
+};
+
+// True when values[i] == answers[i] for every answer (and values holds them all).
+bool allEqual(const std::vector<int>& values, const std::vector<int>& answers);
+
+// One frame of a glide of `pos` toward `target` at `speed` units a second. Returns true
+// once the piece is at its target (snapped when strictly closer than `snap`).
+bool glide(engine::Vec2& pos, engine::Vec2 target, float speed, float dt, float snap);
+
+// The selection mark: white at `alpha`; unmark restores opaque white.
+void mark(engine::Graphic* g, float alpha);
+inline void unmark(engine::Graphic* g) { mark(g, 1.0f); }
+
+// Collects the faults of one puzzle's authored data. `where` names the file and object
+// ("p/GS28: Rings/Ring0 GS28Move"); each fault adds the field and what is wrong.
+class DataCheck {
+public:
+    explicit DataCheck(std::string where) : where_(std::move(where)) {}
+
+    void fault(const std::string& field, const std::string& what);
+    // The list holds at least `atLeast` entries.
+    template <class T>
+    bool length(const std::vector<T>& list, size_t atLeast, const char* field) {
+        if (list.size() >= atLeast) return true;
+        fault(field, "has " + std::to_string(list.size()) + " entries, needs " + std::to_string(atLeast));
+        return false;
+    }
+    // `value` (entry `entry` of `field`) lies in [lo, hi).
+    bool range(int value, int lo, int hi, const char* field, size_t entry);
+    // Every reference of the list points at something.
+    template <class T>
+    bool refs(const std::vector<engine::Ref<T>>& list, const char* field) {
+        bool ok = true;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (!list[i].get()) {
+                fault(std::string(field) + "[" + std::to_string(i) + "]", "refers to nothing");
+                ok = false;
+            }
+        return ok;
+    }
+    // The shown start agrees with the values: image i shows wanted(i) (nullptr: no claim).
+    void shownPictures(const std::vector<engine::Ref<engine::Image>>& images, const char* field,
+                       const std::function<const engine::Picture*(size_t)>& wanted);
+    void shownTexts(const std::vector<engine::Ref<engine::Text>>& texts, const char* field,
+                    const std::function<const std::string*(size_t)>& wanted);
+
+    bool ok() const { return faults_.empty(); }
+    const std::vector<std::string>& faults() const { return faults_; }
+
+private:
+    std::string where_;
+    std::vector<std::string> faults_;
+};
+
+}  // namespace game
