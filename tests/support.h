@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +46,31 @@ inline nlohmann::json rowControl(const std::string& name, int index, int height,
               {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", call}, {"arg", arg}}}}}}};
 }
 
+// The solution of level `level`: the script lines of tests/solutions/GS<level>.txt that win
+// it from its start ("" and a failure of the test when the level has none).
+inline std::string solution(int level) {
+    const std::string path = std::string(TESSARINE_SOURCE_DIR) + "/tests/solutions/GS" + std::to_string(level) + ".txt";
+    std::ifstream in(path);
+    if (!in) {
+        ADD_FAILURE() << "level " << level << " has no solution file " << path;
+        return "";
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The seed level `level` is replayed with: its solution's first line "# seed N", else 1,
+// what a headless run without --seed uses.
+inline unsigned solutionSeed(int level) {
+    std::ifstream in(std::string(TESSARINE_SOURCE_DIR) + "/tests/solutions/GS" + std::to_string(level) + ".txt");
+    std::string first;
+    std::smatch m;
+    if (std::getline(in, first) && std::regex_match(first, m, std::regex(R"(# seed (\d+)\s*)")))
+        return static_cast<unsigned>(std::stoul(m[1]));
+    return 1;
+}
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,10 +102,12 @@ protected:
         engine::world().clear();
         resetGameStatics();
     }
-    // Opens level `number` in the level scene afresh and returns its puzzle's object, made
-    // from the level's own template (nullptr, and a failure, when the shell holds none).
+    // Opens level `number` in the level scene afresh, with the seed its solution is replayed
+    // with, and returns its puzzle's object, made from the level's own template (nullptr, and
+    // a failure, when the shell holds none).
     engine::Object* startLevel(int number) {
         restart();
+        engine::world().seed(solutionSeed(number));
         open("SceneGames", number);
         engine::Object* level = game::GameGeneral::mGames ? game::GameGeneral::mGames->puzzleObject() : nullptr;
         EXPECT_NE(level, nullptr) << "level " << number << " has no puzzle";
@@ -86,6 +115,36 @@ protected:
             EXPECT_EQ(level->templatePath, "p/GS" + std::to_string(number));
         }
         return level;
+    }
+    // Plays level `number`'s solution on the level just started, a line at a time: the level
+    // must not be won before the solution's last move (a line other than a wait) and must be
+    // won at its end. Returns what the last move and the waits after it sounded like.
+    std::vector<std::string> playSolution(int number) {
+        std::vector<std::string> lines;
+        std::istringstream in(solution(number));
+        for (std::string line; std::getline(in, line);) {
+            line = line.substr(0, line.find('#'));
+            if (line.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(line);
+        }
+        size_t last = lines.size();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::istringstream words(lines[i]);
+            std::string command;
+            words >> command;
+            if (command != "wait" && command != "frames") last = i;
+        }
+        EXPECT_LT(last, lines.size()) << "level " << number << "'s solution makes no move";
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i <= last) {
+                EXPECT_EQ(game::ControlGames::inStatus, game::ControlGames::GAMES_PLAY)
+                    << "level " << number << " won before '" << lines[i] << "'";
+            }
+            if (i == last) sounds();
+            script(lines[i]);
+        }
+        EXPECT_EQ(game::ControlGames::inStatus, game::ControlGames::GAMES_WIN)
+            << "level " << number << "'s solution does not win it";
+        return sounds();
     }
     // Just won: the level-complete panel stays hidden through the door and the fireworks,
     // and shows `seconds` later.

@@ -44,30 +44,47 @@ has() { grep -qF -- "$2" <<<"$(line "$1")"; }
 # A screenshot line for the script, when a screenshot folder was given.
 shot() { if [ -n "$shots" ]; then echo "screenshot $shots/$1.png"; fi; }
 
-# Wins LEVEL from its start as a player does, straight from the level scene: presses each
-# control in order (NAME, or NAME:N for N presses of it), checks the win and its pass sound,
-# and that the level-complete panel shows WAIT seconds after the win.
-win_level() {
-  local level="$1" wait="$2" item name times k
+# Plays the script lines read from standard input on LEVEL from its start, straight from the
+# level scene, with any further options ("--seed 7"); then checks the win and its one pass
+# sound, and that the level-complete panel shows WAIT seconds after the script's end.
+win_script() {
+  local level="$1" wait="$2" n
   shift 2
   where="level $level: "
   fresh_data
-  play --scene SceneGames --level "$level" <<<"$(
-    shot "level${level}_start"
-    for item in "$@"; do
-      name="${item%%:*}"
-      times=1
-      [ "$name" = "$item" ] || times="${item##*:}"
-      for ((k = 0; k < times; k++)); do echo "press $name"; done
-    done
+  play --scene SceneGames --level "$level" "$@" <<<"$(
+    cat
+    echo
     echo "state"
     shot "level${level}_won"
     echo "wait $wait"
     echo "inspect EndGames"
   )"
-  has 1 '"status":3' || fail "the presses did not win the level"
-  has 1 '"mSoundPass"]' || fail "the win did not end with the pass sound"
-  has 2 '"path":"Canvas/EndGames"' || fail "no level-complete panel to inspect"
-  has 2 '"active":true' || fail "the level-complete panel did not appear"
+  n="$(wc -l <<<"$out")"
+  has $((n - 1)) '"status":3' || fail "the script did not win the level"
+  [ "$(line $((n - 1)) | grep -oF '"mSoundPass"' | wc -l)" = 1 ] || fail "the win did not play the pass sound once"
+  has "$n" '"path":"Canvas/EndGames"' || fail "no level-complete panel to inspect"
+  has "$n" '"active":true' || fail "the level-complete panel did not appear"
   where=""
+}
+
+# Wins LEVEL from its start as a player does: presses each control in order (NAME, or
+# NAME:N for N presses of it; wait:S lets S seconds pass, for moves that animate), and
+# checks the win as win_script does, the panel WAIT seconds after the last item.
+win_level() {
+  local level="$1" wait="$2" item name times k
+  shift 2
+  win_script "$level" "$wait" < <(
+    shot "level${level}_start"
+    for item in "$@"; do
+      name="${item%%:*}"
+      times=1
+      [ "$name" = "$item" ] || times="${item##*:}"
+      if [ "$name" = wait ]; then
+        echo "wait $times"
+        continue
+      fi
+      for ((k = 0; k < times; k++)); do echo "press $name"; done
+    done
+  )
 }
