@@ -1,7 +1,6 @@
 // The light switches: the rules of the pattern, the order and the pair on small boards of
-// lights, and every light-switch level won on its real template from the level scene.
+// lights, and every light-switch level won by its solution on its real template from the level scene.
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,11 +207,6 @@ TEST_F(LightsTest, IndexBeyondTheListsDoesNothing) {
 
 // ---- every light-switch level, on its real template -------------------------------------
 
-struct Level {
-    int number;
-    std::vector<std::string> presses;  // from the start to the win
-};
-
 // What the template shows must be what the puzzle plays: each light's picture against its
 // value (the pattern), or all off (the order), or all on (the pair).
 void expectShownStartAgrees(engine::Object& level) {
@@ -233,32 +227,16 @@ void expectShownStartAgrees(engine::Object& level) {
     }
 }
 
-TEST_F(LightsTest, EveryLevelStartsAsShownAndIsWonByItsControls) {
-    const Level levels[] = {
-        {2, {"Board/Light1", "Board/Light3", "Board/Light4", "Board/Light5", "Board/Light7"}},
-        {4, {"Signal/Light0", "Signal/Light2"}},
-        {5, {"Die/Light0", "Die/Light2", "Die/Light4", "Die/Light6", "Die/Light8"}},
-        {7, {"Display/Top", "Display/UpperLeft", "Display/LowerRight", "Display/Bottom"}},
-        // 3, 6, 2, 5, 1, 4: the labels the player reads.
-        {11, {"Ring/Light3", "Ring/Light6", "Ring/Light2", "Ring/Light5", "Ring/Light1", "Ring/Light4"}},
-        {16, {"Board/Light4", "Board/Light1"}},
-        {19, {"Lights/Light0", "Lights/Light1", "Lights/Light4", "Lights/Light5", "Lights/Light6", "Lights/Light7"}},
-    };
-    for (const Level& l : levels) {
-        SCOPED_TRACE("level " + std::to_string(l.number));
-        engine::Object* level = startLevel(l.number);
+// Each light-switch level's solution wins it; the winning press plays the pass alone.
+TEST_F(LightsTest, EveryLevelStartsAsShownAndIsWonByItsSolution) {
+    for (int number : {2, 4, 5, 7, 11, 16, 19}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        engine::Object* level = startLevel(number);
         ASSERT_NE(level, nullptr);
         expectShownStartAgrees(*level);
-        sounds();
-        for (size_t i = 0; i < l.presses.size(); ++i) {
-            EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY) << "won early, before " << l.presses[i];
-            press(l.presses[i]);
-        }
-        const Sounds heard = sounds();
-        ASSERT_FALSE(heard.empty());
-        EXPECT_EQ(heard.back(), "mSoundPass");
-        EXPECT_EQ(std::count(heard.begin(), heard.end(), "mSoundPass"), 1);
-        expectWonThenPanelAfter(4);
+        EXPECT_EQ(playSolution(number), Sounds{"mSoundPass"});
+        // The panel 4 s after the win, which the solution's closing wait took 0.1 s of.
+        expectWonThenPanelAfter(3.9);
     }
 }
 

@@ -1,5 +1,5 @@
 // The wheels: the code lock, the word lock, the coupled code and the colour wheels on small
-// locks of their own, and every wheel level won on its real template from the level scene.
+// locks of their own, and every wheel level won by its solution on its real template from the level scene.
 
 #include "game/puzzles/tap/wheels.h"
 
@@ -255,13 +255,6 @@ TEST_F(WheelsTest, IndexBeyondTheListsDoesNothing) {
 
 // ---- every wheel level, on its real template -------------------------------------------
 
-struct Level {
-    int number;
-    std::string control;  // the path of wheel i is control + i
-    Ints presses;         // presses of each control, from the start to the win
-    Sounds lastPress;     // what the winning press sounds like
-};
-
 // What the template shows must be what the puzzle plays: the lock draws nothing when it is
 // created (the word lock and the coupled code draw, and must have drawn the start).
 void expectShownStartAgrees(engine::Object& level) {
@@ -299,45 +292,23 @@ void expectShownStartAgrees(engine::Object& level) {
     }
 }
 
-TEST_F(WheelsTest, EveryLevelStartsAsShownAndIsWonByItsControls) {
+// Each wheel level's solution wins it; the winning press sounds as its lock does.
+TEST_F(WheelsTest, EveryLevelStartsAsShownAndIsWonByItsSolution) {
     const Sounds code{"mSoundPass"}, word{"mSoundNumber", "mSoundPass"}, button{"mSoundButton", "mSoundPass"};
-    const Level levels[] = {
-        {3, "Lock/Wheel", {5, 3, 8, 4}, code},                  // pentagon, triangle, octagon, square
-        {6, "Lock/Wheel", {6, 8, 7, 8}, code},                  // 2715 + 4163
-        {9, "Lock/Wheel", {4, 3, 1}, word},                     // O N E
-        {12, "Lock/Wheel", {7, 4, 2, 6}, code},                 // red, purple, yellow, orange beads
-        {13, "Lock/Wheel", {9, 0, 8, 2, 7}, word},              // W A T E R
-        {14, "Lock/Wheel", {4, 2, 8, 0}, code},                 // dog, bird, spider, snake
-        {15, "Lock/Wheel", {6, 2, 4, 1, 0, 6, 6, 3, 1}, word},  // P I N E A P P L E
-        {18, "Lock/Wheel", {6, 3, 7, 7, 0}, word},              // P I Z Z A
-        {22, "Lock/Wheel", {3, 5, 2}, code},                    // blue, yellow, red bottles
-        {29, "Lock/Wheel", {8, 6}, code},                       // the shirt turned the right way up
-        {30, "Lock/Wheel", {2, 4, 1, 3}, code},                 // blue, green, yellow, red shirts
-        {31, "Lock/Wheel", {7}, code},
-        {48, "Lock/Button", {1, 2, 1, 3}, button},  // 5424 to 8888
-        {54, "Lock/Wheel", {3, 4, 5}, button},      // orange, green, purple
-    };
-    for (const Level& l : levels) {
+    const struct {
+        int number;
+        Sounds lastPress;
+    } levels[] = {{3, code},  {6, code},  {9, word},  {12, code}, {13, word}, {14, code},   {15, word},
+                  {18, word}, {22, code}, {29, code}, {30, code}, {31, code}, {48, button}, {54, button}};
+    for (const auto& l : levels) {
         SCOPED_TRACE("level " + std::to_string(l.number));
         engine::Object* level = startLevel(l.number);
         ASSERT_NE(level, nullptr);
         expectShownStartAgrees(*level);
-        // The presses as a player's script, the winning one kept for last.
-        Strings lines;
-        for (size_t w = 0; w < l.presses.size(); ++w)
-            for (int i = 0; i < l.presses[w]; ++i) lines.push_back("press " + l.control + std::to_string(w));
-        ASSERT_FALSE(lines.empty());
-        const std::string last = lines.back();
-        lines.pop_back();
-        std::string all;
-        for (const std::string& line : lines) all += line + "\n";
-        script(all);
-        EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY) << "won before its last press";
-        sounds();
-        script(last);
-        EXPECT_EQ(sounds(), l.lastPress);
-        // 1.0 s to the door, 0.8 s to the first firework, five 0.2 s apart, 0.8 s to the panel.
-        expectWonThenPanelAfter(3.7);
+        EXPECT_EQ(playSolution(l.number), l.lastPress);
+        // 1.0 s to the door, 0.8 s to the first firework, five 0.2 s apart, 0.8 s to the panel,
+        // from the win, which the solution's closing wait took 0.1 s of.
+        expectWonThenPanelAfter(3.6);
     }
 }
 

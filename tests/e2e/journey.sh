@@ -3,6 +3,7 @@
 # level 2; the game closed in the middle of level 2 and started again the next day, and
 # everything earned is still there; level 2 won from the menu's play button.
 . "$(dirname "$0")/lib/common.sh"
+solutions="$(dirname "$0")/../solutions"
 
 play <<SCRIPT
 wait 1.2
@@ -13,7 +14,7 @@ press BtnPlay
 wait 1.7
 state
 $(shot journey_level1)
-drag 200 1020 1040 1020 0.3
+$(cat "$solutions/GS1.txt")
 state
 # The door, five fireworks, the panel and its stages, up to its next button.
 wait 6
@@ -62,11 +63,7 @@ state
 press BtnPlay
 wait 1.7
 state
-press Board/Light1
-press Board/Light3
-press Board/Light4
-press Board/Light5
-press Board/Light7
+$(cat "$solutions/GS2.txt")
 wait 6
 state
 SCRIPT
