@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, then builds and passes every test twice: in Release, and with AddressSanitizer
-# and UndefinedBehaviorSanitizer (any sanitizer report fails the run).
+# Sets up, checks that the committed pictures are what tools/art draws, then builds and passes
+# every test twice: in Release, and with AddressSanitizer and UndefinedBehaviorSanitizer (any
+# sanitizer report fails the run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+echo "== art"
+PYTHONDONTWRITEBYTECODE=1 python3 -m tools.art --check
 jobs="$(nproc)"
 for preset in release asan; do
   echo "== $preset"
