@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 echo "== art"
-PYTHONDONTWRITEBYTECODE=1 python3 -m tools.art --check
+export PYTHONDONTWRITEBYTECODE=1
+python3 -m unittest -q tests/art_test.py
+python3 -m tools.art --check
 jobs="$(nproc)"
 for preset in release asan; do
   echo "== $preset"

@@ -93,6 +93,8 @@ def main(argv, assets=ASSETS):
     try:
         mods = families()
         pictures = collect(mods)
+        if not pictures:
+            raise Fault("no module of tools/art draws a picture")
     except Fault as e:
         print("art: %s" % e, file=sys.stderr)
         return 1

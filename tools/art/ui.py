@@ -1,277 +1,23 @@
-#!/usr/bin/env python3
-"""Draws the game's shared UI pictures as SVG into assets/ui/.
-
-Run it after changing a picture here, and commit what it writes; nothing is generated at
-build time. Every picture's viewBox is its size in canvas units, because the game sizes
-images from it.
-
-The look, in one place: a calm blue-violet dark, the game's orange (#f08a05) as the warm
-accent, slate panels, light falling from the top left (highlights on top and left edges,
-shadows below and to the right), one family of corner radii, and glyphs in cream.
-
-Only what SDL_image's rasteriser draws is used: shapes, paths, transforms, hex colours,
-opacities, strokes and linear/radial gradients. Cut-outs (keyholes, the hole in a gear)
-are made with fill-rule="evenodd" rather than masks, which it would drop.
-"""
+"""The interface's pictures in assets/ui/: the room and its door, panels, buttons, icons,
+counters, stars and praise, the level squares and the slide-to-unlock bar."""
 
 import math
-import os
-import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "ui")
-
-# ---------------------------------------------------------------------------------------
-# Palette
-# ---------------------------------------------------------------------------------------
-
-ORANGE = "#f08a05"
-ORANGE_LIGHT = "#ffb43c"
-ORANGE_DEEP = "#d86f00"
-ORANGE_LIP = "#a24e00"
-
-BLUE_LIGHT = "#5aa6f5"
-BLUE = "#2f74d6"
-BLUE_LIP = "#1b468f"
-
-SLATE_LIGHT = "#343a5c"
-SLATE = "#23273f"
-SLATE_DARK = "#181a2c"
-SLATE_EDGE = "#5b6492"
-SLATE_LIP = "#0f1120"
-
-GOLD_PALE = "#fff0a8"
-GOLD_LIGHT = "#ffd75e"
-GOLD = "#f5b325"
-GOLD_DEEP = "#d28b12"
-GOLD_DARK = "#9c620a"
-
-GREEN_LIGHT = "#72d486"
-GREEN = "#3fa75c"
-GREEN_DARK = "#23703a"
-
-GREY_LIGHT = "#6a6e82"
-GREY = "#4a4d5e"
-GREY_DARK = "#32343f"
-GREY_LIP = "#1e1f27"
-
-CREAM = "#fff5e2"
-WHITE = "#ffffff"
-BLACK = "#000000"
-INK = "#2a1838"  # the dark of keyholes and other cut-in marks
-
-WOOD_LIGHT = "#c77a3e"
-WOOD = "#a65d2c"
-WOOD_DARK = "#7a3f1b"
-WOOD_DEEP = "#5a2c12"
-
-# Corner radii family: panels 60, level squares 40, small insets 20.
-R_PANEL = 60
-R_SQUARE = 40
-
-# ---------------------------------------------------------------------------------------
-# A tiny SVG writer
-# ---------------------------------------------------------------------------------------
-
-
-def num(v):
-    """Short, exact-enough numbers keep the files small and diffs readable."""
-    if isinstance(v, str):
-        return v
-    r = round(v, 2)
-    if r == int(r):
-        return str(int(r))
-    return ("%.2f" % r).rstrip("0")
-
-
-def attrs(d):
-    parts = []
-    for k, v in d.items():
-        if v is None:
-            continue
-        name = k.rstrip("_").replace("_", "-")
-        if name == "viewbox":
-            name = "viewBox"
-        parts.append('%s="%s"' % (name, num(v)))
-    return " ".join(parts)
-
-
-def el(tag, **kw):
-    return "<%s %s/>" % (tag, attrs(kw))
-
-
-def group(children, **kw):
-    a = attrs(kw)
-    head = "<g %s>" % a if a else "<g>"
-    return head + "".join(children) + "</g>"
-
-
-class Picture:
-    def __init__(self, name, w, h):
-        self.name, self.w, self.h = name, w, h
-        self.defs = []
-        self.body = []
-        self.count = 0
-
-    def _id(self, kind):
-        self.count += 1
-        return "%s%d" % (kind, self.count)
-
-    @staticmethod
-    def _coord(user):
-        # The rasteriser reads a plain number in a box-relative gradient as user units, not
-        # as a fraction of the box, which flattens the gradient to its last colour. Fractions
-        # of the shape's box are therefore always written in percent.
-        if user:
-            return num
-        return lambda v: num(v * 100) + "%"
-
-    @staticmethod
-    def _stops(stops):
-        out = []
-        for s in stops:
-            off, colour = s[0], s[1]
-            op = s[2] if len(s) > 2 else 1
-            extra = ' stop-opacity="%s"' % num(op) if op != 1 else ""
-            out.append('<stop offset="%s%%" stop-color="%s"%s/>' % (num(off), colour, extra))
-        return "".join(out)
-
-    def linear(self, stops, x1=0, y1=0, x2=0, y2=1, user=False):
-        """A linear gradient; coordinates are fractions of the shape's box unless user."""
-        gid = self._id("l")
-        units = ' gradientUnits="userSpaceOnUse"' if user else ""
-        c = self._coord(user)
-        self.defs.append('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s>%s'
-                         "</linearGradient>" % (gid, c(x1), c(y1), c(x2), c(y2), units,
-                                                self._stops(stops)))
-        return "url(#%s)" % gid
-
-    def radial(self, stops, cx=0.5, cy=0.5, r=0.5, user=False):
-        gid = self._id("r")
-        units = ' gradientUnits="userSpaceOnUse"' if user else ""
-        c = self._coord(user)
-        self.defs.append('<radialGradient id="%s" cx="%s" cy="%s" r="%s"%s>%s</radialGradient>'
-                         % (gid, c(cx), c(cy), c(r), units, self._stops(stops)))
-        return "url(#%s)" % gid
-
-    def add(self, *items):
-        for item in items:
-            if isinstance(item, (list, tuple)):
-                self.body.extend(item)
-            else:
-                self.body.append(item)
-
-    def svg(self):
-        head = ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %d %d" width="%d" '
-                'height="%d">' % (self.w, self.h, self.w, self.h))
-        lines = [head]
-        if self.defs:
-            lines.append("<defs>")
-            lines.extend(self.defs)
-            lines.append("</defs>")
-        lines.extend(self.body)
-        lines.append("</svg>")
-        return "\n".join(lines) + "\n"
+from .svg import (
+    BLACK, BLUE, BLUE_LIGHT, BLUE_LIP, CREAM, GOLD, GOLD_DARK, GOLD_DEEP, GOLD_LIGHT,
+    GOLD_PALE, GREEN, GREEN_DARK, GREEN_LIGHT, GREY, GREY_DARK, GREY_LIGHT, GREY_LIP, INK,
+    ORANGE, ORANGE_DEEP, ORANGE_LIGHT, ORANGE_LIP, SLATE, SLATE_LIGHT, SLATE_LIP, Sheet, WHITE,
+    WOOD, WOOD_DEEP, WOOD_LIGHT, circle_path, el, filled, gloss, glyph, group, keyhole_path,
+    level_square, num, padlock, panel_shape, poly_path, rrect, rrect_path, sparkle_path,
+    star_points, stroked)
 
 
 # ---------------------------------------------------------------------------------------
-# Shape helpers
+# Room, door and panels
 # ---------------------------------------------------------------------------------------
 
-
-def rrect(x, y, w, h, r, **kw):
-    return el("rect", x=x, y=y, width=w, height=h, rx=r, ry=r, **kw)
-
-
-def rrect_path(x, y, w, h, r):
-    """A rounded rectangle as a path, so it can be combined with holes."""
-    r = min(r, w / 2, h / 2)
-    return ("M%s %s H%s A%s %s 0 0 1 %s %s V%s A%s %s 0 0 1 %s %s H%s A%s %s 0 0 1 %s %s "
-            "V%s A%s %s 0 0 1 %s %sZ" % tuple(num(v) for v in (
-                x + r, y, x + w - r, r, r, x + w, y + r, y + h - r, r, r, x + w - r, y + h,
-                x + r, r, r, x, y + h - r, y + r, r, r, x + r, y)))
-
-
-def circle_path(cx, cy, r):
-    return "M%s %s A%s %s 0 1 0 %s %s A%s %s 0 1 0 %s %sZ" % tuple(num(v) for v in (
-        cx - r, cy, r, r, cx + r, cy, r, r, cx - r, cy))
-
-
-def poly_path(points, close=True):
-    d = "M" + " L".join("%s %s" % (num(x), num(y)) for x, y in points)
-    return d + ("Z" if close else "")
-
-
-def star_points(cx, cy, outer, inner, n=5, rot=-90):
-    pts = []
-    for i in range(n * 2):
-        a = math.radians(rot + i * 180.0 / n)
-        r = outer if i % 2 == 0 else inner
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return pts
-
-
-def sparkle_path(cx, cy, r, waist=0.16):
-    """A four-point sparkle: the cross of light a polished thing throws."""
-    w = r * waist
-    return ("M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %sZ" % tuple(num(v) for v in (
-        cx, cy - r,
-        cx + w, cy - w, cx + r, cy,
-        cx + w, cy + w, cx, cy + r,
-        cx - w, cy + w, cx - r, cy,
-        cx - w, cy - w, cx, cy - r)))
-
-
-def keyhole_path(cx, cy, s):
-    """One closed contour (a circle opening into a tapering slot), so evenodd cuts it clean."""
-    r = 0.5 * s
-    half_top, half_bottom = 0.22 * s, 0.38 * s
-    bottom = cy + 1.35 * s
-    # Where the slot leaves the circle, measured from the circle's lowest point.
-    a = math.asin(half_top / r)
-    yx = cy + r * math.cos(a)
-    return ("M%s %s A%s %s 0 1 1 %s %s L%s %s L%s %sZ" % tuple(num(v) for v in (
-        cx - half_top, yx, r, r, cx + half_top, yx,
-        cx + half_bottom, bottom, cx - half_bottom, bottom)))
-
-
-def gloss(pic, x, y, w, h, r, strength=0.45):
-    """The soft shine along a shape's upper half: light from above, fading downwards."""
-    fill = pic.linear([(0, WHITE, strength), (100, WHITE, 0)])
-    return rrect(x, y, w, h, r, fill=fill)
-
-
-# ---------------------------------------------------------------------------------------
-# Pictures
-# ---------------------------------------------------------------------------------------
-
-def registry():
-    """A generator's list of pictures and the decorator that fills it: each function marked
-    @picture("name", w, h) draws the picture of that name and size."""
-    pictures = []
-
-    def picture(name, w, h):
-        def wrap(fn):
-            pictures.append((name, w, h, fn))
-            return fn
-        return wrap
-    return pictures, picture
-
-
-def write_pictures(pictures, out):
-    """Draws every (name, w, h, draw) of the list into out/name.svg, then says how many it
-    wrote and where; the exit status for the generator's main()."""
-    os.makedirs(out, exist_ok=True)
-    for name, w, h, draw in pictures:
-        pic = Picture(name, w, h)
-        draw(pic)
-        with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as f:
-            f.write(pic.svg())
-    print("wrote %d pictures to %s" % (len(pictures), os.path.relpath(out, ROOT)))
-    return 0
-
-
-PICTURES, picture = registry()
+SHEET = Sheet("ui")
+picture = SHEET.picture
 
 
 @picture("bg_level", 1080, 1920)
@@ -428,22 +174,6 @@ def doorway(p):
                                                                  0, 0, 1, 0)))
 
 
-def panel_shape(p, w, h):
-    out = []
-    out.append(rrect(6, 14, w - 12, h - 14, R_PANEL, fill=BLACK, fill_opacity=0.35))
-    out.append(rrect(4, 4, w - 8, h - 14, R_PANEL, fill=p.linear([
-        (0, SLATE_LIGHT), (100, SLATE_DARK)])))
-    out.append(rrect(4, 4, w - 8, h - 14, R_PANEL, fill="none", stroke=SLATE_EDGE,
-                     stroke_width=6))
-    # A fine inner line that catches the light along the top.
-    out.append(rrect(18, 18, w - 36, h - 42, R_PANEL - 14, fill="none",
-                     stroke=p.linear([(0, WHITE, 0.22), (35, WHITE, 0.04), (100, WHITE, 0)]),
-                     stroke_width=3))
-    out.append(rrect(10, 10, w - 20, min(180, h * 0.2), R_PANEL - 6,
-                     fill=p.linear([(0, WHITE, 0.08), (100, WHITE, 0)])))
-    return out
-
-
 @picture("panel", 900, 1100)
 def panel(p):
     p.add(panel_shape(p, 900, 1100))
@@ -506,29 +236,12 @@ def btn_round_dark(p):
 # copy a little lower, then the glyph, so it stays legible on orange, blue or slate.
 # ---------------------------------------------------------------------------------------
 
-ICONS = []
-
-
 def icon(name):
+    """Marks fn(colour) as the glyph of the 120 x 120 icon of that name."""
     def wrap(fn):
-        ICONS.append((name, fn))
+        SHEET.add(name, 120, 120, lambda p: glyph(p, fn))
         return fn
     return wrap
-
-
-def stroked(d, c, w=12, **kw):
-    kw.setdefault("fill", "none")
-    return el("path", d=d, stroke=c, stroke_width=w, stroke_linecap="round",
-              stroke_linejoin="round", **kw)
-
-
-def filled(d, c, round_edge=0, evenodd=False):
-    kw = dict(d=d, fill=c)
-    if evenodd:
-        kw["fill_rule"] = "evenodd"
-    if round_edge:
-        kw.update(stroke=c, stroke_width=round_edge, stroke_linejoin="round")
-    return el("path", **kw)
 
 
 @icon("ic_pause")
@@ -677,21 +390,6 @@ def ic_download(c):
     ]
 
 
-def padlock(c, cx, cy, s, hole=INK, shackle_w=None):
-    """A padlock centred on its body; s is the body width."""
-    bw, bh = s, s * 0.78
-    x, y = cx - bw / 2, cy - bh / 2
-    sr = bw * 0.3
-    sw = shackle_w or s * 0.16
-    shackle = "M%s %s V%s A%s %s 0 0 1 %s %s V%s" % tuple(num(v) for v in (
-        cx - sr, y + 2, y - sr * 0.55, sr, sr, cx + sr, y - sr * 0.55, y + 2))
-    return [
-        stroked(shackle, c, w=sw),
-        filled(rrect_path(x, y, bw, bh, s * 0.18) + keyhole_path(cx, cy - bh * 0.12, s * 0.16),
-               c, evenodd=True),
-    ]
-
-
 @icon("ic_lock")
 def ic_lock(c):
     return padlock(c, 60, 76, 72)
@@ -704,13 +402,6 @@ def ic_skip(c):
         filled(poly_path([(58, 32), (94, 60), (58, 88)]), c, round_edge=10),
         rrect(96, 30, 12, 60, 6, fill=c),
     ]
-
-
-def make_icon(name, fn):
-    def draw(p):
-        p.add(group(fn(BLACK), opacity=0.22, transform="translate(0 4)"))
-        p.add(fn(CREAM))
-    return (name, 120, 120, draw)
 
 
 # ---------------------------------------------------------------------------------------
@@ -939,16 +630,6 @@ def rays(p):
                                                          (100, "#fff4cc", 0)])))
 
 
-def level_square(p, light, mid, deep, lip, rim):
-    return [
-        rrect(8, 16, 164, 160, R_SQUARE, fill=BLACK, fill_opacity=0.3),
-        rrect(8, 12, 164, 160, R_SQUARE, fill=lip),
-        rrect(8, 4, 164, 160, R_SQUARE, fill=p.linear([(0, light), (55, mid), (100, deep)])),
-        rrect(10, 6, 160, 156, R_SQUARE - 2, fill="none", stroke=rim, stroke_width=4),
-        gloss(p, 20, 12, 140, 64, 28, 0.35),
-    ]
-
-
 @picture("img_level_unlock", 180, 180)
 def level_unlock(p):
     p.add(level_square(p, ORANGE_LIGHT, ORANGE, ORANGE_DEEP, ORANGE_LIP, "#ffd08a"))
@@ -1092,9 +773,5 @@ def title_emblem(p):
 # ---------------------------------------------------------------------------------------
 
 
-def main():
-    return write_pictures(list(PICTURES) + [make_icon(name, fn) for name, fn in ICONS], OUT)
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+def pictures():
+    return SHEET.render()

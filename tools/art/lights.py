@@ -1,9 +1,4 @@
-#!/usr/bin/env python3
-"""Draws the pictures of the light-switch levels (2, 4, 5, 7, 11, 16, 19) into assets/i/.
-
-Run it after changing a picture here and commit what it writes. It borrows the SVG writer,
-the palette and the panel shape of make_art.py, so the lights sit in the same room as the
-rest of the game.
+"""The pictures of the light-switch levels (2, 4, 5, 7, 11, 16, 19), in assets/i/.
 
 A light must read as on or off without its colour: a lit lamp throws eight rays and a halo
 and its glass is solid and bright; a dark lamp has no rays and an empty ring in its glass.
@@ -12,16 +7,11 @@ outline.
 """
 
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_art import (  # noqa: E402
+from .svg import (
     BLACK, CREAM, GOLD_LIGHT, GOLD_PALE, GREY, GREY_LIGHT, GREEN, GREEN_DARK, GREEN_LIGHT,
-    ORANGE, ORANGE_DEEP, ORANGE_LIGHT, ROOT, SLATE_DARK, SLATE_EDGE, WHITE, el, num,
-    panel_shape, poly_path, registry, rrect, write_pictures)
-
-OUT = os.path.join(ROOT, "assets", "i")
+    ORANGE, ORANGE_DEEP, ORANGE_LIGHT, SLATE_DARK, SLATE_EDGE, WHITE, Sheet, el, num,
+    panel_shape, poly_path, rrect)
 
 LENS_DARK = "#3d4060"
 LENS_DEEP = "#25273a"
@@ -30,7 +20,7 @@ PIP = "#2a2236"
 DIE_FACE = "#f7f1e6"
 DIE_EDGE = "#c9bda8"
 
-PICTURES, picture = registry()
+SHEET = Sheet("i")
 
 
 # ---------------------------------------------------------------------------------------
@@ -70,12 +60,12 @@ def lamp(p, cx, cy, s, on):
     return out
 
 
-@picture("gs2_on", 200, 200)
+@SHEET.picture("gs2_on", 200, 200)
 def gs2_on(p):
     p.add(lamp(p, 100, 100, 1, True))
 
 
-@picture("gs2_off", 200, 200)
+@SHEET.picture("gs2_off", 200, 200)
 def gs2_off(p):
     p.add(lamp(p, 100, 100, 1, False))
 
@@ -93,38 +83,38 @@ def board(p, w, h, edge=SLATE_EDGE, dashed=False):
     return out
 
 
-@picture("gs2_board", 760, 760)
+@SHEET.picture("gs2_board", 760, 760)
 def gs2_board(p):
     p.add(board(p, 760, 760))
 
 
-@picture("gs2_card", 320, 320)
+@SHEET.picture("gs2_card", 320, 320)
 def gs2_card(p):
     """The suggestion: a small card with the pattern, framed in the game's orange."""
     p.add(board(p, 320, 320, edge=ORANGE))
 
 
-@picture("gs7_plaque", 620, 160)
+@SHEET.picture("gs7_plaque", 620, 160)
 def gs7_plaque(p):
     p.add(board(p, 620, 160, edge=ORANGE))
 
 
-@picture("gs7_board", 600, 1000)
+@SHEET.picture("gs7_board", 600, 1000)
 def gs7_board(p):
     p.add(board(p, 600, 1000))
 
 
-@picture("gs16_board", 1000, 720)
+@SHEET.picture("gs16_board", 1000, 720)
 def gs16_board(p):
     p.add(board(p, 1000, 720))
 
 
-@picture("gs19_board", 420, 860)
+@SHEET.picture("gs19_board", 420, 860)
 def gs19_board(p):
     p.add(board(p, 420, 860))
 
 
-@picture("gs19_card", 420, 860)
+@SHEET.picture("gs19_card", 420, 860)
 def gs19_card(p):
     """The side to reflect: a paper card taped to the door, so that it reads as a picture of
     lights rather than lights to press."""
@@ -138,7 +128,7 @@ def gs19_card(p):
                  stroke="#c9bda8", stroke_width=2, transform="rotate(%d %d 14)" % (a, x)))
 
 
-@picture("gs19_mirror", 60, 880)
+@SHEET.picture("gs19_mirror", 60, 880)
 def gs19_mirror(p):
     p.add(rrect(14, 8, 36, 872, 14, fill=BLACK, fill_opacity=0.3))
     p.add(rrect(10, 0, 36, 868, 14, fill=p.linear([
@@ -156,7 +146,7 @@ def gs19_mirror(p):
 SIGNAL_RIMS = [("#e0443a", "#8e231c"), ("#f2a01c", "#9a5d06"), (GREEN_LIGHT, GREEN_DARK)]
 
 
-@picture("gs4_signal", 340, 880)
+@SHEET.picture("gs4_signal", 340, 880)
 def gs4_signal(p):
     p.add(rrect(34, 20, 290, 860, 70, fill=BLACK, fill_opacity=0.35))
     p.add(rrect(24, 6, 292, 860, 70, fill=p.linear([(0, "#454a66"), (100, "#1d1f2e")], 0, 0, 1, 0),
@@ -175,7 +165,7 @@ def gs4_signal(p):
         p.add(el("circle", cx=170, cy=y + 6, r=8, fill=GREY_LIGHT))
 
 
-@picture("gs4_sign", 300, 440)
+@SHEET.picture("gs4_sign", 300, 440)
 def gs4_sign(p):
     p.add(rrect(138, 180, 28, 260, 10, fill=p.linear([(0, "#9aa0b4"), (100, "#5a5f73")], 0, 0, 1, 0)))
     p.add(rrect(8, 14, 288, 196, 36, fill=BLACK, fill_opacity=0.3))
@@ -203,10 +193,10 @@ def die(p, x, y, s, pips):
 
 
 for _n in range(1, 5):
-    picture("gs5_die%d" % _n, 150, 150)(lambda p, n=_n: p.add(die(p, 2, 2, 140, n)))
+    SHEET.add("gs5_die%d" % _n, 150, 150, lambda p, n=_n: p.add(die(p, 2, 2, 140, n)))
 
 
-@picture("gs5_board", 780, 780)
+@SHEET.picture("gs5_board", 780, 780)
 def gs5_board(p):
     """The fifth die: a big die face whose pips are the lamps."""
     p.add(die(p, 6, 6, 760, 0))
@@ -219,7 +209,7 @@ def gs5_board(p):
 SEGMENT = [(10, 60), (58, 12), (202, 12), (250, 60), (202, 108), (58, 108)]
 
 
-@picture("gs7_seg_on", 260, 120)
+@SHEET.picture("gs7_seg_on", 260, 120)
 def gs7_seg_on(p):
     d = poly_path(SEGMENT)
     p.add(el("path", d=d, fill=GOLD_LIGHT, fill_opacity=0.3, stroke=GOLD_LIGHT, stroke_opacity=0.3,
@@ -230,7 +220,7 @@ def gs7_seg_on(p):
              stroke_width=10, stroke_linecap="round"))
 
 
-@picture("gs7_seg_off", 260, 120)
+@SHEET.picture("gs7_seg_off", 260, 120)
 def gs7_seg_off(p):
     d = poly_path(SEGMENT)
     p.add(el("path", d=d, fill=LENS_DEEP, fill_opacity=0.9))
@@ -245,7 +235,7 @@ def gs7_seg_off(p):
 RING_R = 380
 
 
-@picture("gs11_ring", 900, 900)
+@SHEET.picture("gs11_ring", 900, 900)
 def gs11_ring(p):
     c = 450
     p.add(el("circle", cx=c, cy=c, r=RING_R, fill="none", stroke=BLACK, stroke_opacity=0.3,
@@ -264,7 +254,7 @@ def gs11_ring(p):
                  stroke_width=9, stroke_linecap="round", stroke_linejoin="round"))
 
 
-@picture("gs11_socket", 200, 200)
+@SHEET.picture("gs11_socket", 200, 200)
 def gs11_socket(p):
     p.add(el("circle", cx=102, cy=106, r=70, fill=BLACK, fill_opacity=0.3))
     p.add(el("circle", cx=100, cy=100, r=70, fill=RIM, stroke=GREY, stroke_width=5,
@@ -292,7 +282,7 @@ def arrow(p, x1, y1, x2, y2, w=16, colour=ORANGE_LIGHT):
 # The hint panel shows its picture at its own size in a 780 x 460 well.
 
 
-@picture("h5", 720, 420)
+@SHEET.picture("h5", 720, 420)
 def h5(p):
     """Dice one to four count up to the five, and the five is what the lamps must show:
     four corners and the middle."""
@@ -321,7 +311,7 @@ HEART_LEFT = "M360 262 C200 170 190 30 290 30 C328 30 351 52 360 76 Z"
 HEART_RIGHT = "M360 262 C520 170 530 30 430 30 C392 30 369 52 360 76 Z"
 
 
-@picture("h19", 720, 420)
+@SHEET.picture("h19", 720, 420)
 def h19(p):
     """A half heart and its reflection make a whole one; below, the same with lamps: the
     order flips, and the lamp nearest the mirror stays nearest."""
@@ -348,12 +338,5 @@ def h19(p):
     p.add(rrect(352, 292, 16, 128, 6, fill=mirror, stroke=SLATE_EDGE, stroke_width=3))
 
 
-# ---------------------------------------------------------------------------------------
-
-
-def main():
-    return write_pictures(PICTURES, OUT)
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+def pictures():
+    return SHEET.render()

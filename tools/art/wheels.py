@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Draws the pictures of the wheel levels (code, word and colour locks) into assets/i/.
+"""The pictures of the wheel levels (code, word and colour locks), in assets/i/.
 
 Levels 3, 6, 9, 12, 13, 14, 15, 18, 22, 29, 30, 31, 48 and 54 are a clue board above a lock
 housing of wheels. The boards carry the clue drawn in the game's look; every letter and digit
@@ -11,24 +10,16 @@ colour is the shape of one of its primaries holding the shape of the other (oran
 holding a triangle; green: a square holding a triangle; purple: a square holding a circle).
 So "red and yellow make orange" reads the same in shapes, for players who cannot tell the
 colours apart.
-
-It uses the helpers and palette of make_art.py, so a change of look there reaches these
-pictures when this is run again. Run it after changing a picture here, and commit what it
-writes.
 """
 
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_art as art  # noqa: E402
-from make_art import (BLACK, CREAM, INK, WHITE, circle_path, el, group,  # noqa: E402
-                      num, poly_path, rrect, stroked)
+from .svg import (
+    BLACK, CREAM, INK, ORANGE, SLATE_EDGE, SLATE_LIP, Sheet, WHITE, WOOD_DARK, WOOD_LIGHT,
+    circle_path, code_table, el, glyph, group, num, panel_shape, poly_path,
+    polygon_points, rrect, rrect_path, stroked)
 
-OUT = os.path.join(art.ROOT, "assets", "i")
-
-PICTURES, picture = art.registry()
+SHEET = Sheet("i")
 
 
 # ---------------------------------------------------------------------------------------
@@ -51,7 +42,7 @@ def shape_path(kind, cx, cy, s):
     if kind == "circle":
         return circle_path(cx, cy, s)
     if kind == "square":
-        return art.rrect_path(cx - s * 0.9, cy - s * 0.9, s * 1.8, s * 1.8, s * 0.28)
+        return rrect_path(cx - s * 0.9, cy - s * 0.9, s * 1.8, s * 1.8, s * 0.28)
     if kind == "triangle":
         return poly_path([(cx, cy - s * 1.05), (cx + s * 1.05, cy + s * 0.78),
                           (cx - s * 1.05, cy + s * 0.78)])
@@ -95,7 +86,7 @@ def token(p, colour, cx, cy, s):
 for _name in COLOURS:
     def _draw(p, name=_name):
         p.add(token(p, name, 60, 58, 46))
-    PICTURES.append(("wh_" + _name, 120, 120, _draw))
+    SHEET.add("wh_" + _name, 120, 120, _draw)
 
 
 # ---------------------------------------------------------------------------------------
@@ -107,8 +98,8 @@ BOARD_W, BOARD_H = 860, 480
 
 def board(p, w=BOARD_W, h=BOARD_H):
     """The clue board: the game's slate panel with a recessed field to draw the clue on."""
-    p.add(art.panel_shape(p, w, h))
-    p.add(rrect(30, 30, w - 60, h - 70, 40, fill=art.SLATE_LIP, fill_opacity=0.55))
+    p.add(panel_shape(p, w, h))
+    p.add(rrect(30, 30, w - 60, h - 70, 40, fill=SLATE_LIP, fill_opacity=0.55))
     p.add(rrect(30, 30, w - 60, h - 70, 40, fill=p.linear([(0, BLACK, 0.35), (8, BLACK, 0.05),
                                                           (100, BLACK, 0)])))
 
@@ -156,7 +147,7 @@ HOUSINGS = {
 for _name, (_w, _h) in HOUSINGS.items():
     def _draw(p, w=_w, h=_h):
         housing(p, w, h)
-    PICTURES.append((_name, _w, _h, _draw))
+    SHEET.add(_name, _w, _h, _draw)
 
 
 def drum(p, w, h):
@@ -176,12 +167,12 @@ def drum(p, w, h):
     wx, wy, ww, wh = 12, 40, w - 24, h - 86
     p.add(rrect(wx, wy, ww, wh, 18, fill=p.linear([(0, "#101222"), (20, "#23273f"),
                                                    (80, "#2b3050"), (100, "#101222")])))
-    p.add(rrect(wx, wy, ww, wh, 18, fill="none", stroke=art.SLATE_EDGE, stroke_width=3))
+    p.add(rrect(wx, wy, ww, wh, 18, fill="none", stroke=SLATE_EDGE, stroke_width=3))
     # The turning direction: a small orange chevron under the window, pointing up.
     cx = w / 2
     cy = h - 28
     p.add(stroked("M%s %s L%s %s L%s %s" % (num(cx - 14), num(cy + 5), num(cx), num(cy - 7),
-                                            num(cx + 14), num(cy + 5)), art.ORANGE, w=6))
+                                            num(cx + 14), num(cy + 5)), ORANGE, w=6))
     p.add(rrect(1.5, 1.5, w - 3, h - 9, r - 1.5, fill="none", stroke=WHITE, stroke_opacity=0.18,
                 stroke_width=3))
 
@@ -190,17 +181,17 @@ DRUMS = {"wh_drum": (170, 230), "wh_drum_s": (150, 200), "wh_drum_l": (220, 300)
 for _name, (_w, _h) in DRUMS.items():
     def _draw(p, w=_w, h=_h):
         drum(p, w, h)
-    PICTURES.append((_name, _w, _h, _draw))
+    SHEET.add(_name, _w, _h, _draw)
 
 
-@picture("wh_tile", 220, 220)
+@SHEET.picture("wh_tile", 220, 220)
 def wh_tile(p):
     """The colour wheel: a round-cornered dial the colour token sits in."""
     p.add(rrect(4, 10, 212, 210, 50, fill=BLACK, fill_opacity=0.4))
     p.add(rrect(0, 0, 220, 212, 50, fill=p.linear([(0, "#4d5585"), (60, "#343a5c"),
                                                    (100, "#1c1f33")])))
     p.add(el("circle", cx=110, cy=104, r=86, fill=p.linear([(0, "#0e1020"), (100, "#2b3050")])))
-    p.add(el("circle", cx=110, cy=104, r=86, fill="none", stroke=art.SLATE_EDGE, stroke_width=3))
+    p.add(el("circle", cx=110, cy=104, r=86, fill="none", stroke=SLATE_EDGE, stroke_width=3))
     # Notches round the rim, like a dial's grip.
     for i in range(12):
         a = math.radians(i * 30)
@@ -220,12 +211,7 @@ COLS4 = [130, 330, 530, 730]
 # Level 3: polygons whose side counts are the code
 # ---------------------------------------------------------------------------------------
 
-def polygon_points(cx, cy, r, n, rot=-90):
-    return [(cx + r * math.cos(math.radians(rot + i * 360.0 / n)),
-             cy + r * math.sin(math.radians(rot + i * 360.0 / n))) for i in range(n)]
-
-
-@picture("gs3_board", BOARD_W, BOARD_H)
+@SHEET.picture("gs3_board", BOARD_W, BOARD_H)
 def gs3_board(p):
     board(p)
     shapes = [(5, "#2f74d6", -90), (3, "#3fa75c", -90), (8, "#8e4fd1", -67.5), (4, "#f08a05", -45)]
@@ -247,7 +233,7 @@ def gs3_board(p):
 # Level 6: a column addition; the digits are texts of the template
 # ---------------------------------------------------------------------------------------
 
-@picture("gs6_board", BOARD_W, BOARD_H)
+@SHEET.picture("gs6_board", BOARD_W, BOARD_H)
 def gs6_board(p):
     board(p)
     # Faint column guides under the digits, and the sum's rule below the second row.
@@ -261,7 +247,7 @@ def gs6_board(p):
 # Level 9: one pip on a die beside the digit 1
 # ---------------------------------------------------------------------------------------
 
-@picture("gs9_board", BOARD_W, BOARD_H)
+@SHEET.picture("gs9_board", BOARD_W, BOARD_H)
 def gs9_board(p):
     board(p)
     x, y, s = 150, 95, 240
@@ -271,15 +257,15 @@ def gs9_board(p):
     p.add(el("circle", cx=x + s / 2, cy=y + s / 2, r=36, fill="#e8453c"))
     p.add(el("circle", cx=x + s / 2 - 10, cy=y + s / 2 - 12, r=10, fill=WHITE, fill_opacity=0.5))
     # Where the digit stands: a lit disc on the right.
-    p.add(el("circle", cx=600, cy=215, r=140, fill=p.radial([(0, art.ORANGE, 0.35),
-                                                            (100, art.ORANGE, 0)])))
+    p.add(el("circle", cx=600, cy=215, r=140, fill=p.radial([(0, ORANGE, 0.35),
+                                                            (100, ORANGE, 0)])))
 
 
 # ---------------------------------------------------------------------------------------
 # Level 12: a string of coloured beads; the beads are token pictures of the template
 # ---------------------------------------------------------------------------------------
 
-@picture("gs12_board", BOARD_W, 320)
+@SHEET.picture("gs12_board", BOARD_W, 320)
 def gs12_board(p):
     board(p, BOARD_W, 320)
     p.add(el("path", d="M40 150 Q430 200 820 150", fill="none", stroke="#c9a46a",
@@ -292,7 +278,7 @@ def gs12_board(p):
 # Level 13: a water molecule; the atoms' letters are texts of the template
 # ---------------------------------------------------------------------------------------
 
-@picture("gs13_board", BOARD_W, BOARD_H)
+@SHEET.picture("gs13_board", BOARD_W, BOARD_H)
 def gs13_board(p):
     board(p)
     ox, oy = 430, 190
@@ -402,7 +388,7 @@ def snake(cx, cy):
     ]
 
 
-@picture("gs14_board", BOARD_W, BOARD_H)
+@SHEET.picture("gs14_board", BOARD_W, BOARD_H)
 def gs14_board(p):
     board(p)
     for cx in COLS4:
@@ -418,7 +404,7 @@ def gs14_board(p):
 # Level 15: a pineapple
 # ---------------------------------------------------------------------------------------
 
-@picture("gs15_board", BOARD_W, 420)
+@SHEET.picture("gs15_board", BOARD_W, 420)
 def gs15_board(p):
     board(p, BOARD_W, 420)
     # The fruit's middle, and the base of its crown of leaves; all of it inside the field.
@@ -451,7 +437,7 @@ def gs15_board(p):
 # Level 18: a pizza
 # ---------------------------------------------------------------------------------------
 
-@picture("gs18_board", BOARD_W, 420)
+@SHEET.picture("gs18_board", BOARD_W, 420)
 def gs18_board(p):
     board(p, BOARD_W, 420)
     cx, cy, r = 430, 200, 150
@@ -506,11 +492,11 @@ GS22_SHELVES = [["blue", "yellow", "red", "yellow", "green", "blue"],
                 ["yellow", "red", "blue", "yellow", "green", "yellow"]]
 
 
-@picture("gs22_board", BOARD_W, BOARD_H)
+@SHEET.picture("gs22_board", BOARD_W, BOARD_H)
 def gs22_board(p):
     board(p)
     for row, base in ((0, 230), (1, 420)):
-        p.add(rrect(44, base, 772, 18, 6, fill=p.linear([(0, art.WOOD_LIGHT), (100, art.WOOD_DARK)])))
+        p.add(rrect(44, base, 772, 18, 6, fill=p.linear([(0, WOOD_LIGHT), (100, WOOD_DARK)])))
         p.add(rrect(44, base + 18, 772, 8, 4, fill=BLACK, fill_opacity=0.3))
         for i, colour in enumerate(GS22_SHELVES[row]):
             p.add(bottle(p, colour, 110 + i * 128, base))
@@ -536,7 +522,7 @@ def peg(x, y):
             el("line", x1=x, y1=y - 20, x2=x, y2=y + 24, stroke="#8a5e2c", stroke_width=2)]
 
 
-@picture("gs29_board", BOARD_W, BOARD_H)
+@SHEET.picture("gs29_board", BOARD_W, BOARD_H)
 def gs29_board(p):
     board(p)
     line_y = 86
@@ -609,7 +595,7 @@ def person(p, colour, cx, cy, s, k):
     return out
 
 
-@picture("gs30_board", BOARD_W, BOARD_H)
+@SHEET.picture("gs30_board", BOARD_W, BOARD_H)
 def gs30_board(p):
     board(p)
     # The back row stands higher and between the front row, so every chest shows.
@@ -624,29 +610,29 @@ def gs30_board(p):
 # the template
 # ---------------------------------------------------------------------------------------
 
-@picture("gs54_board", BOARD_W, 320)
+@SHEET.picture("gs54_board", BOARD_W, 320)
 def gs54_board(p):
     board(p, BOARD_W, 320)
     for cx in (150, 430, 710):
         p.add(rrect(cx - 124, 56, 248, 190, 34, fill=WHITE, fill_opacity=0.05))
-        p.add(rrect(cx - 124, 56, 248, 190, 34, fill="none", stroke=art.SLATE_EDGE,
+        p.add(rrect(cx - 124, 56, 248, 190, 34, fill="none", stroke=SLATE_EDGE,
                     stroke_opacity=0.6, stroke_width=3))
         # The mix comes out below, on the wheel under the pair.
-        p.add(stroked("M%s 258 L%s 276 L%s 258" % (cx - 22, cx, cx + 22), art.ORANGE, w=8))
+        p.add(stroked("M%s 258 L%s 276 L%s 258" % (cx - 22, cx, cx + 22), ORANGE, w=8))
 
 
 # ---------------------------------------------------------------------------------------
 # Level 48: a display of four digits, and buttons that say which digits they turn
 # ---------------------------------------------------------------------------------------
 
-@picture("gs48_board", BOARD_W, 380)
+@SHEET.picture("gs48_board", BOARD_W, 380)
 def gs48_board(p):
     board(p, BOARD_W, 380)
     for cx in COLS4:
         p.add(rrect(cx - 78, 60, 156, 230, 24, fill="#0b1a14"))
         p.add(rrect(cx - 78, 60, 156, 230, 24, fill=p.linear([(0, BLACK, 0.5), (20, BLACK, 0),
                                                              (100, WHITE, 0.05)])))
-        p.add(rrect(cx - 78, 60, 156, 230, 24, fill="none", stroke=art.SLATE_EDGE, stroke_width=3))
+        p.add(rrect(cx - 78, 60, 156, 230, 24, fill="none", stroke=SLATE_EDGE, stroke_width=3))
 
 
 def coupling_icon(steps):
@@ -667,21 +653,11 @@ def coupling_icon(steps):
     return draw
 
 
-GS48_COUPLED = [(1, 1, 0, 0), (1, 1, 1, 0), (0, 1, 1, 1), (0, 0, 1, 1)]
+# Which wheels each button turns is the lock's own table, read from its header.
+GS48_COUPLED = code_table("src/game/puzzles/tap/wheels.h", "COUPLED")
 for _i, _steps in enumerate(GS48_COUPLED):
-    def _draw(p, steps=_steps):
-        glyph = coupling_icon(steps)
-        p.add(group(glyph(BLACK), opacity=0.25, transform="translate(0 4)"))
-        p.add(glyph(CREAM))
-    PICTURES.append(("gs48_b%d" % _i, 120, 120, _draw))
+    SHEET.add("gs48_b%d" % _i, 120, 120, lambda p, steps=_steps: glyph(p, coupling_icon(steps), 0.25))
 
 
-# ---------------------------------------------------------------------------------------
-
-
-def main():
-    return art.write_pictures(PICTURES, OUT)
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+def pictures():
+    return SHEET.render()
