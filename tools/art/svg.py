@@ -356,7 +356,7 @@ class Sheet:
 def code_table(header, name):
     """A table of integers the game's code owns, read from its header (a path from the
     repository root), so that a picture never carries its own copy: the rows (tuples) of
-    `static constexpr int COUPLED[4][4] = {{1, 1, 0, 0}, ...};`, the values of a flat
+    `static constexpr int STEPS[2][3] = {{1, 0, 1}, {0, 1, 1}};`, the values of a flat
     `int X[] = {1, 2};`."""
     with open(os.path.join(ROOT, header), encoding="utf-8") as f:
         text = re.sub(r"//[^\n]*", "", f.read())
