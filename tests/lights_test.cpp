@@ -31,8 +31,10 @@ protected:
         nlohmann::json lights = nlohmann::json::array();
         for (int i = 0; i < count; ++i) {
             const int arg = i < static_cast<int>(args.size()) ? args[static_cast<size_t>(i)] : i;
-            lights.push_back(testsupport::rowControl("L" + std::to_string(i), i, 140, picture, call, arg));
-            component["arrImg"].push_back("L" + std::to_string(i));
+            std::string name = "L";
+            name += std::to_string(i);
+            lights.push_back(testsupport::rowControl(name, i, 140, picture, call, arg));
+            component["arrImg"].push_back(name);
         }
         engine::Object* root = addFixture(component, lights);
         return root ? root->getComponent<T>() : nullptr;

@@ -140,7 +140,7 @@ bool saveScreenshot(const std::string& path) {
     return ok;
 }
 
-int checkAssets(bool verbose) {
+int checkAssets(bool verbose, const std::vector<AssetCheck>& extra) {
     namespace fs = std::filesystem;
     int faults = 0;
     const fs::path root = assetRoot();
@@ -179,6 +179,12 @@ int checkAssets(bool verbose) {
             ++checked;
         }
     }
+    for (const AssetCheck& check : extra)
+        for (const std::string& e : check())
+            if (reported.insert(e).second) {
+                std::cout << e << "\n";
+                ++faults;
+            }
     if (verbose) std::cout << checked << " files checked, " << faults << " faults\n";
     return faults;
 }
@@ -301,7 +307,7 @@ int runApp(AppConfig config, int argc, char** argv) {
     if (p.checkAssetsOnly) {
         HeadlessSetup hs{assets, "", 1, p.now};
         if (!startHeadless(hs)) return 1;
-        const int faults = checkAssets(true);
+        const int faults = checkAssets(true, config.assetChecks);
         stopHeadless();
         SDL_Quit();
         return faults == 0 ? 0 : 1;

@@ -26,6 +26,10 @@ struct ScriptCommand {
     std::function<std::string(const std::vector<std::string>& args)> run;
 };
 
+// A check the game adds to --check-assets, run after the engine's own on the same assets:
+// every fault it finds, each naming its file, object and field (it prints nothing itself).
+using AssetCheck = std::function<std::vector<std::string>()>;
+
 struct AppConfig {
     std::string name = "tessarine";
     std::string version = "0";
@@ -40,6 +44,8 @@ struct AppConfig {
     std::function<void(const std::string& firstScene)> beforeFirstScene;
     // A mode that answers and ends instead of playing (its exit code), checked after set-up.
     std::function<std::optional<int>()> alternateRun;
+    // Checks of the game's own data that --check-assets runs after the engine's.
+    std::vector<AssetCheck> assetChecks;
 };
 
 struct HeadlessSetup {
@@ -60,8 +66,9 @@ bool saveScreenshot(const std::string& path);
 // Draws the current frame (headless: into the frame buffer).
 void renderFrame();
 
-// Checks every scene, template and picture; prints each fault; the number of faults.
-int checkAssets(bool verbose);
+// Checks every scene, template and picture, then runs the `extra` checks; prints each fault;
+// the number of faults.
+int checkAssets(bool verbose, const std::vector<AssetCheck>& extra = {});
 
 int runApp(AppConfig config, int argc, char** argv);
 

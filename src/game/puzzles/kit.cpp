@@ -1,6 +1,7 @@
 #include "game/puzzles/kit.h"
 
 #include "engine/camera.h"
+#include "engine/log.h"
 
 namespace game {
 
@@ -84,7 +85,7 @@ void mark(engine::Graphic* g, float alpha) {
 }
 
 void DataCheck::fault(const std::string& field, const std::string& what) {
-    faults_.push_back(where_ + " " + field + ": " + what);
+    faults_.push_back(where_ + ": field '" + field + "': " + what);
 }
 
 bool DataCheck::range(int value, int lo, int hi, const char* field, size_t entry) {
@@ -114,6 +115,26 @@ void DataCheck::shownTexts(const std::vector<engine::Ref<engine::Text>>& texts, 
             fault(std::string(field) + "[" + std::to_string(i) + "]",
                   "shows '" + t->text + "' but starts as '" + *want + "'");
     }
+}
+
+std::vector<std::string> dataFaults(const engine::Component& c) {
+    const auto* checked = dynamic_cast<const DataChecked*>(&c);
+    if (!checked) return {};
+    // The object's path from the root of its template instance, as the loader names it.
+    const engine::Object* o = &c.object();
+    std::string path = o->name;
+    while (o->templatePath.empty() && o->parent()) {
+        o = o->parent();
+        path = o->name + "/" + path;
+    }
+    const std::string file = o->templatePath.empty() ? o->name : o->templatePath + ".json";
+    DataCheck check(file + ": object '" + path + "', " + c.typeName());
+    checked->checkData(check);
+    return check.faults();
+}
+
+void logDataFaults(const engine::Component& c) {
+    for (const std::string& f : dataFaults(c)) engine::logOnce(f + " (a fault of the template)");
 }
 
 }  // namespace game

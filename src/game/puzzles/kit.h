@@ -9,7 +9,8 @@
 //               when strictly closer than the snap distance.
 //   mark        the selection mark of the swap grids (white with a reduced alpha).
 //   DataCheck   the faults a family finds in its authored data; --check-assets runs every
-//               puzzle's checkData() on its real template and names each fault.
+//               puzzle's checkData() on its real template and names each fault, and a
+//               puzzle logs each fault once when it wakes (see DataChecked).
 
 #include <functional>
 #include <string>
@@ -61,8 +62,9 @@ bool glide(engine::Vec2& pos, engine::Vec2 target, float speed, float dt, float 
 void mark(engine::Graphic* g, float alpha);
 inline void unmark(engine::Graphic* g) { mark(g, 1.0f); }
 
-// Collects the faults of one puzzle's authored data. `where` names the file and object
-// ("p/GS28: Rings/Ring0 GS28Move"); each fault adds the field and what is wrong.
+// Collects the faults of one puzzle's authored data. `where` names the file, object and
+// component ("p/GS28.json: object 'GS28/Ring0', GS28Move"); each fault adds the field and
+// what is wrong, as the loader's faults do ("...: field 'arrAnswer': has 3 entries, needs 4").
 class DataCheck {
 public:
     explicit DataCheck(std::string where) : where_(std::move(where)) {}
@@ -101,5 +103,19 @@ private:
     std::string where_;
     std::vector<std::string> faults_;
 };
+
+// What has its authored data checked: every game::Puzzle, and any companion component of a
+// level (a board's pieces, a table) that derives from this beside engine::Component.
+class DataChecked {
+public:
+    virtual ~DataChecked() = default;
+    virtual void checkData(DataCheck& check) const = 0;
+};
+
+// The faults of a component's data, named by its template file, its object's path inside the
+// template and its type; none when it is not DataChecked.
+std::vector<std::string> dataFaults(const engine::Component& c);
+// The run-time safety for data that got past --check-assets: each fault logged once.
+void logDataFaults(const engine::Component& c);
 
 }  // namespace game

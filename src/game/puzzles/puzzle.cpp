@@ -4,6 +4,11 @@
 
 namespace game {
 
+void Puzzle::awake() {
+    isWin = false;
+    logDataFaults(*this);
+}
+
 void Puzzle::reportWin() {
     if (isWin) return;
     isWin = true;

@@ -13,21 +13,21 @@
 #include "engine/ui.h"
 #include "game/progress/control_audio.h"
 #include "game/progress/control_games.h"
+#include "game/puzzles/kit.h"
 
 namespace game {
 
-class DataCheck;
-
-class Puzzle : public engine::Component {
+class Puzzle : public engine::Component, public DataChecked {
 public:
     bool isWin = false;
 
-    void awake() override { isWin = false; }
+    // Clears the win flag and logs each fault of the authored data once (checkData).
+    void awake() override;
 
     // Checks the authored data of this puzzle on its template (list lengths, indexes inside
     // their lists, the shown start, answers inside the values' ranges). --check-assets runs
     // it on every level template; each family overrides it.
-    virtual void checkData(DataCheck& check) const { (void)check; }
+    void checkData(DataCheck& check) const override { (void)check; }
 
 protected:
     // The input guard of most puzzles: not yet won, and the level is being played.
@@ -36,12 +36,10 @@ protected:
     // Sets the win flag and makes the win report, once.
     void reportWin();
 
-    // Grids: cell index c + W * r; grid point (column, row).
-    static bool isInMatrix(engine::Vec2 p, int w, int h) { return p.x >= 0 && p.x < w && p.y >= 0 && p.y < h; }
-    static engine::Vec2 gridPoint(int index, int w) {
-        return {static_cast<float>(index % w), static_cast<float>(index / w)};
-    }
-    static int cellIndex(engine::Vec2 p, int w) { return static_cast<int>(p.x) + w * static_cast<int>(p.y); }
+    // Grids numbered by rows (cell index c + W * r; grid point (column, row)); see Grid.
+    static bool isInMatrix(engine::Vec2 p, int w, int h) { return Grid{w, h}.isInMatrix(p); }
+    static engine::Vec2 gridPoint(int index, int w) { return Grid{w, 1}.point(index); }
+    static int cellIndex(engine::Vec2 p, int w) { return Grid{w, 1}.index(p); }
 
     // True when `index` is inside `list`; otherwise logs the template fault once.
     template <class T>
