@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Checks the moving-piece boards of levels 8, 38, 45 and 47 and prints the moves that win
+them, as lines of the game's automation script (the lines kept in tests/solutions/).
+
+    python3 tools/solve_boards.py check              every board: solvable (38: no dead end)
+    python3 tools/solve_boards.py 8 --seed N         the taps that solve level 8's start for N
+    python3 tools/solve_boards.py 38 | 45 | 47       the swipes or taps that win the level
+
+The boards are read where they are authored: the templates under assets/p/. Level 8's
+start is random, so it is read from the game itself: the built game (build/release/tessarine,
+or --game PATH) is opened on the level with the seed and asked what each cell shows. The
+rules below are the game's, written again so that a search can run over them; the tests
+replay what this prints on the real game, so the two cannot drift apart unnoticed.
+"""
+
+import argparse
+import heapq
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+GAME = os.path.join(ROOT, "build", "release", "tessarine")
+
+
+def template(level):
+    with open(os.path.join(ROOT, "assets", "p", "GS%d.json" % level), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def run_game(game, args, lines):
+    """Runs the game headless on script lines; returns its output lines."""
+    with tempfile.TemporaryDirectory() as data:
+        out = subprocess.run([game, "--headless", "--data-dir", data, "--script", "-"] + args,
+                             input="\n".join(lines) + "\n", capture_output=True, text=True,
+                             check=True)
+    return out.stdout.splitlines()
+
+
+# ---------------------------------------------------------------------------------------
+# Level 8: fifteen tiles and a gap on 4 x 4, row 0 at the top; tile v's home is cell v.
+# ---------------------------------------------------------------------------------------
+
+def tiles_start(game, seed):
+    """The values of cells 0..15 at level 8's start for the seed, read from the screen."""
+    lines = run_game(game, ["--scene", "SceneGames", "--level", "8", "--seed", str(seed)],
+                     ["inspect Board/Cell%d" % i for i in range(16)])
+    board = []
+    for line in lines:
+        picture = json.loads(line)["picture"]
+        m = re.fullmatch(r"i/8_(\d+)", picture or "")
+        if not m:
+            raise SystemExit("level 8: a cell shows %r" % picture)
+        board.append(int(m.group(1)))
+    return tuple(board)
+
+
+def tiles_solvable(board):
+    """A 4 x 4 board can be solved when the parity of its permutation (the gap counted as
+    the value 15) equals the parity of the gap's distance from its home."""
+    seen, inversions = list(board), 0
+    for i in range(16):
+        for j in range(i + 1, 16):
+            inversions += seen[i] > seen[j]
+    g = board.index(15)
+    return inversions % 2 == (3 - g % 4 + 3 - g // 4) % 2
+
+
+def tiles_solve(board, weight=1.0, limit=2_000_000):
+    """The cells to tap, in order, from the board to the solved one (A* on the tiles'
+    distances from home; weighted past `limit` nodes). None when not found."""
+    goal = tuple(range(16))
+
+    def h(b):
+        return sum(abs(v % 4 - i % 4) + abs(v // 4 - i // 4) for i, v in enumerate(b) if v != 15)
+
+    start = tuple(board)
+    best = {start: 0}
+    came = {start: None}
+    heap = [(weight * h(start), 0, start)]
+    while heap:
+        _, g, b = heapq.heappop(heap)
+        if b == goal:
+            taps = []
+            while came[b] is not None:
+                prev, tap = came[b]
+                taps.append(tap)
+                b = prev
+            return taps[::-1]
+        if g > best[b]:
+            continue
+        if len(best) > limit:
+            return None
+        e = b.index(15)
+        for d in (-1, 1, -4, 4):
+            t = e + d
+            if t < 0 or t > 15 or (d in (-1, 1) and t // 4 != e // 4):
+                continue
+            nb = list(b)
+            nb[e], nb[t] = nb[t], nb[e]
+            nb = tuple(nb)
+            if g + 1 < best.get(nb, 1 << 30):
+                best[nb] = g + 1
+                came[nb] = (b, t)
+                heapq.heappush(heap, (g + 1 + weight * h(nb), g + 1, nb))
+    return None
+
+
+def level8(game, seed):
+    board = tiles_start(game, seed)
+    if board.index(15) != 3 or not tiles_solvable(board):
+        raise SystemExit("level 8, seed %d: the start %s is not a shuffled, solvable board"
+                         % (seed, board))
+    taps = None
+    for weight in (1.0, 1.5, 3.0):
+        taps = tiles_solve(board, weight)
+        if taps is not None:
+            break
+    if taps is None:
+        raise SystemExit("level 8, seed %d: no solution found" % seed)
+    out = ["# seed %d" % seed,
+           "# The start (values by cell, 15 the gap): %s; %d taps, each on the tile that"
+           % (" ".join(map(str, board)), len(taps)),
+           "# slides into the gap."]
+    out += ["press Board/Cell%d" % t for t in taps]
+    out.append("wait 0.1")
+    return out
+
+
+# ---------------------------------------------------------------------------------------
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("what", choices=["check", "8", "38", "45", "47"])
+    ap.add_argument("--seed", type=int, default=None)
+    ap.add_argument("--game", default=GAME)
+    a = ap.parse_args()
+    if a.what == "8":
+        if a.seed is None:
+            ap.error("level 8 needs --seed")
+        print("\n".join(level8(a.game, a.seed)))
+    else:
+        ap.error("not yet")
+
+
+if __name__ == "__main__":
+    main()
