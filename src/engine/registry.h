@@ -236,6 +236,23 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+// A list of flags: std::vector<bool> hands out proxies, not bool&, so it is read on its own.
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static void read(const nlohmann::json& j, std::vector<bool>& out, LoadContext& ctx, const std::string& f) {
+        if (!j.is_array()) {
+            ctx.error("field '" + f + "' expects a list");
+            return;
+        }
+        out.assign(j.size(), false);
+        for (size_t i = 0; i < j.size(); ++i) {
+            bool b = false;
+            FieldCodec<bool>::read(j[i], b, ctx, f + "[" + std::to_string(i) + "]");
+            out[i] = b;
+        }
+    }
+};
+
 template <class T>
 class Reflect {
 public:

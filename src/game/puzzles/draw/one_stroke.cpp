@@ -1,0 +1,183 @@
+#include "game/puzzles/draw/one_stroke.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engine/resources.h"
+#include "game/puzzles/kit.h"
+
+namespace game {
+
+namespace {
+
+// Where `o`'s pivot lies in `frame`'s local coordinates.
+engine::Vec2 pointIn(const engine::Object& frame, const engine::Object& o) {
+    engine::Affine inv;
+    if (!frame.canvasMatrix().invert(inv)) return {0, 0};
+    return inv.apply(o.canvasMatrix().apply({0, 0}));
+}
+
+// Rotation of `o` relative to `frame`, in degrees.
+float rotationIn(const engine::Object& frame, const engine::Object& o) {
+    float deg = 0;
+    for (const engine::Object* p = &o; p && p != &frame; p = p->parent()) deg += p->rotation;
+    return deg;
+}
+
+bool isWholeNumber(float v) { return std::floor(v) == v; }
+
+}  // namespace
+
+void GS10::reflect(engine::Reflect<GS10>& r) {
+    r.field("mP_Sel", &GS10::mP_Sel)
+        .field("mP_Normal", &GS10::mP_Normal)
+        .field("mLineOff", &GS10::mLineOff)
+        .field("mLineOn", &GS10::mLineOn)
+        .field("arrPoint", &GS10::arrPoint)
+        .field("arrLine", &GS10::arrLine)
+        .field("arrLineData", &GS10::arrLineData)
+        .field("arrLineStatus", &GS10::arrLineStatus)
+        .handler("btnGames", &GS10::btnGames)
+        .handler("reloadGames", &GS10::reloadGames);
+}
+ENGINE_COMPONENT(GS10);
+
+void GS10::awake() {
+    Puzzle::awake();
+    inP_Old = -1;
+}
+
+void GS10::btnGames(int inP) {
+    if (!canPlay() || !has(arrPoint, inP, "arrPoint")) return;
+    soundButton();
+    if (inP_Old < 0) {
+        inP_Old = inP;
+        showDot(inP, mP_Sel);
+        return;
+    }
+    const float a = static_cast<float>(inP), b = static_cast<float>(inP_Old);
+    const int e = std::max(returnEdge({a, b}), returnEdge({b, a}));
+    if (e >= 0 && has(arrLineStatus, e, "arrLineStatus") && !arrLineStatus[static_cast<size_t>(e)]) {
+        showDot(inP_Old, mP_Normal);
+        inP_Old = inP;
+        showDot(inP, mP_Sel);
+        arrLineStatus[static_cast<size_t>(e)] = true;
+        showEdge(e, mLineOn);
+        for (size_t i = 0; i < arrLine.size(); ++i)
+            if (i >= arrLineStatus.size() || !arrLineStatus[i]) return;
+        reportWin();
+        return;
+    }
+    // Back to the current dot, along an edge already drawn, or to a dot not joined to it.
+    reloadGames();
+}
+
+void GS10::reloadGames() {
+    inP_Old = -1;
+    for (size_t i = 0; i < arrPoint.size(); ++i) showDot(static_cast<int>(i), mP_Normal);
+    for (size_t i = 0; i < arrLine.size(); ++i) {
+        showEdge(static_cast<int>(i), mLineOff);
+        if (i < arrLineStatus.size()) arrLineStatus[i] = false;
+    }
+}
+
+int GS10::returnEdge(engine::Vec2 pair) const {
+    for (size_t i = 0; i < arrLine.size() && i < arrLineData.size(); ++i)
+        if (arrLineData[i].x == pair.x && arrLineData[i].y == pair.y) return static_cast<int>(i);
+    return -1;
+}
+
+void GS10::showDot(int index, const engine::Picture& picture) {
+    engine::Image* img = ref(arrPoint, index, "arrPoint");
+    if (!img) return;
+    img->picture = picture;
+    img->setNativeSize();
+}
+
+void GS10::showEdge(int index, const engine::Picture& picture) {
+    if (engine::Image* img = ref(arrLine, index, "arrLine")) img->picture = picture;
+}
+
+void GS10::checkData(DataCheck& check) const {
+    check.refs(arrPoint, "arrPoint");
+    check.refs(arrLine, "arrLine");
+    if (arrLine.empty()) check.fault("arrLine", "has no edges: the figure is drawn at once");
+    check.length(arrLineData, arrLine.size(), "arrLineData");
+    check.length(arrLineStatus, arrLine.size(), "arrLineStatus");
+    for (size_t i = 0; i < arrLineStatus.size(); ++i)
+        if (arrLineStatus[i]) check.fault("arrLineStatus[" + std::to_string(i) + "]", "starts drawn");
+    check.shownPictures(arrLine, "arrLine", [this](size_t) { return &mLineOff; });
+    check.shownPictures(arrPoint, "arrPoint", [this](size_t) { return &mP_Normal; });
+
+    // Every change sets a dot to its picture's own size; one authored otherwise would jump
+    // at the first tap.
+    engine::Vec2 native;
+    if (!mP_Normal.empty() && engine::resources().nativeSize(mP_Normal.name, native))
+        for (size_t i = 0; i < arrPoint.size(); ++i)
+            if (const engine::Image* img = arrPoint[i].get())
+                if (img->object().size.x != native.x || img->object().size.y != native.y)
+                    check.fault("arrPoint[" + std::to_string(i) + "]", "is not the size of " + mP_Normal.name);
+
+    // The edges: each joins two different dots, is listed once (a second entry for a pair
+    // could never be drawn, so the figure could never be finished), and its picture lies
+    // between its dots, turned along them.
+    const int dots = static_cast<int>(arrPoint.size());
+    std::vector<int> degree(arrPoint.size(), 0);
+    std::vector<std::pair<int, int>> edges;
+    std::set<std::pair<int, int>> seen;
+    for (size_t i = 0; i < arrLineData.size() && i < arrLine.size(); ++i) {
+        const std::string field = "arrLineData[" + std::to_string(i) + "]";
+        const engine::Vec2 d = arrLineData[i];
+        if (!isWholeNumber(d.x) || !isWholeNumber(d.y) || d.x < 0 || d.y < 0 || d.x >= dots || d.y >= dots) {
+            check.fault(field, "names a dot that is not in arrPoint");
+            continue;
+        }
+        const int a = static_cast<int>(d.x), b = static_cast<int>(d.y);
+        if (a == b) {
+            check.fault(field, "joins a dot to itself");
+            continue;
+        }
+        if (!seen.insert({std::min(a, b), std::max(a, b)}).second) {
+            check.fault(field, "joins a pair of dots listed before");
+            continue;
+        }
+        ++degree[static_cast<size_t>(a)];
+        ++degree[static_cast<size_t>(b)];
+        edges.push_back({a, b});
+        const engine::Image* ea = arrPoint[static_cast<size_t>(a)].get();
+        const engine::Image* eb = arrPoint[static_cast<size_t>(b)].get();
+        const engine::Image* edge = arrLine[i].get();
+        if (!ea || !eb || !edge) continue;
+        const engine::Object& frame = object();
+        const engine::Vec2 pa = pointIn(frame, ea->object()), pb = pointIn(frame, eb->object());
+        const engine::Vec2 mid = (pa + pb) * 0.5f, at = pointIn(frame, edge->object());
+        const float along = std::atan2(pb.y - pa.y, pb.x - pa.x) * 180.0f / 3.14159265f;
+        float turn = std::fmod(rotationIn(frame, edge->object()) - along, 180.0f);
+        if (turn < 0) turn += 180.0f;
+        if (engine::distance(mid, at) > 2.0f || (turn > 1.0f && turn < 179.0f))
+            check.fault("arrLine[" + std::to_string(i) + "]", "does not lie between the dots it joins");
+    }
+
+    // One unbroken stroke exists when the edges are connected and at most two dots have an
+    // odd number of them.
+    int odd = 0;
+    for (int d = 0; d < dots; ++d) {
+        if (degree[static_cast<size_t>(d)] == 0) check.fault("arrPoint[" + std::to_string(d) + "]", "has no edge");
+        odd += degree[static_cast<size_t>(d)] % 2;
+    }
+    if (odd > 2) check.fault("arrLineData", std::to_string(odd) + " dots have an odd number of edges: no single stroke draws it");
+    std::vector<int> group(arrPoint.size());
+    for (int d = 0; d < dots; ++d) group[static_cast<size_t>(d)] = d;
+    auto findGroup = [&](int d) {
+        while (group[static_cast<size_t>(d)] != d) d = group[static_cast<size_t>(d)];
+        return d;
+    };
+    for (auto [a, b] : edges) group[static_cast<size_t>(findGroup(a))] = findGroup(b);
+    std::set<int> parts;
+    for (auto [a, b] : edges) parts.insert(findGroup(a));
+    if (parts.size() > 1) check.fault("arrLineData", "the edges fall apart into " + std::to_string(parts.size()) + " figures");
+}
+
+}  // namespace game

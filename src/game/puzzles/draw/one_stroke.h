@@ -1,0 +1,38 @@
+#pragma once
+// The one-stroke figure of level 10: dots joined by edges, traced by tapping dots one after
+// another. A tap on a dot joined to the current dot by an edge not yet drawn draws that edge
+// and moves on; any other tap wipes the drawing. Every edge drawn wins.
+//   GS10  the figure: dots are buttons passing their index, edges are pictures between them.
+
+#include <vector>
+
+#include "engine/ui.h"
+#include "game/puzzles/puzzle.h"
+
+namespace game {
+
+class GS10 : public Puzzle {
+public:
+    engine::Picture mP_Sel, mP_Normal;   // the current dot, every other dot (each at its own size)
+    engine::Picture mLineOff, mLineOn;   // an edge not drawn, a drawn edge
+    std::vector<engine::Ref<engine::Image>> arrPoint;  // the dots, by dot index
+    std::vector<engine::Ref<engine::Image>> arrLine;   // the edges, by edge index
+    std::vector<engine::Vec2> arrLineData;             // edge i joins dots x and y, in either order
+    std::vector<bool> arrLineStatus;                   // edge i is drawn; authored all false
+
+    static void reflect(engine::Reflect<GS10>& r);
+    void awake() override;
+    void checkData(DataCheck& check) const override;
+    void btnGames(int inP);
+    void reloadGames();
+
+    int currentDot() const { return inP_Old; }
+
+private:
+    int inP_Old = -1;  // the current dot, -1 when there is none
+    int returnEdge(engine::Vec2 pair) const;
+    void showDot(int index, const engine::Picture& picture);
+    void showEdge(int index, const engine::Picture& picture);
+};
+
+}  // namespace game

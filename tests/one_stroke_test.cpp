@@ -1,0 +1,179 @@
+// The one-stroke figure: taps that draw, taps that wipe, and level 10's envelope checked and
+// won on its real template.
+
+#include "game/puzzles/draw/one_stroke.h"
+
+#include <string>
+#include <vector>
+
+#include "game/puzzles/kit.h"
+#include "support.h"
+
+using CG = game::ControlGames;
+using Sounds = std::vector<std::string>;
+
+namespace {
+
+const char* const DOT = "i/gs10_dot";
+const char* const SEL = "i/gs10_dot_sel";
+const char* const OFF = "i/gs10_edge_off";
+const char* const ON = "i/gs10_edge_on";
+
+class OneStrokeTest : public testsupport::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        open("SceneGames", 1);
+    }
+
+    // Dots D0.. in a row over the level and one edge picture E<i> per pair, each between
+    // its dots.
+    game::GS10* figure(int dots, const std::vector<std::pair<int, int>>& edges) {
+        nlohmann::json component = {{"type", "GS10"},     {"mP_Sel", SEL},  {"mP_Normal", DOT},
+                                    {"mLineOff", OFF},    {"mLineOn", ON},  {"arrPoint", nlohmann::json::array()},
+                                    {"arrLine", nlohmann::json::array()}, {"arrLineData", nlohmann::json::array()},
+                                    {"arrLineStatus", nlohmann::json::array()}};
+        nlohmann::json children = nlohmann::json::array();
+        for (int i = 0; i < dots; ++i) {
+            nlohmann::json dot = testsupport::rowControl("D" + std::to_string(i), i, 140, DOT, "GS10.btnGames", i);
+            dot["size"] = {150, 150};
+            children.push_back(dot);
+            component["arrPoint"].push_back("D" + std::to_string(i));
+        }
+        for (size_t e = 0; e < edges.size(); ++e) {
+            const auto [a, b] = edges[e];
+            const std::string name = "E" + std::to_string(e);
+            // The dots stand in a row: an edge lies along it, half way between them.
+            const float x = -375 + 150 * (a + b) / 2.0f;
+            children.push_back({{"name", name},
+                                {"pos", {x, 420}},
+                                {"size", {150.0f * std::abs(b - a), 40}},
+                                {"components", {{{"type", "Image"}, {"picture", OFF}, {"raycastTarget", false}}}}});
+            component["arrLine"].push_back(name);
+            component["arrLineData"].push_back({a, b});
+            component["arrLineStatus"].push_back(false);
+        }
+        engine::Object* root = addFixture(component, children);
+        return root ? root->getComponent<game::GS10>() : nullptr;
+    }
+    void tap(int dot) { press("Fixture/D" + std::to_string(dot)); }
+    std::vector<std::string> edgesShown(size_t n) {
+        std::vector<std::string> out;
+        for (size_t e = 0; e < n; ++e) out.push_back(picture("Fixture/E" + std::to_string(e)));
+        return out;
+    }
+};
+
+TEST_F(OneStrokeTest, TapsDrawAlongUndrawnEdgesAndWipeOtherwise) {
+    struct Case {
+        const char* name;
+        std::vector<int> taps;
+        int current;               // the current dot afterwards
+        std::vector<bool> drawn;   // the two edges
+    };
+    // Edge 0 joins 0 and 1; edge 1 is listed as (2, 1) and is drawn from 1 to 2 all the same.
+    const Case cases[] = {
+        {"the first tap only selects", {0}, 0, {false, false}},
+        {"an edge drawn in its listed order", {0, 1}, 1, {true, false}},
+        {"an edge drawn against its listed order", {1, 2}, 2, {false, true}},
+        {"the current dot again wipes", {0, 1, 1}, -1, {false, false}},
+        {"back along a drawn edge wipes", {0, 1, 0}, -1, {false, false}},
+        {"a dot not joined wipes", {0, 2}, -1, {false, false}},
+        {"the wiping tap selects nothing, the next starts afresh", {0, 2, 2, 1}, 1, {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        open("SceneGames", 1);
+        game::GS10* gs10 = figure(3, {{0, 1}, {2, 1}});
+        ASSERT_NE(gs10, nullptr);
+        for (int t : c.taps) tap(t);
+        EXPECT_EQ(gs10->currentDot(), c.current);
+        EXPECT_EQ(gs10->arrLineStatus, c.drawn);
+        for (size_t e = 0; e < 2; ++e) EXPECT_EQ(picture("Fixture/E" + std::to_string(e)), c.drawn[e] ? ON : OFF) << e;
+        for (int d = 0; d < 3; ++d) {
+            engine::Object* dot = find("Fixture/D" + std::to_string(d));
+            EXPECT_EQ(pictureOf(dot), d == c.current ? SEL : DOT) << d;
+            // Every change sets the dot to its picture's own size.
+            EXPECT_EQ(dot->size.x, d == c.current ? 180 : 150) << d;
+        }
+        // Every tap clicks, the wiping ones too.
+        EXPECT_EQ(sounds(), Sounds(c.taps.size(), "mSoundButton"));
+        EXPECT_FALSE(gs10->isWin);
+    }
+}
+
+TEST_F(OneStrokeTest, LastEdgeWinsAndLaterTapsDoNothing) {
+    game::GS10* gs10 = figure(3, {{0, 1}, {2, 1}});
+    tap(0);
+    tap(1);
+    sounds();
+    tap(2);
+    EXPECT_TRUE(gs10->isWin);
+    EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundPass"}));
+    tap(2);  // would wipe before the win
+    tap(0);
+    EXPECT_EQ(gs10->currentDot(), 2);
+    EXPECT_EQ(edgesShown(2), (std::vector<std::string>{ON, ON}));
+    EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(OneStrokeTest, DataCheckNamesFiguresNoStrokeCanDraw) {
+    struct Case {
+        const char* name;
+        int dots;
+        std::vector<std::pair<int, int>> edges;
+        const char* fault;  // part of the one fault expected; nullptr: none
+    };
+    const Case cases[] = {
+        {"a path", 3, {{0, 1}, {2, 1}}, nullptr},
+        {"a closed triangle", 3, {{0, 1}, {1, 2}, {2, 0}}, nullptr},
+        {"a pair listed twice, in the other order", 3, {{0, 1}, {1, 2}, {1, 0}}, "listed before"},
+        {"a dot joined to itself", 3, {{0, 1}, {1, 2}, {2, 2}}, "to itself"},
+        {"a dot that is not there", 2, {{0, 1}, {1, 3}}, "not in arrPoint"},
+        {"four odd dots", 4, {{0, 1}, {0, 2}, {0, 3}}, "4 dots have an odd number"},
+        {"two figures", 6, {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}}, "fall apart"},
+        {"a dot left out", 4, {{0, 1}, {1, 2}}, "has no edge"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        open("SceneGames", 1);
+        game::GS10* gs10 = figure(c.dots, c.edges);
+        ASSERT_NE(gs10, nullptr);
+        const std::vector<std::string> faults = game::dataFaults(*gs10);
+        if (!c.fault) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults.back());
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        }
+    }
+}
+
+TEST_F(OneStrokeTest, DataCheckFindsAnEdgePictureAwayFromItsDotsAndADrawnStart) {
+    game::GS10* gs10 = figure(3, {{0, 1}, {1, 2}});
+    find("Fixture/E1")->rotation = 30;
+    find("Fixture/E0")->anchoredPosition.y += 50;
+    gs10->arrLineStatus[0] = true;
+    const std::vector<std::string> faults = game::dataFaults(*gs10);
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_NE(faults[0].find("arrLineStatus[0]"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("arrLine[0]"), std::string::npos) << faults[1];
+    EXPECT_NE(faults[2].find("arrLine[1]"), std::string::npos) << faults[2];
+}
+
+TEST_F(OneStrokeTest, EnvelopeIsCheckedAndWonByItsSolution) {
+    engine::Object* level = startLevel(10);
+    ASSERT_NE(level, nullptr);
+    auto* gs10 = level->getComponent<game::GS10>();
+    ASSERT_NE(gs10, nullptr);
+    const std::vector<std::string> faults = game::dataFaults(*gs10);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    const Sounds heard = playSolution(10);
+    EXPECT_EQ(heard, (Sounds{"mSoundButton", "mSoundPass"}));
+    expectWonThenPanelAfter(4);
+}
+
+}  // namespace
