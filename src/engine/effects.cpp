@@ -99,6 +99,19 @@ struct FieldCodec<std::vector<Animator::Clip>> {
             out.push_back(std::move(clip));
         }
     }
+    static json describe(const std::vector<Animator::Clip>& clips, const Object&) {
+        json out = json::array();
+        for (const Animator::Clip& c : clips) {
+            json tracks = json::array();
+            for (const Animator::Track& t : c.tracks) {
+                json keys = json::array();
+                for (const Animator::Key& k : t.keys) keys.push_back({describeNumber(k.t), describeNumber(k.v)});
+                tracks.push_back({{"target", t.target}, {"property", t.property}, {"keys", keys}});
+            }
+            out.push_back({{"name", c.name}, {"when", c.when}, {"loop", c.loop}, {"tracks", tracks}});
+        }
+        return out;
+    }
 };
 
 void Animator::reflect(Reflect<Animator>& r) { r.field("clips", &Animator::clips).field("parameters", &Animator::parameters); }

@@ -1,6 +1,7 @@
 #include "engine/registry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/resources.h"
 
@@ -56,6 +57,29 @@ bool readColor(const json& j, Color& out) {
         return true;
     }
     return false;
+}
+
+json describeNumber(float v) {
+    const double d = v;
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e9) return static_cast<long long>(d);
+    return std::round(d * 1e4) / 1e4;
+}
+
+std::string describePath(const Object* o, const Object& root) {
+    std::string p;
+    for (; o && o != &root; o = o->parent()) p = p.empty() ? o->name : o->name + "/" + p;
+    return o ? p : "<outside>";
+}
+
+json FieldCodec<Event>::describe(const Event& v, const Object& root) {
+    json out = json::array();
+    for (const Binding& b : v.bindings) {
+        const Component* c = b.target.get();
+        out.push_back({{"target", c ? json(describePath(&c->object(), root)) : json(nullptr)},
+                       {"call", (c ? c->typeName() : std::string("?")) + "." + (b.handler ? b.handler->name : "?")},
+                       {"arg", b.intArg}});
+    }
+    return out;
 }
 
 void FieldCodec<Picture>::read(const json& j, Picture& out, LoadContext& ctx, const std::string& f) {

@@ -70,6 +70,9 @@ struct Event {
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+    // What the field holds, as JSON: references as paths from `root` (to compare what two
+    // versions of a file build).
+    std::function<nlohmann::json(const Component&, const Object& root)> describe;
 };
 
 struct TypeInfo {
@@ -88,6 +91,10 @@ struct FieldCodec;
 bool readNumber(const nlohmann::json& j, float& out);
 bool readVec2(const nlohmann::json& j, Vec2& out);
 bool readColor(const nlohmann::json& j, Color& out);
+// A number as it is described: whole numbers as integers, others to four decimals.
+nlohmann::json describeNumber(float v);
+// The path of `o` from `root` ("" is the root itself; "<outside>" when it is not below it).
+std::string describePath(const Object* o, const Object& root);
 
 template <>
 struct FieldCodec<int> {
@@ -99,12 +106,14 @@ struct FieldCodec<int> {
         else
             ctx.error("field '" + f + "' expects an integer");
     }
+    static nlohmann::json describe(int v, const Object&) { return v; }
 };
 template <>
 struct FieldCodec<float> {
     static void read(const nlohmann::json& j, float& out, LoadContext& ctx, const std::string& f) {
         if (!readNumber(j, out)) ctx.error("field '" + f + "' expects a number");
     }
+    static nlohmann::json describe(float v, const Object&) { return describeNumber(v); }
 };
 template <>
 struct FieldCodec<bool> {
@@ -116,6 +125,7 @@ struct FieldCodec<bool> {
         else
             ctx.error("field '" + f + "' expects true or false");
     }
+    static nlohmann::json describe(bool v, const Object&) { return v; }
 };
 template <>
 struct FieldCodec<std::string> {
@@ -127,12 +137,14 @@ struct FieldCodec<std::string> {
         else
             ctx.error("field '" + f + "' expects a string");
     }
+    static nlohmann::json describe(const std::string& v, const Object&) { return v; }
 };
 template <>
 struct FieldCodec<Vec2> {
     static void read(const nlohmann::json& j, Vec2& out, LoadContext& ctx, const std::string& f) {
         if (!readVec2(j, out)) ctx.error("field '" + f + "' expects [x, y]");
     }
+    static nlohmann::json describe(Vec2 v, const Object&) { return {describeNumber(v.x), describeNumber(v.y)}; }
 };
 template <>
 struct FieldCodec<Vec3> {
@@ -144,20 +156,26 @@ struct FieldCodec<Vec3> {
         else
             out = {xy.x, xy.y, z};
     }
+    static nlohmann::json describe(Vec3 v, const Object&) { return {describeNumber(v.x), describeNumber(v.y), describeNumber(v.z)}; }
 };
 template <>
 struct FieldCodec<Color> {
     static void read(const nlohmann::json& j, Color& out, LoadContext& ctx, const std::string& f) {
         if (!readColor(j, out)) ctx.error("field '" + f + "' expects a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
     }
+    static nlohmann::json describe(Color c, const Object&) {
+        return {describeNumber(c.r), describeNumber(c.g), describeNumber(c.b), describeNumber(c.a)};
+    }
 };
 template <>
 struct FieldCodec<Picture> {
     static void read(const nlohmann::json& j, Picture& out, LoadContext& ctx, const std::string& f);
+    static nlohmann::json describe(const Picture& v, const Object&) { return v.name; }
 };
 template <>
 struct FieldCodec<TemplateRef> {
     static void read(const nlohmann::json& j, TemplateRef& out, LoadContext& ctx, const std::string& f);
+    static nlohmann::json describe(const TemplateRef& v, const Object&) { return v.path; }
 };
 template <>
 struct FieldCodec<AudioClipRef> {
@@ -167,10 +185,12 @@ struct FieldCodec<AudioClipRef> {
         else
             ctx.error("field '" + f + "' expects a sound name");
     }
+    static nlohmann::json describe(const AudioClipRef& v, const Object&) { return v.name; }
 };
 template <>
 struct FieldCodec<Event> {
     static void read(const nlohmann::json& j, Event& out, LoadContext& ctx, const std::string& f);
+    static nlohmann::json describe(const Event& v, const Object& root);
 };
 
 template <>
@@ -185,6 +205,7 @@ struct FieldCodec<std::map<std::string, int>> {
             else ctx.error("field '" + f + "': '" + it.key() + "' expects an integer");
         }
     }
+    static nlohmann::json describe(const std::map<std::string, int>& v, const Object&) { return v; }
 };
 
 // A reference to an object, or to a component of a type on the object at the path.
@@ -219,6 +240,15 @@ struct FieldCodec<Ref<T>> {
             c->componentType = savedType;
         });
     }
+    // An object reference is its path; a component reference adds the component's type.
+    static nlohmann::json describe(const Ref<T>& v, const Object& root) {
+        if (!v.get()) return nullptr;
+        if constexpr (std::is_same_v<T, Object>)
+            return describePath(v.get(), root);
+        else
+            return describePath(&static_cast<const Component*>(v.get())->object(), root) + " (" +
+                   static_cast<const Component*>(v.get())->typeName() + ")";
+    }
 };
 
 template <class T>
@@ -233,6 +263,11 @@ struct FieldCodec<std::vector<T>> {
         out.assign(j.size(), T{});
         for (size_t i = 0; i < j.size(); ++i)
             FieldCodec<T>::read(j[i], out[i], ctx, f + "[" + std::to_string(i) + "]");
+    }
+    static nlohmann::json describe(const std::vector<T>& v, const Object& root) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const T& e : v) out.push_back(FieldCodec<T>::describe(e, root));
+        return out;
     }
 };
 
@@ -262,8 +297,12 @@ public:
     Reflect& field(const char* name, M B::*member) {
         static_assert(std::is_base_of_v<B, T>);
         const std::string n = name;
-        info_.fields.push_back({n, [member, n](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+        info_.fields.push_back({n,
+                                [member, n](Component& c, const nlohmann::json& j, LoadContext& ctx) {
                                     FieldCodec<M>::read(j, static_cast<B&>(static_cast<T&>(c)).*member, ctx, n);
+                                },
+                                [member](const Component& c, const Object& root) {
+                                    return FieldCodec<M>::describe(static_cast<const B&>(static_cast<const T&>(c)).*member, root);
                                 }});
         return *this;
     }
