@@ -35,7 +35,7 @@ const char* const kControls = R"({"name": "Canvas", "size": [1080, 1920],
        "onDrag": {"target": "", "call": "EngineProbe.hitInt", "arg": 5},
        "onEndDrag": {"target": "", "call": "EngineProbe.hitInt", "arg": 6}}]},
     {"name": "Glow", "size": [1080, 1920], "components": [{"type": "Image", "color": [1, 1, 1, 0.2], "raycastTarget": false}]},
-    {"name": "Cover", "active": false, "size": [1080, 1920], "components": [{"type": "Image", "color": [0, 0, 0, 0.6]}]}
+    {"name": "Cover", "active": false, "size": [1080, 1920], "components": [{"type": "Image", "color": [0, 0, 0, 0.6], "raycastTarget": true}]}
   ]})";
 
 // The arguments the probe was called with, runs of one drag notification counted once.

@@ -1,7 +1,9 @@
 // The template loader: every fault named by file, object and field, nothing built from a
-// broken file, repeated cells, and templates inside templates.
+// broken file, repeated cells with their own values, list patterns, which pictures take
+// touches, and templates inside templates.
 
 #include "engine/effects.h"
+#include "engine/graphic.h"
 #include "engine/loader.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -100,6 +102,125 @@ TEST_F(EngineLoader, RepeatedCellsSubstituteTheirIndexEverywhere) {
     engine::Object* row = addTree(R"({"name": "Row", "children": [{"name": "{n}", "repeat": {"count": 2}}]})");
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->find("2"));
+}
+
+// Lists of each kind a template may write as a pattern.
+class ListProbe : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Object>> parts;
+    std::vector<int> numbers;
+    std::vector<std::string> words;
+    std::vector<engine::Vec2> points;
+    static void reflect(engine::Reflect<ListProbe>& r) {
+        r.field("parts", &ListProbe::parts).field("numbers", &ListProbe::numbers).field("words", &ListProbe::words).field("points", &ListProbe::points);
+    }
+};
+ENGINE_COMPONENT(ListProbe);
+
+TEST_F(EngineLoader, ListPatternsExpandToTheirCopies) {
+    engine::Object* board = addTree(R"({"name": "Board", "components": [{"type": "ListProbe",
+        "parts": {"each": "Light{n}", "count": 3},
+        "numbers": {"each": "{i}", "count": 4},
+        "words": {"each": "{w}-{i}", "count": 2, "with": {"w": ["up", "down"]}},
+        "points": {"each": ["{i}", 5], "count": 2}}],
+      "children": [{"name": "Light{n}", "repeat": {"count": 3}}]})");
+    ASSERT_TRUE(board);
+    auto* probe = board->getComponent<ListProbe>();
+    ASSERT_EQ(probe->parts.size(), 3u);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(probe->parts[k].get(), board->find("Light" + std::to_string(k + 1)));
+    EXPECT_EQ(probe->numbers, (std::vector<int>{0, 1, 2, 3})) << "a lone token is a number: a range";
+    EXPECT_EQ(probe->words, (Lines{"up-0", "down-1"}));
+    ASSERT_EQ(probe->points.size(), 2u);
+    EXPECT_EQ(probe->points[1], (engine::Vec2{1, 5})) << "tokens are substituted inside the value";
+}
+
+TEST_F(EngineLoader, RepeatedNodesTakeTheirOwnValuesFromWith) {
+    engine::Object* ring = addTree(R"({"name": "Ring", "children": [
+        {"name": "Light{n}", "pos": "{p}", "size": [200, 200],
+         "repeat": {"count": 3, "with": {"p": [[297, 237], [370, -85], [165, -342]], "v": [17, 28, 24], "pic": ["a", "b", "c"]}},
+         "components": [{"type": "EngineProbe", "label": "light{v}"},
+                        {"type": "ListProbe", "numbers": {"each": "{v}", "count": 2}, "words": {"each": "{pic}{i}", "count": 2}}],
+         "children": [{"name": "Number", "components": [{"type": "Text", "text": "{v}"}]}]}]})");
+    ASSERT_TRUE(ring);
+    ASSERT_EQ(ring->children().size(), 3u);
+    engine::Object* second = ring->find("Light2");
+    ASSERT_TRUE(second);
+    EXPECT_FLOAT_EQ(second->anchoredPosition.x, 370) << "a token that is the whole value takes the value's own kind";
+    EXPECT_FLOAT_EQ(second->anchoredPosition.y, -85);
+    EXPECT_EQ(second->getComponent<EngineProbe>()->label, "light28");
+    EXPECT_EQ(ring->find("Light3/Number")->getComponent<engine::Text>()->text, "24");
+    // A list pattern inside a copy counts its own {i}; the copy's values reach into it.
+    auto* lists = ring->find("Light3")->getComponent<ListProbe>();
+    EXPECT_EQ(lists->numbers, (std::vector<int>{24, 24}));
+    EXPECT_EQ(lists->words, (Lines{"c0", "c1"}));
+}
+
+// A fault in a pattern names the file, the object and the field, and builds nothing.
+TEST_F(EngineLoader, FaultsOfPatternsNameTheFieldOrTheRepeat) {
+    struct Case {
+        const char* fault;
+        const char* cell;  // keys of the node "Cell" under "Root"
+        Lines mustName;
+    };
+    const Case cases[] = {
+        {"pattern naming a missing object", R"("components": [{"type": "ListProbe", "parts": {"each": "Cell/Dot{i}", "count": 3}}],
+          "children": [{"name": "Dot{i}", "repeat": {"count": 2}}])", {"ListProbe", "'parts[2]'", "'Cell/Dot2'"}},
+        {"pattern without a count", R"("components": [{"type": "ListProbe", "numbers": {"each": 0}}])", {"ListProbe", "'numbers'", "'count'"}},
+        {"pattern with count 0", R"("components": [{"type": "ListProbe", "numbers": {"each": 0, "count": 0}}])", {"'numbers'", "'count'"}},
+        {"pattern with an unknown key", R"("components": [{"type": "ListProbe", "numbers": {"each": 0, "count": 2, "cuont": 3}}])",
+         {"'numbers'", "'cuont'"}},
+        {"pattern's with too short", R"("components": [{"type": "ListProbe", "numbers": {"each": "{v}", "count": 3, "with": {"v": [1, 2]}}}])",
+         {"'numbers'", "'v'", "2 values for 3 copies"}},
+        {"repeat's with too short", R"("children": [{"name": "L{i}", "repeat": {"count": 3, "with": {"v": [17, 28]}}}])",
+         {"'repeat'", "'v'", "2 values for 3 copies"}},
+        {"repeat's with too long", R"("children": [{"name": "L{i}", "repeat": {"count": 1, "with": {"v": [17, 28]}}}])",
+         {"'repeat'", "'v'", "2 values for 1 copies"}},
+        {"repeat's with not a list", R"("children": [{"name": "L{i}", "repeat": {"count": 2, "with": {"v": 17}}}])", {"'repeat'", "'v'", "list"}},
+        {"repeat's with taking a copy's own token", R"("children": [{"name": "L{i}", "repeat": {"count": 1, "with": {"row": [1]}}}])",
+         {"'repeat'", "'row'"}},
+        {"repeat with an unknown key", R"("children": [{"name": "L{i}", "repeat": {"count": 2, "whith": {}}}])", {"'repeat'", "'whith'"}},
+        {"repeat's value of the wrong kind", R"("children": [{"name": "L{i}", "pos": "{v}", "repeat": {"count": 1, "with": {"v": ["far"]}}}])",
+         {"'pos'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const std::string doc = std::string(R"({"name": "Root", "children": [{"name": "Cell", )") + c.cell + "}]}";
+        Lines faults;
+        EXPECT_NO_THROW(faults = faultsOf(doc));
+        ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault reported" : faults.front());
+        EXPECT_EQ(faults[0].rfind("fixture.json: object 'Root/Cell", 0), 0u) << faults[0];
+        for (const std::string& word : c.mustName) EXPECT_NE(faults[0].find(word), std::string::npos) << faults[0];
+    }
+}
+
+// A picture takes touches when its object is a control, or when it says so (a panel's cover);
+// any other picture is a decoration, and so is every text unless it says otherwise.
+TEST_F(EngineLoader, OnlyControlsAndPicturesThatSaySoTakeTouches) {
+    struct Case {
+        const char* what;
+        const char* components;
+        bool takesTouches;
+    };
+    const Case cases[] = {
+        {"a picture", R"([{"type": "Image"}])", false},
+        {"a picture with a button after it", R"([{"type": "Image"}, {"type": "Button"}])", true},
+        {"a picture with a trigger", R"([{"type": "EventTrigger"}, {"type": "Image"}])", true},
+        {"a scroll bar's track", R"([{"type": "Image"}, {"type": "Scrollbar"}])", true},
+        {"a scrolled list's window", R"([{"type": "Image"}, {"type": "ScrollView"}])", true},
+        {"a cover that says so", R"([{"type": "Image", "raycastTarget": true}])", true},
+        {"a control's picture that says not", R"([{"type": "Image", "raycastTarget": false}, {"type": "Button"}])", false},
+        {"a button's text", R"([{"type": "Text", "text": "Go"}, {"type": "Button"}])", false},
+        {"a picture beside a component that takes no touches", R"([{"type": "Image"}, {"type": "EngineProbe"}])", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Object* root = addTree(std::string(R"({"name": "Root", "components": )") + c.components + "}");
+        ASSERT_TRUE(root);
+        auto* g = root->getComponent<engine::Graphic>();
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->raycastTarget, c.takesTouches);
+        engine::world().clear();
+    }
 }
 
 class EngineNested : public EngineTest {

@@ -1,7 +1,11 @@
 #include "engine/loader.h"
 
+#include <algorithm>
+
+#include "engine/input.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
+#include "engine/ui.h"
 
 namespace engine {
 
@@ -9,25 +13,50 @@ namespace {
 
 using nlohmann::json;
 
-// Copies of a repeated node name themselves by their index: {i} counts from 0, {n} from 1,
-// {col} and {row} place the copy in its grid.
-void substitute(json& j, int i, int col, int row) {
+// What one copy of a repeated node or of a list pattern puts in place of its tokens: "{i}"
+// (from 0), "{n}" (from 1), "{col}" and "{row}" for a node, and one value of each "with" list.
+struct Token {
+    std::string text;  // "{v}"
+    json value;
+};
+using Tokens = std::vector<Token>;
+
+const char* kCopyTokens[] = {"i", "n", "col", "row"};
+
+std::string asText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
+// A list pattern: a field written as {"each": value, "count": n} instead of a literal list.
+bool isListPattern(const json& j) { return j.is_object() && j.contains("each"); }
+
+// A string that is only a token becomes the token's value (a number stays a number, a point a
+// point); a token inside a longer string is replaced by its text. A list pattern inside the copy
+// keeps its own "{i}", "{n}" and "with" names for its own copies.
+void substitute(json& j, const Tokens& tokens) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if (s == "{i}") { j = i; return; }
-        if (s == "{n}") { j = i + 1; return; }
-        if (s == "{col}") { j = col; return; }
-        if (s == "{row}") { j = row; return; }
-        auto rep = [&s](const std::string& token, int value) {
-            for (size_t p; (p = s.find(token)) != std::string::npos;) s.replace(p, token.size(), std::to_string(value));
-        };
-        rep("{i}", i);
-        rep("{n}", i + 1);
-        rep("{col}", col);
-        rep("{row}", row);
+        for (const Token& t : tokens)
+            if (s == t.text) {
+                j = t.value;
+                return;
+            }
+        for (const Token& t : tokens)
+            for (size_t p = 0; (p = s.find(t.text, p)) != std::string::npos;) {
+                const std::string text = asText(t.value);
+                s.replace(p, t.text.size(), text);
+                p += text.size();
+            }
         j = s;
+    } else if (isListPattern(j)) {
+        Tokens outer;
+        for (const Token& t : tokens) {
+            bool own = t.text == "{i}" || t.text == "{n}";
+            if (j.contains("with") && j["with"].is_object())
+                own |= j["with"].contains(t.text.substr(1, t.text.size() - 2));
+            if (!own) outer.push_back(t);
+        }
+        for (auto& v : j) substitute(v, outer);
     } else if (j.is_array() || j.is_object()) {
-        for (auto& v : j) substitute(v, i, col, row);
+        for (auto& v : j) substitute(v, tokens);
     }
 }
 
@@ -67,6 +96,67 @@ public:
     }
 
 private:
+    // A "with" of per-copy values: {"name": [one value for each copy], ...}. Names of the copy
+    // tokens are taken ("i", "n", and for nodes "col" and "row").
+    bool checkWith(const json* with, int count, const std::string& what, bool node) {
+        if (!with) return true;
+        if (!with->is_object()) {
+            ctx_.error(what + ": 'with' expects {\"name\": [a value for each copy], ...}");
+            return false;
+        }
+        bool ok = true;
+        for (auto it = with->begin(); it != with->end(); ++it) {
+            const std::string& name = it.key();
+            bool taken = false;
+            for (const char* t : kCopyTokens) taken |= name == t && (node || name == "i" || name == "n");
+            if (taken) {
+                ctx_.error(what + ": 'with' cannot name '" + name + "', the copy's own {" + name + "}");
+                ok = false;
+            } else if (!it->is_array()) {
+                ctx_.error(what + ": 'with' '" + name + "' expects a list, one value for each copy");
+                ok = false;
+            } else if (count > 0 && it->size() != static_cast<size_t>(count)) {
+                ctx_.error(what + ": 'with' '" + name + "' has " + std::to_string(it->size()) + " values for " +
+                           std::to_string(count) + " copies");
+                ok = false;
+            }
+        }
+        return ok;
+    }
+
+    static void addWith(Tokens& tokens, const json* with, int i) {
+        if (!with) return;
+        for (auto it = with->begin(); it != with->end(); ++it) tokens.push_back({"{" + it.key() + "}", (*it)[i]});
+    }
+
+    // {"each": value, "count": n, "with": {...}}: n copies of the value, each with its own
+    // "{i}", "{n}" and "with" values substituted. False (with the fault said) when it is malformed.
+    bool expandList(const json& pattern, const std::string& field, json& out) {
+        const std::string what = "field '" + field + "'";
+        bool ok = true;
+        for (auto it = pattern.begin(); it != pattern.end(); ++it)
+            if (it.key() != "each" && it.key() != "count" && it.key() != "with") {
+                ctx_.error(what + ": unknown key '" + it.key() + "' in a list pattern {\"each\", \"count\", \"with\"}");
+                ok = false;
+            }
+        int count = 0;
+        if (!pattern.contains("count") || !pattern["count"].is_number_integer() || (count = pattern["count"].get<int>()) <= 0) {
+            ctx_.error(what + ": a list pattern needs a positive integer 'count'");
+            return false;
+        }
+        const json* with = pattern.contains("with") ? &pattern["with"] : nullptr;
+        if (!checkWith(with, count, what, false) || !ok) return false;
+        out = json::array();
+        for (int i = 0; i < count; ++i) {
+            json copy = pattern["each"];
+            Tokens tokens = {{"{i}", i}, {"{n}", i + 1}};
+            addWith(tokens, with, i);
+            substitute(copy, tokens);
+            out.push_back(std::move(copy));
+        }
+        return true;
+    }
+
     void readIdentity(const json& node, Object& o) {
         if (node.contains("name") && !node["name"].is_string() && !node["name"].is_number_integer())
             ctx_.error("'name' expects a string");
@@ -157,8 +247,18 @@ private:
         readRect(node, *o);
         if (node.contains("components")) {
             if (!node["components"].is_array()) ctx_.error("'components' expects a list");
-            else
-                for (const json& cj : node["components"]) buildComponent(cj, *o);
+            else {
+                std::vector<Image*> unsaid;  // pictures that do not say whether they take touches
+                for (const json& cj : node["components"])
+                    if (Component* c = buildComponent(cj, *o))
+                        if (auto* image = dynamic_cast<Image*>(c); image && !cj.contains("raycastTarget")) unsaid.push_back(image);
+                // A picture takes touches when its object is a control (a button takes touches
+                // through its picture); any other picture is a decoration unless it says
+                // "raycastTarget": true (a panel's cover that keeps touches from what lies below).
+                const bool control = std::any_of(o->components().begin(), o->components().end(),
+                                                 [](auto& c) { return dynamic_cast<PointerHandler*>(c.get()) != nullptr; });
+                for (Image* image : unsaid) image->raycastTarget = control;
+            }
         }
         if (node.contains("children")) {
             if (!node["children"].is_array()) ctx_.error("'children' expects a list");
@@ -191,36 +291,49 @@ private:
             return v;
         };
         const size_t faultsBefore = ctx_.errors->size();
-        if (!rep.is_object()) ctx_.error("'repeat' expects {\"count\", \"columns\", \"origin\", \"step\"}");
+        if (!rep.is_object()) ctx_.error("'repeat' expects {\"count\", \"columns\", \"origin\", \"step\", \"with\"}");
+        else
+            for (auto it = rep.begin(); it != rep.end(); ++it)
+                if (it.key() != "count" && it.key() != "columns" && it.key() != "origin" && it.key() != "step" && it.key() != "with")
+                    ctx_.error("'repeat': unknown key '" + it.key() + "'");
         const int count = integer("count", 0);
         int columns = integer("columns", count > 0 ? count : 1);
         if (columns <= 0) columns = 1;
         const Vec2 origin = point("origin"), step = point("step");
         if (count <= 0 && ctx_.errors->size() == faultsBefore) ctx_.error("'repeat' needs a positive 'count'");
+        const json* with = rep.is_object() && rep.contains("with") ? &rep["with"] : nullptr;
+        if (!checkWith(with, count, "'repeat'", true) || ctx_.errors->size() != faultsBefore) {
+            ctx_.objectPath = parentPath;
+            return;
+        }
         ctx_.objectPath = parentPath;
         for (int i = 0; i < count; ++i) {
             json copy = child;
             copy.erase("repeat");
             const int col = i % columns, row = i / columns;
-            substitute(copy, i, col, row);
+            Tokens tokens = {{"{i}", i}, {"{n}", i + 1}, {"{col}", col}, {"{row}", row}};
+            addWith(tokens, with, i);
+            substitute(copy, tokens);
             Vec2 offset{0, 0};
-            if (copy.contains("pos")) readVec2(copy["pos"], offset);
-            const Vec2 pos = origin + Vec2{step.x * col, step.y * row} + offset;
-            copy["pos"] = {pos.x, pos.y};
+            // A "pos" that is no point is left for the node to report.
+            if (!copy.contains("pos") || readVec2(copy["pos"], offset)) {
+                const Vec2 pos = origin + Vec2{step.x * col, step.y * row} + offset;
+                copy["pos"] = {pos.x, pos.y};
+            }
             parent.addChild(buildNode(copy, childPath(copy)));
         }
     }
 
-    void buildComponent(const json& cj, Object& o) {
+    Component* buildComponent(const json& cj, Object& o) {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
             ctx_.error("a component needs a \"type\"");
-            return;
+            return nullptr;
         }
         const std::string type = cj["type"].get<std::string>();
         const TypeInfo* info = Registry::instance().type(type);
         if (!info) {
             ctx_.error("unknown component type '" + type + "'");
-            return;
+            return nullptr;
         }
         auto comp = info->make();
         Component* raw = comp.get();
@@ -234,13 +347,19 @@ private:
                 continue;
             }
             try {
-                f->read(*raw, it.value(), ctx_);
+                if (isListPattern(it.value())) {
+                    json list;
+                    if (expandList(it.value(), it.key(), list)) f->read(*raw, list, ctx_);
+                } else {
+                    f->read(*raw, it.value(), ctx_);
+                }
             } catch (const json::exception& e) {
                 // A value nested in a shape the field's reader did not expect.
                 ctx_.error("field '" + it.key() + "' cannot be read: " + e.what());
             }
         }
         ctx_.componentType.clear();
+        return raw;
     }
 
     LoadContext ctx_;
