@@ -254,6 +254,19 @@ TEST_F(EngineCli, CheckAssetsReportsEveryFaultOfABrokenFolder) {
     EXPECT_TRUE(std::regex_search(r.out, std::regex("\\n6 files checked, [1-9][0-9]* faults\\n$"))) << r.out;
 }
 
+// Each level template is built on its own and its puzzle checks its data: a short answer
+// list, an answer naming a light that is not there, a wheel shown in another colour than it
+// starts in. The templates themselves load without a fault.
+TEST_F(EngineCli, CheckAssetsNamesTheDataFaultsOfEveryLevel) {
+    const Outcome r = game("--check-assets --assets " + quoted(TESSARINE_SOURCE_DIR "/tests/data/broken_levels"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(linesOf(r.out), (Lines{"p/GS3.json: object 'GS3', GS3: field 'arrAnswer': has 1 entry, needs 2",
+                                     "p/GS16.json: object 'GS16', GS16: field 'arrAnswer[1]': 2 is outside 0..1",
+                                     "p/GS54.json: object 'GS54', GS54: field 'arrImg[1]': shows 'i/on' but starts as 'i/off'",
+                                     "5 files checked, 3 faults"}))
+        << r.out;
+}
+
 // What a script sees of the runtime, without a separate process.
 class EngineState : public enginetest::EngineTest {};
 

@@ -207,27 +207,48 @@ TEST_F(LightsTest, IndexBeyondTheListsDoesNothing) {
     }
 }
 
-// ---- every light-switch level, on its real template -------------------------------------
-
-// What the template shows must be what the puzzle plays: each light's picture against its
-// value (the pattern), or all off (the order), or all on (the pair).
-void expectShownStartAgrees(engine::Object& level) {
-    if (auto* p = level.getComponent<game::GS2>()) {
-        ASSERT_EQ(p->arrImg.size(), p->arrAnswer.size());
-        ASSERT_EQ(p->arrValue.size(), p->arrAnswer.size());
-        for (size_t i = 0; i < p->arrImg.size(); ++i) {
-            ASSERT_TRUE(p->arrImg[i]) << i;
-            EXPECT_EQ(p->arrImg[i]->picture.name, (p->arrValue[i] == 1 ? p->imgOn : p->imgOff).name) << "light " << i;
-        }
-    } else if (auto* p = level.getComponent<game::GS11>()) {
-        ASSERT_EQ(p->arrImg.size(), 6u);
-        for (auto& img : p->arrImg) EXPECT_EQ(img->picture.name, p->imgOff.name);
-    } else if (auto* p = level.getComponent<game::GS16>()) {
-        for (auto& img : p->arrImg) EXPECT_EQ(img->picture.name, p->mSpriOn.name);
-    } else {
-        ADD_FAILURE() << level.name << " carries no light switch";
+// What --check-assets and the level's start report of a board's authored data.
+TEST_F(LightsTest, DataChecksNameEachFault) {
+    auto withStart = [](nlohmann::json c, const char* picture) {
+        c["startPicture"] = picture;
+        return c;
+    };
+    nlohmann::json shortOrder = order(), strayOrder = order();
+    shortOrder["arrAnswer"] = {2, 5, 1, 4, 0};
+    strayOrder["arrAnswer"] = {2, 5, 1, 4, 0, 6};
+    nlohmann::json strayPair = pair();
+    strayPair["arrAnswer"] = {1, 4};
+    struct Case {
+        int lights;
+        nlohmann::json component;
+        std::vector<std::string> faults;  // each after "Fixture: object 'Fixture', <type>: field "
+    };
+    const Case cases[] = {
+        {3, pattern({1, 0, 0}, {0, 0, 0}), {"'arrImg[0]': shows 'i/gs2_off' but starts as 'i/gs2_on'"}},
+        {3, pattern({0, 0}, {1, 0, 0}), {"'arrValue': has 2 entries, needs 3"}},
+        {6, shortOrder, {"'arrAnswer': has 5 entries, needs 6"}},
+        {6, strayOrder, {"'arrAnswer[5]': 6 is outside 0..5"}},
+        {2, withStart(order(), OFF), {"'arrAnswer[0]': 2 is outside 0..1", "'arrAnswer[1]': 5 is outside 0..1",
+                                      "'arrAnswer[3]': 4 is outside 0..1", "'arrAnswer[5]': 3 is outside 0..1"}},
+        {4, strayPair, {"'arrAnswer[1]': 4 is outside 0..3"}},
+        {2, withStart(pair(), OFF), {"'arrAnswer[1]': 3 is outside 0..1",
+                                     "'arrImg[0]': shows 'i/gs2_off' but starts as 'i/gs2_on'",
+                                     "'arrImg[1]': shows 'i/gs2_off' but starts as 'i/gs2_on'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults.front());
+        restart();
+        open("SceneGames", 1);
+        const std::string type = c.component["type"];
+        auto* gs = board<game::Puzzle>(c.lights, c.component, type + (type == "GS16" ? ".btnGames" : ".btnButton"));
+        ASSERT_NE(gs, nullptr);
+        std::vector<std::string> want;
+        for (const std::string& f : c.faults) want.push_back("Fixture: object 'Fixture', " + gs->typeName() + ": field " + f);
+        EXPECT_EQ(game::dataFaults(*gs), want);
     }
 }
+
+// ---- every light-switch level, on its real template -------------------------------------
 
 // Each light-switch level's solution wins it; the winning press plays the pass alone.
 TEST_F(LightsTest, EveryLevelStartsAsShownAndIsWonByItsSolution) {
@@ -235,7 +256,8 @@ TEST_F(LightsTest, EveryLevelStartsAsShownAndIsWonByItsSolution) {
         SCOPED_TRACE("level " + std::to_string(number));
         engine::Object* level = startLevel(number);
         ASSERT_NE(level, nullptr);
-        expectShownStartAgrees(*level);
+        // Its data whole, and the start it shows the one it plays.
+        EXPECT_EQ(game::dataFaults(*level->getComponent<game::Puzzle>()), std::vector<std::string>{});
         EXPECT_EQ(playSolution(number), Sounds{"mSoundPass"});
         // The panel 4 s after the win, which the solution's closing wait took 0.1 s of.
         expectWonThenPanelAfter(3.9);

@@ -253,44 +253,45 @@ TEST_F(WheelsTest, IndexBeyondTheListsDoesNothing) {
     }
 }
 
-// ---- every wheel level, on its real template -------------------------------------------
+// ---- the data checks ---------------------------------------------------------------------
 
-// What the template shows must be what the puzzle plays: the lock draws nothing when it is
-// created (the word lock and the coupled code draw, and must have drawn the start).
-void expectShownStartAgrees(engine::Object& level) {
-    auto texts = [](const std::vector<engine::Ref<engine::Text>>& refs, const Strings& want) {
-        ASSERT_GE(refs.size(), want.size());
-        for (size_t i = 0; i < want.size(); ++i) {
-            ASSERT_TRUE(refs[i]) << "wheel " << i;
-            EXPECT_EQ(refs[i]->text, want[i]) << "wheel " << i;
-        }
+// What --check-assets and the level's start report of a lock's authored data.
+TEST_F(WheelsTest, DataChecksNameEachFault) {
+    struct Case {
+        int wheels;
+        nlohmann::json component;
+        Strings shownTexts;
+        std::string fault;  // after "Fixture: object 'Fixture', <type>: field "
     };
-    auto digits = [](const Ints& values) {
-        Strings out;
-        for (int v : values) out.push_back(std::to_string(v));
-        return out;
+    const Case cases[] = {
+        {2, codeLock("GS3", {1, 2}, {1, 2}), {"1", "5"}, "'arrText[1]': shows '5' but starts as '2'"},
+        {2, codeLock("GS3", {1, 2}, {1}), {"1", "2"}, "'arrAnswer': has 1 entry, needs 2"},
+        {2, codeLock("GS3", {1, 10}, {1, 2}), {"1", "10"}, "'arrValue[1]': 10 is outside 0..9"},
+        {2, wordLock({3, 0}, {0, 1}), {}, "'arrValue[0]': 3 is outside 0..2"},
+        {2, wordLock({0}, {0, 1}), {}, "'arrValue': has 1 entry, needs 2"},
+        {3, coupled({0, 0, 0, 0}), {}, "'arrText': has 3 entries, needs 4"},
+        {4, coupled({0, 0, 0, 0}, {8, 8, 8, 10}), {}, "'arrAnswer[3]': 10 is outside 0..9"},
+        {2, {{"type", "GS54"}, {"arrS", {"i/wh_red", "i/wh_blue"}}, {"arrValue", {0, 2}}, {"arrAnswer", {0, 1}},
+             {"arrImg", nlohmann::json::array()}}, {}, "'arrValue[1]': 2 is outside 0..1"},
+        {2, {{"type", "GS54"}, {"arrS", {"i/wh_red", "i/wh_blue"}}, {"arrValue", {0, 1}}, {"arrAnswer", {0, 1}},
+             {"arrImg", nlohmann::json::array()}}, {}, "'arrImg[1]': shows 'i/wh_red' but starts as 'i/wh_blue'"},
     };
-    if (auto* p = level.getComponent<game::GS3>()) {
-        ASSERT_GE(p->arrAnswer.size(), p->arrValue.size());
-        texts(p->arrText, digits(p->arrValue));
-    } else if (auto* p = level.getComponent<game::GS9>()) {
-        Strings letters;
-        for (size_t i = 0; i < p->arrAnswer.size(); ++i)
-            letters.push_back(p->arrCharactor.at(static_cast<size_t>(p->arrValue.at(i))));
-        texts(p->arrText, letters);
-    } else if (auto* p = level.getComponent<game::GS48>()) {
-        texts(p->arrText, digits(p->arrValue));
-    } else if (auto* p = level.getComponent<game::GS54>()) {
-        ASSERT_GE(p->arrImg.size(), p->arrValue.size());
-        for (size_t i = 0; i < p->arrValue.size(); ++i) {
-            ASSERT_TRUE(p->arrImg[i]) << "wheel " << i;
-            EXPECT_EQ(p->arrImg[i]->picture.name, p->arrS.at(static_cast<size_t>(p->arrValue[i])).name)
-                << "wheel " << i;
-        }
-    } else {
-        ADD_FAILURE() << level.name << " carries no wheels";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        restart();
+        open("SceneGames", 1);
+        const std::string type = c.component["type"];
+        const bool images = type == "GS54";
+        const std::string call = type + (type == "GS3" ? ".btnButton" : type == "GS9" ? ".btnProcess" : ".btnGames");
+        auto* gs = lock<game::Puzzle>(c.wheels, c.component, call, images ? "" : "arrText", images ? "arrImg" : "",
+                                      c.shownTexts);
+        ASSERT_NE(gs, nullptr);
+        EXPECT_EQ(game::dataFaults(*gs),
+                  Strings{"Fixture: object 'Fixture', " + gs->typeName() + ": field " + c.fault});
     }
 }
+
+// ---- every wheel level, on its real template -------------------------------------------
 
 // Each wheel level's solution wins it; the winning press sounds as its lock does.
 TEST_F(WheelsTest, EveryLevelStartsAsShownAndIsWonByItsSolution) {
@@ -304,7 +305,8 @@ TEST_F(WheelsTest, EveryLevelStartsAsShownAndIsWonByItsSolution) {
         SCOPED_TRACE("level " + std::to_string(l.number));
         engine::Object* level = startLevel(l.number);
         ASSERT_NE(level, nullptr);
-        expectShownStartAgrees(*level);
+        // Its data whole, and the start it shows the one it plays.
+        EXPECT_EQ(game::dataFaults(*level->getComponent<game::Puzzle>()), Strings{});
         EXPECT_EQ(playSolution(l.number), l.lastPress);
         // 1.0 s to the door, 0.8 s to the first firework, five 0.2 s apart, 0.8 s to the panel,
         // from the win, which the solution's closing wait took 0.1 s of.

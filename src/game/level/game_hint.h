@@ -8,16 +8,9 @@
 #include "engine/input.h"
 #include "engine/registry.h"
 #include "engine/ui.h"
+#include "game/puzzles/hint_listener.h"
 
 namespace game {
-
-// A puzzle that applies the bought hint on its own board (the memory cards of level 26)
-// implements this; the panel calls it the moment the hint is bought, with no reload.
-class HintListener {
-public:
-    virtual ~HintListener() = default;
-    virtual void runLoadData() = 0;
-};
 
 class GameHint : public engine::Component, public engine::BackTaker {
 public:

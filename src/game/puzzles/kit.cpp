@@ -34,7 +34,9 @@ std::vector<int> Grid::neighbours8(int i) const {
 
 std::vector<int> Grid::neighboursByIndex(int i) const {
     std::vector<int> out;
-    for (int n : {i + 1, i - 1, i + w, i - w})
+    // Along the numbering (rows, or columns) and across it.
+    const int across = order == Order::ByRows ? w : h;
+    for (int n : {i + 1, i - 1, i + across, i - across})
         if (n >= 0 && n < count()) out.push_back(n);
     return out;
 }

@@ -44,7 +44,8 @@ struct Grid {
     std::vector<int> neighbours4(int i) const;
     // The 4 above, then the diagonals (+1,+1), (-1,+1), (+1,-1), (-1,-1).
     std::vector<int> neighbours8(int i) const;
-    // i + 1, i - 1, i + w, i - w inside 0..count-1: a row's last cell touches the next row's first.
+    // i + 1, i - 1, i + w, i - w inside 0..count-1: a row's last cell touches the next row's
+    // first (numbered by columns: i + h, i - h, and a column's last cell touches the next's first).
     std::vector<int> neighboursByIndex(int i) const;
     // The cell under a screen point, for a board whose rectangle `rect` covers its w x h
     // cells exactly; -1 outside it.
@@ -74,7 +75,8 @@ public:
     template <class T>
     bool length(const std::vector<T>& list, size_t atLeast, const char* field) {
         if (list.size() >= atLeast) return true;
-        fault(field, "has " + std::to_string(list.size()) + " entries, needs " + std::to_string(atLeast));
+        fault(field, "has " + std::to_string(list.size()) + (list.size() == 1 ? " entry" : " entries") + ", needs " +
+                         std::to_string(atLeast));
         return false;
     }
     // `value` (entry `entry` of `field`) lies in [lo, hi).

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/log.h"
 
 namespace game {
 
@@ -11,17 +10,14 @@ namespace {
 using Lights = std::vector<engine::Ref<engine::Image>>;
 
 // None of the three draws its lights when it is created: the template shows the start. A
-// light authored in the other state would have the player see one puzzle and play another,
-// so each light that disagrees gets a line in the debug log (nothing is redrawn).
-template <class WantedPicture>
-void checkShownStart(const std::string& where, const Lights& lights, WantedPicture wanted) {
-    for (size_t i = 0; i < lights.size(); ++i) {
-        const engine::Image* img = lights[i].get();
-        const engine::Picture* want = wanted(i);
-        if (img && want && img->picture != *want)
-            engine::logOnce(where + ": arrImg[" + std::to_string(i) + "] shows '" + img->picture.name +
-                            "' but starts as '" + want->name + "' (a fault of the template)");
-    }
+// light authored in the other state would have the player see one puzzle and play another.
+void shownAll(DataCheck& check, const Lights& lights, const engine::Picture& picture) {
+    check.shownPictures(lights, "arrImg", [&](size_t) { return &picture; });
+}
+
+// Every light an answer names is there.
+void lightsNamed(DataCheck& check, const std::vector<int>& answer, const Lights& lights) {
+    for (size_t i = 0; i < answer.size(); ++i) check.range(answer[i], 0, static_cast<int>(lights.size()), "arrAnswer", i);
 }
 
 void show(const Lights& lights, size_t index, const engine::Picture& picture) {
@@ -45,12 +41,15 @@ ENGINE_COMPONENT(GS2);
 void GS2::awake() {
     Puzzle::awake();
     inAmount = static_cast<int>(arrAnswer.size());
+}
+
+void GS2::checkData(DataCheck& check) const {
     // Every wanted light needs a state and a picture; a shorter list can never be solved.
-    if (inAmount > 0) {
-        has(arrValue, inAmount - 1, "arrValue");
-        has(arrImg, inAmount - 1, "arrImg");
-    }
-    checkShownStart(templateName() + ": GS2", arrImg, [this](size_t i) -> const engine::Picture* {
+    // (Any state but 1 is off, so no value is out of range.)
+    check.length(arrValue, arrAnswer.size(), "arrValue");
+    check.length(arrImg, arrAnswer.size(), "arrImg");
+    check.refs(arrImg, "arrImg");
+    check.shownPictures(arrImg, "arrImg", [this](size_t i) -> const engine::Picture* {
         if (i >= arrValue.size()) return nullptr;
         return arrValue[i] == 1 ? &imgOn : &imgOff;
     });
@@ -93,11 +92,14 @@ ENGINE_COMPONENT(GS11);
 void GS11::awake() {
     Puzzle::awake();
     inButton = 0;
-    inAmount = static_cast<int>(arrAnswer.size());
+}
+
+void GS11::checkData(DataCheck& check) const {
     // An order shorter than six, or one naming a light that is not there, cannot be finished.
-    has(arrAnswer, ORDER_LENGTH - 1, "arrAnswer");
-    for (int i = 0; i < ORDER_LENGTH && i < inAmount; ++i) has(arrImg, arrAnswer[static_cast<size_t>(i)], "arrImg");
-    checkShownStart(templateName() + ": GS11", arrImg, [this](size_t) { return &imgOff; });
+    check.length(arrAnswer, ORDER_LENGTH, "arrAnswer");
+    lightsNamed(check, arrAnswer, arrImg);
+    check.refs(arrImg, "arrImg");
+    shownAll(check, arrImg, imgOff);
 }
 
 void GS11::btnButton(int inB) {
@@ -133,10 +135,15 @@ ENGINE_COMPONENT(GS16);
 void GS16::awake() {
     Puzzle::awake();
     inI = 0;
+}
+
+void GS16::checkData(DataCheck& check) const {
     // An attempt is two presses: both lists need room for the pair.
-    has(arrValue, 1, "arrValue");
-    has(arrAnswer, 1, "arrAnswer");
-    checkShownStart(templateName() + ": GS16", arrImg, [this](size_t) { return &mSpriOn; });
+    check.length(arrValue, 2, "arrValue");
+    check.length(arrAnswer, 2, "arrAnswer");
+    lightsNamed(check, arrAnswer, arrImg);
+    check.refs(arrImg, "arrImg");
+    shownAll(check, arrImg, mSpriOn);
 }
 
 void GS16::btnGames(int inB) {

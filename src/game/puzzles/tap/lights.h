@@ -22,6 +22,7 @@ public:
     static void reflect(engine::Reflect<GS2>& r);
     void awake() override;
     void btnButton(int inB);
+    void checkData(DataCheck& check) const override;
 
 private:
     int inAmount = 0;
@@ -39,10 +40,10 @@ public:
     static void reflect(engine::Reflect<GS11>& r);
     void awake() override;
     void btnButton(int inB);
+    void checkData(DataCheck& check) const override;
 
 private:
     int inButton = 0;  // presses of the order made correctly so far
-    int inAmount = 0;
 };
 
 class GS16 : public Puzzle {
@@ -55,6 +56,7 @@ public:
     static void reflect(engine::Reflect<GS16>& r);
     void awake() override;
     void btnGames(int inB);
+    void checkData(DataCheck& check) const override;
 
 private:
     int inI = 0;  // lights switched off in this attempt: 0 or 1 between presses

@@ -6,14 +6,9 @@ namespace game {
 
 namespace {
 
-// The code lock and the colour wheels draw nothing when they are created: the template shows
-// the start. A wheel authored to show something else would have the player read one code and
-// turn another, so each wheel that disagrees leaves a line in the debug log.
-void reportShownStart(const std::string& where, const char* list, size_t wheel, const std::string& shown,
-                      const std::string& wanted) {
-    if (shown == wanted) return;
-    engine::logOnce(where + ": " + list + "[" + std::to_string(wheel) + "] shows '" + shown + "' but starts as '" +
-                    wanted + "' (a fault of the template)");
+// Every entry of `list` lies in [0, size).
+void inRange(DataCheck& check, const std::vector<int>& list, int size, const char* field) {
+    for (size_t i = 0; i < list.size(); ++i) check.range(list[i], 0, size, field, i);
 }
 
 // One step of a wheel round a cycle of `length` symbols. A position authored outside the
@@ -38,17 +33,21 @@ ENGINE_COMPONENT(GS3);
 ENGINE_COMPONENT(GS6);
 ENGINE_COMPONENT(GS12);
 
-void GS3::awake() {
-    Puzzle::awake();
-    inL = static_cast<int>(arrValue.size());
-    if (inL == 0) return;
+// The lock draws nothing when it is created: the template shows the start. A wheel authored
+// to show another digit would have the player read one code and turn another.
+void GS3::checkData(DataCheck& check) const {
     // Every wheel needs a digit to reach and a text to show it; with less the lock never opens.
-    has(arrAnswer, inL - 1, "arrAnswer");
-    has(arrText, inL - 1, "arrText");
-    for (int i = 0; i < inL && i < static_cast<int>(arrText.size()); ++i)
-        if (const engine::Text* t = ref(arrText, i, "arrText"))
-            reportShownStart(templateName() + ": " + typeName(), "arrText", static_cast<size_t>(i), t->text,
-                             std::to_string(arrValue[static_cast<size_t>(i)]));
+    check.length(arrAnswer, arrValue.size(), "arrAnswer");
+    check.length(arrText, arrValue.size(), "arrText");
+    check.refs(arrText, "arrText");
+    inRange(check, arrValue, 10, "arrValue");
+    inRange(check, arrAnswer, 10, "arrAnswer");
+    std::string digit;
+    check.shownTexts(arrText, "arrText", [&](size_t i) -> const std::string* {
+        if (i >= arrValue.size()) return nullptr;
+        digit = std::to_string(arrValue[i]);
+        return &digit;
+    });
 }
 
 void GS3::btnButton(int inB) {
@@ -64,13 +63,8 @@ void GS3::btnButton(int inB) {
         soundNumber();
 }
 
-bool GS3::solved() const {
-    for (int i = 0; i < inL; ++i) {
-        const int* want = at(arrAnswer, i, "arrAnswer");
-        if (!want || arrValue[static_cast<size_t>(i)] != *want) return false;
-    }
-    return true;
-}
+// Every wheel shows its digit of the code (the answers hold one for each wheel).
+bool GS3::solved() const { return allEqual(arrAnswer, arrValue); }
 
 // ---- GS9: the word lock ---------------------------------------------------------------
 
@@ -88,6 +82,16 @@ void GS9::awake() {
     mLenght = static_cast<int>(arrAnswer.size());
     // The word lock writes its letters itself, so the template's texts may say anything.
     for (int i = 0; i < mLenght; ++i) show(i);
+}
+
+void GS9::checkData(DataCheck& check) const {
+    check.length(arrCharactor, 1, "arrCharactor");
+    check.length(arrValue, arrAnswer.size(), "arrValue");
+    check.length(arrText, arrAnswer.size(), "arrText");
+    check.refs(arrText, "arrText");
+    const int letters = static_cast<int>(arrCharactor.size());
+    inRange(check, arrValue, letters, "arrValue");
+    inRange(check, arrAnswer, letters, "arrAnswer");
 }
 
 void GS9::btnProcess(int inB) {
@@ -109,13 +113,7 @@ void GS9::show(int wheel) {
     if (letter && t) t->setText(*letter);
 }
 
-bool GS9::solved() const {
-    for (int i = 0; i < mLenght; ++i) {
-        const int* position = at(arrValue, i, "arrValue");
-        if (!position || *position != arrAnswer[static_cast<size_t>(i)]) return false;
-    }
-    return true;
-}
+bool GS9::solved() const { return allEqual(arrValue, arrAnswer); }
 
 // ---- GS48: the coupled code -----------------------------------------------------------
 
@@ -129,9 +127,16 @@ ENGINE_COMPONENT(GS48);
 
 void GS48::awake() {
     Puzzle::awake();
-    has(arrValue, WHEELS - 1, "arrValue");
-    has(arrAnswer, WHEELS - 1, "arrAnswer");
     showAll();
+}
+
+void GS48::checkData(DataCheck& check) const {
+    check.length(arrValue, WHEELS, "arrValue");
+    check.length(arrAnswer, WHEELS, "arrAnswer");
+    check.length(arrText, WHEELS, "arrText");
+    check.refs(arrText, "arrText");
+    inRange(check, arrValue, 10, "arrValue");
+    inRange(check, arrAnswer, 10, "arrAnswer");
 }
 
 void GS48::btnGames(int inB) {
@@ -159,14 +164,7 @@ void GS48::showAll() {
     }
 }
 
-bool GS48::solved() const {
-    for (int w = 0; w < WHEELS; ++w) {
-        const int* digit = at(arrValue, w, "arrValue");
-        const int* want = at(arrAnswer, w, "arrAnswer");
-        if (!digit || !want || *digit != *want) return false;
-    }
-    return true;
-}
+bool GS48::solved() const { return arrAnswer.size() >= WHEELS && allEqual(arrValue, arrAnswer); }
 
 // ---- GS54: the colour wheels ----------------------------------------------------------
 
@@ -179,19 +177,19 @@ void GS54::reflect(engine::Reflect<GS54>& r) {
 }
 ENGINE_COMPONENT(GS54);
 
-void GS54::awake() {
-    Puzzle::awake();
-    const int wheels = static_cast<int>(arrValue.size());
-    if (wheels == 0) return;
-    has(arrAnswer, wheels - 1, "arrAnswer");
-    has(arrImg, wheels - 1, "arrImg");
-    for (int i = 0; i < wheels && i < static_cast<int>(arrImg.size()); ++i) {
-        const engine::Image* img = ref(arrImg, i, "arrImg");
-        const engine::Picture* start = at(arrS, arrValue[static_cast<size_t>(i)], "arrS");
-        if (img && start)
-            reportShownStart(templateName() + ": GS54", "arrImg", static_cast<size_t>(i), img->picture.name,
-                             start->name);
-    }
+// The wheels draw nothing when they are created: the template shows the start.
+void GS54::checkData(DataCheck& check) const {
+    check.length(arrS, 1, "arrS");
+    check.length(arrAnswer, arrValue.size(), "arrAnswer");
+    check.length(arrImg, arrValue.size(), "arrImg");
+    check.refs(arrImg, "arrImg");
+    const int colours = static_cast<int>(arrS.size());
+    inRange(check, arrValue, colours, "arrValue");
+    inRange(check, arrAnswer, colours, "arrAnswer");
+    check.shownPictures(arrImg, "arrImg", [&](size_t i) -> const engine::Picture* {
+        if (i >= arrValue.size() || arrValue[i] < 0 || arrValue[i] >= colours) return nullptr;
+        return &arrS[static_cast<size_t>(arrValue[i])];
+    });
 }
 
 void GS54::btnGames(int inB) {
@@ -204,13 +202,8 @@ void GS54::btnGames(int inB) {
     if (solved()) reportWin();
 }
 
-bool GS54::solved() const {
-    for (size_t i = 0; i < arrValue.size(); ++i) {
-        const int* want = at(arrAnswer, static_cast<int>(i), "arrAnswer");
-        if (!want || arrValue[i] != *want) return false;
-    }
-    return true;
-}
+// Every wheel shows its colour of the answer (the answers hold one for each wheel).
+bool GS54::solved() const { return allEqual(arrAnswer, arrValue); }
 
 ENGINE_COMPONENT(GS14);
 

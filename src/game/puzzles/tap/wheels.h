@@ -26,11 +26,10 @@ public:
     // One reflection for the lock and its two namesakes.
     template <class Lock>
     static void reflect(engine::Reflect<Lock>& r);
-    void awake() override;
     void btnButton(int inB);
+    void checkData(DataCheck& check) const override;
 
 private:
-    int inL = 0;  // the number of wheels
     bool solved() const;
 };
 
@@ -47,6 +46,7 @@ public:
     static void reflect(engine::Reflect<GS9>& r);
     void awake() override;
     void btnProcess(int inB);
+    void checkData(DataCheck& check) const override;
 
 private:
     int mLenght = 0;  // the wheels that count: the entries of arrAnswer
@@ -72,6 +72,7 @@ public:
     static void reflect(engine::Reflect<GS48>& r);
     void awake() override;
     void btnGames(int inB);
+    void checkData(DataCheck& check) const override;
 
 private:
     void showAll();
@@ -86,8 +87,8 @@ public:
     std::vector<int> arrAnswer;
 
     static void reflect(engine::Reflect<GS54>& r);
-    void awake() override;
     void btnGames(int inB);
+    void checkData(DataCheck& check) const override;
 
 private:
     bool solved() const;
