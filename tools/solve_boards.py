@@ -131,6 +131,101 @@ def level8(game, seed):
 
 
 # ---------------------------------------------------------------------------------------
+# Levels 45 and 47: peg jumping on numW x numH, 0 empty, 2 a dot. A jump takes a dot over a
+# neighbouring dot onto an empty cell; fewer than two dots win, and two or more with no jump
+# left reset the board (so a winning line never passes through such a board).
+# ---------------------------------------------------------------------------------------
+
+def pegs_board(level):
+    gs = template(level)["components"][0]
+    return gs["numW"], gs["numH"], tuple(gs["arrValue"])
+
+
+def pegs_reset(cls):
+    """The cells a class's reset leaves empty, read from its header (the code owns them)."""
+    with open(os.path.join(ROOT, "src", "game", "puzzles", "move", "pegs.h"), encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r"class %s\b.*?RESET_EMPTY\[\]\s*=\s*\{([^}]*)\}" % cls, text, re.S)
+    if not m:
+        raise SystemExit("pegs.h: no RESET_EMPTY for %s" % cls)
+    return tuple(int(v) for v in m.group(1).split(","))
+
+
+def pegs_jumps(w, h, b):
+    for i, v in enumerate(b):
+        if v != 2:
+            continue
+        x, y = i % w, i // w
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            ox, oy, tx, ty = x + dx, y + dy, x + 2 * dx, y + 2 * dy
+            if 0 <= tx < w and 0 <= ty < h and b[ox + w * oy] == 2 and b[tx + w * ty] == 0:
+                yield i, ox + w * oy, tx + w * ty
+
+
+def pegs_solve(w, h, b, dead=None):
+    """The jumps (from, to) that leave one dot, by a search that remembers the boards it
+    has seen to fail; `dead` collects every board with two or more dots and no jump."""
+    failed = set()
+
+    def search(b):
+        jumps = list(pegs_jumps(w, h, b))
+        if sum(v == 2 for v in b) < 2:
+            return []
+        if not jumps:
+            if dead is not None:
+                dead.add(b)
+            return None
+        if b in failed:
+            return None
+        for f, o, t in jumps:
+            nb = list(b)
+            nb[f], nb[o], nb[t] = 0, 0, 2
+            rest = search(tuple(nb))
+            if rest is not None:
+                return [(f, t)] + rest
+        failed.add(b)
+        return None
+
+    return search(b)
+
+
+def level_pegs(level):
+    w, h, b = pegs_board(level)
+    jumps = pegs_solve(w, h, b)
+    if jumps is None:
+        raise SystemExit("level %d: the start cannot be brought down to one dot" % level)
+    out = ["# %d jumps on %d x %d: each taps the dot, then its landing mark."
+           % (len(jumps), w, h)]
+    for f, t in jumps:
+        out += ["press Board/Cell%d" % f, "press Board/Cell%d" % t]
+    out.append("wait 0.1")
+    return out
+
+
+# ---------------------------------------------------------------------------------------
+
+def check(game):
+    """Every board: 8's starts over a few seeds are shuffled and solvable; 45 and 47 can be
+    brought down to one dot from their starts (which are their reset boards)."""
+    for seed in range(1, 21):
+        board = tiles_start(game, seed)
+        if board.index(15) != 3 or not tiles_solvable(board):
+            raise SystemExit("level 8, seed %d: %s is not a shuffled, solvable start" % (seed, board))
+    print("level 8: 20 seeded starts, each shuffled and solvable")
+    for level in (45, 47):
+        cls = template(level)["components"][0]["type"]
+        empty = pegs_reset(cls)
+        w, h, b = pegs_board(level)
+        reset = tuple(0 if i in empty else 2 for i in range(w * h))
+        if b != reset:
+            raise SystemExit("level %d: the start is not the board %s resets to" % (level, cls))
+        dead = set()
+        jumps = pegs_solve(w, h, b, dead)
+        if jumps is None:
+            raise SystemExit("level %d: cannot be brought down to one dot" % level)
+        print("level %d: %d x %d, won in %d jumps; %d dead ends met on the way"
+              % (level, w, h, len(jumps), len(dead)))
+
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
@@ -142,6 +237,10 @@ def main():
         if a.seed is None:
             ap.error("level 8 needs --seed")
         print("\n".join(level8(a.game, a.seed)))
+    elif a.what == "check":
+        check(a.game)
+    elif a.what in ("45", "47"):
+        print("\n".join(level_pegs(int(a.what))))
     else:
         ap.error("not yet")
 
