@@ -1,0 +1,285 @@
+// The sum grids: the random numbers and the targets made from them, presses on numbers,
+// labels and corners, the labels' ticks, and both levels won on their real templates.
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/resources.h"
+#include "game/puzzles/kit.h"
+#include "game/puzzles/tap/sums.h"
+#include "support.h"
+
+using CG = game::ControlGames;
+using Sounds = std::vector<std::string>;
+
+namespace {
+
+const char* const ON = "i/gs32_on";
+const char* const OFF = "i/gs32_off";
+const char* const GOAL = "i/gs32_goal";
+const char* const MET = "i/gs32_met";
+
+std::string solutionFile(int level) {
+    std::ifstream in(std::string(TESSARINE_SOURCE_DIR) + "/tests/solutions/GS" + std::to_string(level) + ".txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SumsTest : public testsupport::GameTest {
+protected:
+    // Level `number` from its own template, its numbers drawn from `seed`.
+    game::GS32* level(int number, unsigned seed) {
+        restart();
+        engine::world().seed(seed);
+        open("SceneGames", number);
+        engine::Object* o = game::GameGeneral::mGames ? game::GameGeneral::mGames->puzzleObject() : nullptr;
+        grid_ = o ? o->getComponent<game::GS32>() : nullptr;
+        EXPECT_NE(grid_, nullptr);
+        sounds();
+        return grid_;
+    }
+    int w() const { return grid_->numW; }
+    void pressCell(int i) { press("Grid/Cell" + std::to_string(i)); }
+    std::string shown(int i) { return pictureOf(grid_->arrI.at(static_cast<size_t>(i)).get()); }
+    std::string number(int i) { return textOf(grid_->arrI.at(static_cast<size_t>(i))->find("Num")); }
+    // The pictures of the two labels of every line: columns 1.. first, then rows 1...
+    std::vector<std::string> labelPictures() {
+        std::vector<std::string> out;
+        for (int k = 1; k <= w() - 2; ++k) out.push_back(shown(k) + "|" + shown(k + w() * (w() - 1)));
+        for (int k = 1; k <= w() - 2; ++k) out.push_back(shown(w() * k) + "|" + shown(w() * k + w() - 1));
+        return out;
+    }
+    std::vector<int> inner() const {
+        std::vector<int> out;
+        for (int c = 1; c <= grid_->numW - 2; ++c)
+            for (int r = 1; r <= grid_->numW - 2; ++r) out.push_back(c + grid_->numW * r);
+        return out;
+    }
+    // Every pattern of numbers switched off that meets all targets (a small solver, for the
+    // 4 x 4 block only), as sets of cells off.
+    std::vector<std::set<int>> solutions() const {
+        const std::vector<int> cells = inner();
+        const int W = grid_->numW;
+        std::vector<std::set<int>> out;
+        for (unsigned mask = 0; mask < (1u << cells.size()); ++mask) {
+            std::vector<int> rowSum(static_cast<size_t>(W)), colSum(static_cast<size_t>(W));
+            std::set<int> off;
+            for (size_t b = 0; b < cells.size(); ++b) {
+                const int i = cells[b];
+                if (mask & (1u << b)) {
+                    off.insert(i);
+                    continue;
+                }
+                rowSum[static_cast<size_t>(i / W)] += grid_->arrValue[static_cast<size_t>(i)];
+                colSum[static_cast<size_t>(i % W)] += grid_->arrValue[static_cast<size_t>(i)];
+            }
+            bool ok = true;
+            for (int k = 1; k <= W - 2; ++k)
+                ok = ok && colSum[static_cast<size_t>(k)] == grid_->arrValue[static_cast<size_t>(k)] &&
+                     rowSum[static_cast<size_t>(k)] == grid_->arrValue[static_cast<size_t>(W * k)];
+            if (ok) out.push_back(off);
+        }
+        return out;
+    }
+
+    game::GS32* grid_ = nullptr;
+};
+
+struct Level {
+    int number;
+    int w;
+    std::set<int> made;  // the cells the targets were made without
+};
+const Level LEVELS[] = {{32, 6, {7, 15, 20, 28}}, {43, 8, {10, 17, 30, 36, 45, 51}}};
+
+// ---- the start --------------------------------------------------------------------------
+
+TEST_F(SumsTest, StartDrawsNumbersAndTargetsFromTheMadeSolution) {
+    for (const Level& l : LEVELS)
+        for (unsigned seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE("level " + std::to_string(l.number) + " seed " + std::to_string(seed));
+            auto* g = level(l.number, seed);
+            ASSERT_NE(g, nullptr);
+            ASSERT_EQ(w(), l.w);
+            const int W = l.w;
+            for (int corner : {0, W - 1, W * (W - 1), W * W - 1})
+                EXPECT_FALSE(g->arrI[static_cast<size_t>(corner)]->activeSelf()) << corner;
+            for (int i : inner()) {
+                const int v = g->arrValue[static_cast<size_t>(i)];
+                EXPECT_TRUE(v >= 2 && v <= 4) << "cell " << i << " is " << v;
+                EXPECT_EQ(number(i), std::to_string(v));
+                EXPECT_EQ(shown(i), ON);
+                EXPECT_TRUE(g->arrS_Value[static_cast<size_t>(i)]);
+                EXPECT_EQ(g->arrS_Answer[static_cast<size_t>(i)], l.made.count(i) == 0) << "cell " << i;
+            }
+            // Each line's two labels show the sum of its numbers outside the made cells.
+            for (int k = 1; k <= W - 2; ++k) {
+                int col = 0, row = 0;
+                for (int j = 1; j <= W - 2; ++j) {
+                    if (!l.made.count(k + W * j)) col += g->arrValue[static_cast<size_t>(k + W * j)];
+                    if (!l.made.count(j + W * k)) row += g->arrValue[static_cast<size_t>(j + W * k)];
+                }
+                for (int label : {k, k + W * (W - 1)}) {
+                    EXPECT_EQ(g->arrValue[static_cast<size_t>(label)], col) << "column " << k;
+                    EXPECT_EQ(number(label), std::to_string(col));
+                }
+                for (int label : {W * k, W * k + W - 1}) {
+                    EXPECT_EQ(g->arrValue[static_cast<size_t>(label)], row) << "row " << k;
+                    EXPECT_EQ(number(label), std::to_string(row));
+                }
+            }
+            EXPECT_EQ(labelPictures(), std::vector<std::string>(static_cast<size_t>(2 * (W - 2)),
+                                                                 std::string(GOAL) + "|" + GOAL));
+            EXPECT_FALSE(g->isWin);
+        }
+}
+
+TEST_F(SumsTest, NumbersAreDrawnColumnByColumnAndCoverTwoToFour) {
+    // The same seed, drawn by hand: the block takes the draws column by column.
+    open("SceneGames", 1);
+    const nlohmann::json* doc = engine::resources().templateJson("p/GS32");
+    ASSERT_NE(doc, nullptr);
+    std::set<int> seen;
+    for (unsigned seed : {5u, 6u, 7u, 8u}) {
+        engine::world().seed(seed);
+        std::vector<int> drawn;
+        for (int n = 0; n < 16; ++n) drawn.push_back(engine::world().randomRange(2, 5));
+        engine::world().seed(seed);
+        engine::Object* root = addFixture((*doc)["components"][0], (*doc)["children"]);
+        ASSERT_NE(root, nullptr);
+        grid_ = root->getComponent<game::GS32>();
+        std::vector<int> got;
+        for (int i : inner()) got.push_back(grid_->arrValue[static_cast<size_t>(i)]);
+        EXPECT_EQ(got, drawn) << "seed " << seed;
+        seen.insert(got.begin(), got.end());
+        engine::world().destroy(root);
+        frames(1);
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 3, 4}));
+}
+
+// ---- presses ----------------------------------------------------------------------------
+
+TEST_F(SumsTest, LabelsCornersAndIndexesBeyondTheGridAreDeadAndSilent) {
+    auto* g = level(32, 1);
+    ASSERT_NE(g, nullptr);
+    const std::vector<bool> before = g->arrS_Value;
+    const std::vector<std::string> labels = labelPictures();
+    // A label through its control, as a player presses it.
+    pressCell(1);
+    pressCell(24);
+    // Corners are hidden, and indexes past the grid have no control: their handler directly.
+    for (int i : {0, 5, 30, 35, 36, 99, -1, -7}) g->btnGames(i);
+    EXPECT_EQ(g->arrS_Value, before);
+    EXPECT_EQ(labelPictures(), labels);
+    EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(SumsTest, AMetLineIsTickedAloneAndSwitchingBackRestoresIt) {
+    auto* g = level(32, 4);
+    ASSERT_NE(g, nullptr);
+    pressCell(7);  // column 1 and row 1 leave out their made cell
+    EXPECT_EQ(shown(7), OFF);
+    EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
+    const std::string met = std::string(MET) + "|" + MET, open = std::string(GOAL) + "|" + GOAL;
+    EXPECT_EQ(labelPictures(), (std::vector<std::string>{met, open, open, open, met, open, open, open}));
+    EXPECT_FALSE(g->isWin);
+    pressCell(7);
+    EXPECT_EQ(shown(7), ON);
+    EXPECT_EQ(labelPictures(), std::vector<std::string>(8, open));
+    EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
+}
+
+TEST_F(SumsTest, AnotherPatternMeetingEveryTargetWins) {
+    const std::set<int> made{7, 15, 20, 28};
+    std::set<int> other;
+    for (unsigned seed = 1; seed < 50 && other.empty(); ++seed) {
+        ASSERT_NE(level(32, seed), nullptr);
+        const auto all = solutions();
+        ASSERT_TRUE(std::count(all.begin(), all.end(), made) == 1) << "the made solution meets its targets";
+        for (const auto& s : all)
+            if (s != made) other = s;
+    }
+    ASSERT_FALSE(other.empty()) << "no seed below 50 has a second solution";
+    std::vector<int> cells(other.begin(), other.end());
+    for (size_t n = 0; n + 1 < cells.size(); ++n) pressCell(cells[n]);
+    EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
+    sounds();
+    pressCell(cells.back());
+    EXPECT_TRUE(grid_->isWin);
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundPass"}));
+    EXPECT_EQ(labelPictures(), std::vector<std::string>(8, std::string(MET) + "|" + MET));
+    // Won: every press is dead and silent.
+    pressCell(cells.back());
+    EXPECT_EQ(shown(cells.back()), OFF);
+    EXPECT_TRUE(sounds().empty());
+}
+
+// ---- both levels, on their real templates -----------------------------------------------
+
+TEST_F(SumsTest, EveryLevelIsWonByItsSolutionWhateverTheNumbers) {
+    for (const Level& l : LEVELS)
+        for (unsigned seed : {1u, 9u, 77u}) {
+            SCOPED_TRACE("level " + std::to_string(l.number) + " seed " + std::to_string(seed));
+            ASSERT_NE(level(l.number, seed), nullptr);
+            // The solution's presses, the winning one kept for last.
+            std::vector<std::string> lines;
+            std::istringstream in(solutionFile(l.number));
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("press ", 0) == 0) lines.push_back(line);
+            ASSERT_EQ(lines.size(), l.made.size());
+            const std::string last = lines.back();
+            lines.pop_back();
+            for (const std::string& line : lines) script(line);
+            EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY) << "won before its last press";
+            sounds();
+            script(last);
+            EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundPass"}));
+            expectWonThenPanelAfter(3.7);
+        }
+}
+
+TEST_F(SumsTest, DataChecksNameAFaultyGrid) {
+    open("SceneGames", 1);
+    struct Case {
+        const char* name;
+        int level;
+        std::function<void(nlohmann::json&)> edit;
+        const char* fault;  // a part of the one fault expected, "" for none
+    };
+    const Case cases[] = {
+        {"level 32 as authored", 32, [](nlohmann::json&) {}, ""},
+        {"level 43 as authored", 43, [](nlohmann::json&) {}, ""},
+        {"a short list of cells", 32, [](nlohmann::json& c) { c["arrI"].erase(35); }, "arrI: has 35 entries"},
+        {"three pictures", 43, [](nlohmann::json& c) { c["arrS"].erase(3); }, "arrS: has 3 entries"},
+        {"a short list of flags", 32, [](nlohmann::json& c) { c["arrS_Answer"].erase(0); }, "arrS_Answer"},
+        {"the other level's width", 43, [](nlohmann::json& c) { c["numW"] = 6; c["numH"] = 6; }, "numW: 6"},
+        {"not square", 32, [](nlohmann::json& c) { c["numH"] = 5; }, "numH: 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json doc = *engine::resources().templateJson("p/GS" + std::to_string(c.level));
+        c.edit(doc["components"][0]);
+        std::vector<std::string> errors;
+        auto tree = engine::Loader::build(doc, "test", errors);
+        ASSERT_TRUE(tree && errors.empty());
+        auto* g = tree->getComponent<game::GS32>();
+        ASSERT_NE(g, nullptr);
+        game::DataCheck check("p/GS" + std::to_string(c.level));
+        g->checkData(check);
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(check.ok()) << check.faults().front();
+        } else {
+            ASSERT_EQ(check.faults().size(), 1u) << (check.faults().empty() ? "" : check.faults().back());
+            EXPECT_NE(check.faults()[0].find(c.fault), std::string::npos) << check.faults()[0];
+        }
+    }
+}
+
+}  // namespace
