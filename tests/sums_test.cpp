@@ -2,10 +2,8 @@
 // labels and corners, the labels' ticks, and both levels won on their real templates.
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,13 +21,6 @@ const char* const ON = "i/gs32_on";
 const char* const OFF = "i/gs32_off";
 const char* const GOAL = "i/gs32_goal";
 const char* const MET = "i/gs32_met";
-
-std::string solutionFile(int level) {
-    std::ifstream in(std::string(TESSARINE_SOURCE_DIR) + "/tests/solutions/GS" + std::to_string(level) + ".txt");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SumsTest : public testsupport::GameTest {
 protected:
@@ -228,19 +219,8 @@ TEST_F(SumsTest, EveryLevelIsWonByItsSolutionWhateverTheNumbers) {
         for (unsigned seed : {1u, 9u, 77u}) {
             SCOPED_TRACE("level " + std::to_string(l.number) + " seed " + std::to_string(seed));
             ASSERT_NE(level(l.number, seed), nullptr);
-            // The solution's presses, the winning one kept for last.
-            std::vector<std::string> lines;
-            std::istringstream in(solutionFile(l.number));
-            for (std::string line; std::getline(in, line);)
-                if (line.rfind("press ", 0) == 0) lines.push_back(line);
-            ASSERT_EQ(lines.size(), l.made.size());
-            const std::string last = lines.back();
-            lines.pop_back();
-            for (const std::string& line : lines) script(line);
-            EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY) << "won before its last press";
-            sounds();
-            script(last);
-            EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundPass"}));
+            // The made cells, pressed as the solution presses them, win on the last press.
+            EXPECT_EQ(playSolution(l.number), (Sounds{"mSoundButton", "mSoundPass"}));
             expectWonThenPanelAfter(3.7);
         }
 }
@@ -256,11 +236,11 @@ TEST_F(SumsTest, DataChecksNameAFaultyGrid) {
     const Case cases[] = {
         {"level 32 as authored", 32, [](nlohmann::json&) {}, ""},
         {"level 43 as authored", 43, [](nlohmann::json&) {}, ""},
-        {"a short list of cells", 32, [](nlohmann::json& c) { c["arrI"].erase(35); }, "arrI: has 35 entries"},
-        {"three pictures", 43, [](nlohmann::json& c) { c["arrS"].erase(3); }, "arrS: has 3 entries"},
+        {"a short list of cells", 32, [](nlohmann::json& c) { c["arrI"].erase(35); }, "field 'arrI': has 35 entries"},
+        {"three pictures", 43, [](nlohmann::json& c) { c["arrS"].erase(3); }, "field 'arrS': has 3 entries"},
         {"a short list of flags", 32, [](nlohmann::json& c) { c["arrS_Answer"].erase(0); }, "arrS_Answer"},
-        {"the other level's width", 43, [](nlohmann::json& c) { c["numW"] = 6; c["numH"] = 6; }, "numW: 6"},
-        {"not square", 32, [](nlohmann::json& c) { c["numH"] = 5; }, "numH: 5"},
+        {"the other level's width", 43, [](nlohmann::json& c) { c["numW"] = 6; c["numH"] = 6; }, "field 'numW': 6"},
+        {"not square", 32, [](nlohmann::json& c) { c["numH"] = 5; }, "field 'numH': 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,13 +251,12 @@ TEST_F(SumsTest, DataChecksNameAFaultyGrid) {
         ASSERT_TRUE(tree && errors.empty());
         auto* g = tree->getComponent<game::GS32>();
         ASSERT_NE(g, nullptr);
-        game::DataCheck check("p/GS" + std::to_string(c.level));
-        g->checkData(check);
+        const std::vector<std::string> faults = game::dataFaults(*g);
         if (std::string(c.fault).empty()) {
-            EXPECT_TRUE(check.ok()) << check.faults().front();
+            EXPECT_TRUE(faults.empty()) << faults.front();
         } else {
-            ASSERT_EQ(check.faults().size(), 1u) << (check.faults().empty() ? "" : check.faults().back());
-            EXPECT_NE(check.faults()[0].find(c.fault), std::string::npos) << check.faults()[0];
+            ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "" : faults.back());
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
         }
     }
 }
