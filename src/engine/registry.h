@@ -286,6 +286,11 @@ struct FieldCodec<std::vector<bool>> {
             out[i] = b;
         }
     }
+    static nlohmann::json describe(const std::vector<bool>& v, const Object&) {
+        nlohmann::json out = nlohmann::json::array();
+        for (bool b : v) out.push_back(b);
+        return out;
+    }
 };
 
 template <class T>
