@@ -1,0 +1,103 @@
+#pragma once
+// The swap grids: the first press selects a tile and marks it, the second swaps the two
+// tiles' values, and every swap is followed by the member's own test.
+//   GS17  picture tiles, in any number, brought into their home order (level 17).
+//   GS23  nine numbers as texts meeting three sums printed beside the rows (level 23).
+//   GS25  nine numbers as texts forming a magic square of 15 (level 25).
+//   GS40  nine number pictures whose rows and columns meet the printed targets (level 40).
+// They differ in the mark (pictures 0.4, texts 0.5), in a second press on the selected
+// tile (GS23 and GS25 keep the selection; GS17 and GS40 swap it with itself, which clears
+// it) and in their sounds (GS23 is silent on selecting and clicks only on a swap that does
+// not solve; the others click on every press).
+
+#include <vector>
+
+#include "engine/ui.h"
+#include "game/puzzles/puzzle.h"
+
+namespace game {
+
+class GS17 : public Puzzle {
+public:
+    std::vector<engine::Ref<engine::Image>> arrImg;
+    std::vector<engine::Picture> arrSpri;
+    std::vector<int> arrValue;  // the picture each tile shows; home order is arrValue[i] == i
+
+    static void reflect(engine::Reflect<GS17>& r);
+    void awake() override;
+    void checkData(DataCheck& check) const override;
+    void btnGame(int inB);
+
+private:
+    int inL = 0;
+    int inI_Sel = -1;
+    void show(int tile);
+    bool solved() const;
+};
+
+// The two number grids share their fields and their press; the rule and the sounds differ.
+class NumberSwap : public Puzzle {
+public:
+    std::vector<int> arrValue;
+    std::vector<engine::Ref<engine::Text>> arrText;
+
+    template <class Grid>
+    static void reflect(engine::Reflect<Grid>& r);
+    void awake() override;
+    void checkData(DataCheck& check) const override;
+    void buttonGames(int mTag);
+
+protected:
+    // The member's rule over the nine values (false when there are fewer).
+    virtual bool solves(const std::vector<int>& v) const = 0;
+    // GS25 clicks on every press; GS23 only on a swap that does not solve.
+    virtual bool clicksEveryPress() const = 0;
+
+private:
+    int inL = 0;
+    int inB_S = -1;
+    void showAll();
+};
+
+class GS23 : public NumberSwap {
+public:
+    // v0 x v1 - v2 = 5, v3 / v4 + v5 = 7 (tested as v4 x (7 - v5) = v3), v6 + v7 - v8 = 9.
+    static bool rule(const std::vector<int>& v);
+
+protected:
+    bool solves(const std::vector<int>& v) const override { return rule(v); }
+    bool clicksEveryPress() const override { return false; }
+};
+
+class GS25 : public NumberSwap {
+public:
+    // Rows, columns and both diagonals add up to 15.
+    static bool rule(const std::vector<int>& v);
+
+protected:
+    bool solves(const std::vector<int>& v) const override { return rule(v); }
+    bool clicksEveryPress() const override { return true; }
+};
+
+class GS40 : public Puzzle {
+public:
+    std::vector<engine::Picture> arrS;  // the picture of number v is arrS[v - 1]
+    std::vector<engine::Ref<engine::Image>> arrImg;
+    std::vector<int> arrValue;  // the numbers 1 to 9
+
+    // Rows 1 to 3 and columns 1 to 3 (tiles 0-1-2 are row 1, tiles 0-3-6 column 1).
+    static constexpr int ROW_SUMS[3] = {8, 18, 19};
+    static constexpr int COLUMN_SUMS[3] = {14, 15, 16};
+
+    static void reflect(engine::Reflect<GS40>& r);
+    void awake() override;
+    void checkData(DataCheck& check) const override;
+    void btnGames(int inB);
+    static bool rule(const std::vector<int>& v);
+
+private:
+    int inID = -1;
+    void showAll();
+};
+
+}  // namespace game

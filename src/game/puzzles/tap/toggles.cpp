@@ -1,0 +1,215 @@
+#include "game/puzzles/tap/toggles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/puzzles/kit.h"
+
+namespace game {
+
+namespace {
+
+void show(const std::vector<engine::Ref<engine::Image>>& images, size_t i, const engine::Picture& picture) {
+    if (engine::Image* img = images[i].get()) img->picture = picture;
+}
+
+}  // namespace
+
+// ---- GS35: presses switch a pattern of cells ---------------------------------------------
+
+void GS35::reflect(engine::Reflect<GS35>& r) {
+    r.field("inW", &GS35::inW)
+        .field("arrValue", &GS35::arrValue)
+        .field("arrImage", &GS35::arrImage)
+        .field("mS_On", &GS35::mS_On)
+        .field("mS_Off", &GS35::mS_Off)
+        .field("arrDir", &GS35::arrDir)
+        .handler("btnWin", &GS35::btnWin);
+}
+ENGINE_COMPONENT(GS35);
+
+void GS35::awake() {
+    Puzzle::awake();
+    mLoadImg();
+}
+
+void GS35::checkData(DataCheck& check) const {
+    if (inW <= 0) {
+        check.fault("inW", "must be above 0");
+        return;
+    }
+    const size_t cells = static_cast<size_t>(inW * inW);
+    check.refs(arrImage, "arrImage");
+    check.length(arrImage, cells, "arrImage");
+    if (arrDir.empty()) check.fault("arrDir", "is empty: no press switches anything");
+    if (!check.length(arrValue, cells, "arrValue")) return;
+    // Most patterns reach all on from only some starts (the plus on four by four from one in
+    // sixteen), so a start must be checked, not assumed.
+    bool allOn = true;
+    for (size_t i = 0; i < cells; ++i) allOn = allOn && arrValue[i] != 0;
+    if (allOn)
+        check.fault("arrValue", "starts solved");
+    else if (!pressesToLightAll(arrValue))
+        check.fault("arrValue", "no presses switch this start to all on");
+}
+
+void GS35::btnWin(int inB) {
+    if (isWin || inW <= 0 || inB < 0 || inB >= inW * inW || !has(arrValue, inB, "arrValue")) return;
+    soundButton();
+    const engine::Vec2 p = gridPoint(inB, inW);
+    for (const engine::Vec2& d : arrDir) {
+        const engine::Vec2 q{p.x + d.x, p.y + d.y};
+        if (!isInMatrix(q)) continue;
+        if (int* v = at(arrValue, cellIndex(q, inW), "arrValue")) *v = *v ? 0 : 1;
+    }
+    mLoadImg();
+    for (int v : arrValue)
+        if (!v) return;
+    reportWin();
+}
+
+void GS35::mLoadImg() {
+    for (size_t i = 0; i < arrValue.size() && i < arrImage.size(); ++i)
+        show(arrImage, i, arrValue[i] ? mS_On : mS_Off);
+}
+
+std::optional<std::vector<int>> GS35::pressesToLightAll(const std::vector<int>& start) const {
+    // Switching is addition mod 2 and presses commute, so this is a linear system over GF(2):
+    // one column per press (the cells it switches), one row per cell (whether it must change),
+    // the last column the change wanted.
+    if (inW <= 0 || start.size() < static_cast<size_t>(inW * inW)) return std::nullopt;
+    const size_t n = static_cast<size_t>(inW * inW);
+    std::vector<std::vector<char>> rows(n, std::vector<char>(n + 1, 0));
+    for (size_t press = 0; press < n; ++press) {
+        const engine::Vec2 p = gridPoint(static_cast<int>(press), inW);
+        for (const engine::Vec2& d : arrDir) {
+            const engine::Vec2 q{p.x + d.x, p.y + d.y};
+            if (isInMatrix(q)) rows[static_cast<size_t>(cellIndex(q, inW))][press] ^= 1;
+        }
+    }
+    for (size_t cell = 0; cell < n; ++cell) rows[cell][n] = start[cell] ? 0 : 1;
+    std::vector<size_t> pivots;  // pivots[k]: the press column of row k
+    for (size_t col = 0; col < n && pivots.size() < n; ++col) {
+        const size_t top = pivots.size();
+        size_t pick = top;
+        while (pick < n && !rows[pick][col]) ++pick;
+        if (pick == n) continue;
+        std::swap(rows[pick], rows[top]);
+        for (size_t r = 0; r < n; ++r)
+            if (r != top && rows[r][col])
+                for (size_t k = col; k <= n; ++k) rows[r][k] ^= rows[top][k];
+        pivots.push_back(col);
+    }
+    for (size_t r = pivots.size(); r < n; ++r)
+        if (rows[r][n]) return std::nullopt;  // 0 = 1: no presses make this change
+    std::vector<int> presses;
+    for (size_t k = 0; k < pivots.size(); ++k)
+        if (rows[k][n]) presses.push_back(static_cast<int>(pivots[k]));
+    std::sort(presses.begin(), presses.end());
+    return presses;
+}
+
+// ---- GS51: a path of switches --------------------------------------------------------------
+
+void GS51::reflect(engine::Reflect<GS51>& r) {
+    r.field("numW", &GS51::numW)
+        .field("arrValue", &GS51::arrValue)
+        .field("arrImg", &GS51::arrImg)
+        .field("mS_On", &GS51::mS_On)
+        .field("mS_Off", &GS51::mS_Off)
+        .handler("btnGames", &GS51::btnGames);
+}
+ENGINE_COMPONENT(GS51);
+
+void GS51::awake() {
+    Puzzle::awake();
+    inB_Save = -1;
+    mLoadImg();
+}
+
+void GS51::checkData(DataCheck& check) const {
+    if (numW <= 0) check.fault("numW", "must be above 0");
+    check.refs(arrImg, "arrImg");
+    if (!check.length(arrValue, arrImg.size(), "arrValue")) return;
+    bool allOn = !arrImg.empty();
+    for (size_t i = 0; i < arrImg.size(); ++i) allOn = allOn && arrValue[i] != 0;
+    if (allOn) check.fault("arrValue", "starts solved");
+}
+
+void GS51::btnGames(int inB) {
+    if (isWin || !has(arrImg, inB, "arrImg") || !has(arrValue, inB, "arrValue")) return;
+    if (inB_Save == -1 || isNeighbor(inB, inB_Save)) changeValue(inB);
+    for (size_t i = 0; i < arrImg.size(); ++i)
+        if (arrValue[i] == 0) {
+            // A press that switched nothing clicks all the same.
+            soundButton();
+            return;
+        }
+    reportWin();
+}
+
+bool GS51::isNeighbor(int mB1, int mB0) const {
+    const int d = std::abs(mB1 - mB0);
+    return d == 1 || d == numW;
+}
+
+void GS51::changeValue(int inB) {
+    inB_Save = inB;
+    int& v = arrValue[static_cast<size_t>(inB)];
+    v = v == 1 ? 0 : 1;
+    mLoadImg();
+}
+
+void GS51::mLoadImg() {
+    for (size_t i = 0; i < arrImg.size() && i < arrValue.size(); ++i)
+        show(arrImg, i, arrValue[i] != 0 ? mS_On : mS_Off);
+}
+
+// ---- GS36, GS42: the nonogram --------------------------------------------------------------
+
+template <class Nonogram>
+void GS36::reflect(engine::Reflect<Nonogram>& r) {
+    r.field("arrValue", &GS36::arrValue)
+        .field("arrAnswer", &GS36::arrAnswer)
+        .field("arrImg", &GS36::arrImg)
+        .handler("btnGames", &GS36::btnGames);
+}
+ENGINE_COMPONENT(GS36);
+ENGINE_COMPONENT(GS42);
+
+void GS36::awake() {
+    Puzzle::awake();
+    mLoadImg();
+}
+
+void GS36::checkData(DataCheck& check) const {
+    check.refs(arrImg, "arrImg");
+    const bool values = check.length(arrValue, arrImg.size(), "arrValue");
+    const bool answers = check.length(arrAnswer, arrImg.size(), "arrAnswer");
+    if (values && answers && !arrImg.empty() && solved()) check.fault("arrValue", "starts solved");
+}
+
+void GS36::btnGames(int inB) {
+    if (isWin || !has(arrImg, inB, "arrImg")) return;
+    int* v = at(arrValue, inB, "arrValue");
+    if (!v) return;
+    *v = *v ? 0 : 1;
+    mLoadImg();
+    if (solved()) reportWin();
+}
+
+void GS36::mLoadImg() {
+    // An empty cell stays in place, fully transparent, so that it still takes its press.
+    for (size_t i = 0; i < arrImg.size() && i < arrValue.size(); ++i)
+        if (engine::Image* img = arrImg[i].get()) img->color = engine::Color{1, 1, 1, arrValue[i] ? 1.0f : 0.0f};
+}
+
+bool GS36::solved() const {
+    if (arrValue.size() < arrImg.size() || arrAnswer.size() < arrImg.size()) return false;
+    for (size_t i = 0; i < arrImg.size(); ++i)
+        if ((arrValue[i] != 0) != (arrAnswer[i] != 0)) return false;
+    return true;
+}
+
+}  // namespace game
