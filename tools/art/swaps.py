@@ -6,7 +6,7 @@ paths here. The objective boxes that carry level 40's targets are orange-framed 
 """
 
 from .svg import (
-    BLACK, INK, ORANGE, ORANGE_DEEP, SLATE_DARK, SLATE_EDGE, WHITE, Sheet, el, gloss, group,
+    BLACK, BLUE, BLUE_LIGHT, BLUE_LIP, INK, ORANGE, ORANGE_DEEP, SLATE_DARK, SLATE_EDGE, WHITE, Sheet, el, gloss, group,
     panel_shape, rrect, stroked)
 
 SHEET = Sheet("i")
@@ -80,9 +80,15 @@ def gs17_board(p):
 
 # ---- levels 23 and 25: blank keys under the game's texts ----------------------------------
 
+# The numbers are white texts (the selection mark is white at half alpha, and unmarking
+# restores opaque white), so these keys are a deep blue, not cream.
 @SHEET.picture("gs23_tile", 170, 170)
 def gs23_tile(p):
-    p.add(tile_face(p, 170, 170, 34))
+    p.add(rrect(4, 10, 162, 158, 34, fill=BLACK, fill_opacity=0.35),
+          rrect(4, 8, 162, 156, 34, fill=BLUE_LIP),
+          rrect(4, 4, 162, 156, 34, fill=p.linear([(0, BLUE_LIGHT), (100, BLUE)])),
+          rrect(6, 6, 158, 152, 32, fill="none", stroke=BLUE_LIGHT, stroke_width=3),
+          gloss(p, 16, 10, 138, 62, 26, 0.35))
 
 
 @SHEET.picture("gs23_board", 1040, 760)

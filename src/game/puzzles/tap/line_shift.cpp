@@ -1,5 +1,6 @@
 #include "game/puzzles/tap/line_shift.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/puzzles/kit.h"

@@ -1,0 +1,271 @@
+// The swap grids: selecting, the second press, the swap and the sounds of each of the four on
+// small boards, their rules on the arrangements that must and must not solve, their data
+// checks, and every swap level won on its real template by its solution.
+
+#include <string>
+#include <vector>
+
+#include "game/puzzles/kit.h"
+#include "game/puzzles/tap/swaps.h"
+#include "support.h"
+
+using CG = game::ControlGames;
+using Sounds = std::vector<std::string>;
+
+namespace {
+
+// The solved arrangements the rules are built around, tiles 0 to 8 row by row.
+const std::vector<int> SOLVED_23 = {1, 7, 2, 8, 4, 5, 6, 3, 0};
+const std::vector<int> SOLVED_25 = {2, 7, 6, 9, 5, 1, 4, 3, 8};
+const std::vector<int> SOLVED_40 = {1, 2, 5, 6, 4, 8, 7, 9, 3};
+const std::vector<int> SOLVED_17 = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+
+std::vector<int> swapped(std::vector<int> v, int a, int b) {
+    std::swap(v[static_cast<size_t>(a)], v[static_cast<size_t>(b)]);
+    return v;
+}
+
+nlohmann::json numberPictures() {
+    nlohmann::json out = nlohmann::json::array();
+    for (int v = 1; v <= 9; ++v) out.push_back("i/gs40_" + std::to_string(v));
+    return out;
+}
+
+struct Member {
+    const char* name;
+    std::vector<int> solved;
+    bool texts;           // the tile shows its number as a text (else a picture)
+    float mark;           // the alpha of the selection mark
+    bool keepsSelection;  // a second press on the selected tile keeps it (else a self-swap)
+    bool silentSelect;    // no click on selecting; the solving swap plays the pass alone
+};
+
+const Member MEMBERS[] = {
+    {"GS17", SOLVED_17, false, 0.4f, false, false},
+    {"GS23", SOLVED_23, true, 0.5f, true, true},
+    {"GS25", SOLVED_25, true, 0.5f, true, false},
+    {"GS40", SOLVED_40, false, 0.4f, false, false},
+};
+
+class SwapsTest : public testsupport::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        open("SceneGames", 1);
+    }
+
+    // Nine tiles T0..T8 in a 3 x 3 block over the level, carrying `m`'s puzzle with `start`;
+    // tile i passes args[i] where given.
+    game::Puzzle* board(const Member& m, const std::vector<int>& start, std::vector<int> args = {}) {
+        const std::string type = m.name;
+        const std::string call = type + (type == "GS17" ? ".btnGame" : type == "GS40" ? ".btnGames" : ".buttonGames");
+        nlohmann::json component = {{"type", type}, {"arrValue", start}};
+        nlohmann::json tiles = nlohmann::json::array();
+        for (int i = 0; i < 9; ++i) {
+            const int arg = i < static_cast<int>(args.size()) ? args[static_cast<size_t>(i)] : i;
+            nlohmann::json tile = {
+                {"name", "T" + std::to_string(i)},
+                {"pos", {-200 + 200 * (i % 3), 200 - 200 * (i / 3)}},
+                {"size", {180, 180}},
+                {"components",
+                 {{{"type", "Image"}, {"picture", "i/gs23_tile"}},
+                  {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", call}, {"arg", arg}}}}}}};
+            if (m.texts) {
+                tile["children"] = {{{"name", "N"}, {"size", {150, 150}}, {"components", {{{"type", "Text"}, {"text", "?"}}}}}};
+                component["arrText"].push_back("T" + std::to_string(i) + "/N");
+            } else {
+                component["arrImg"].push_back("T" + std::to_string(i));
+            }
+            tiles.push_back(tile);
+        }
+        if (type == "GS17") component["arrSpri"] = numberPictures();
+        if (type == "GS40") component["arrS"] = numberPictures();
+        engine::Object* root = addFixture(component, tiles);
+        return root ? root->getComponent<game::Puzzle>() : nullptr;
+    }
+    void tap(int tile) { press("Fixture/T" + std::to_string(tile)); }
+    // What tile i shows: its text, or the number its picture draws.
+    std::string shown(const Member& m, int tile) {
+        const std::string path = "Fixture/T" + std::to_string(tile);
+        if (m.texts) return text(path + "/N");
+        const std::string pic = picture(path);
+        const int v = std::stoi(pic.substr(pic.rfind('_') + 1));
+        // GS17 shows picture v for value v - 1.
+        return std::to_string(m.name == std::string("GS17") ? v - 1 : v);
+    }
+    std::vector<std::string> shownAll(const Member& m) {
+        std::vector<std::string> out;
+        for (int i = 0; i < 9; ++i) out.push_back(shown(m, i));
+        return out;
+    }
+    float markOf(const Member& m, int tile) {
+        engine::Object* o = find("Fixture/T" + std::to_string(tile) + (m.texts ? "/N" : ""));
+        engine::Graphic* g = nullptr;
+        if (o && m.texts) g = o->getComponent<engine::Text>();
+        if (o && !m.texts) g = o->getComponent<engine::Image>();
+        return g ? g->color.a : -1.0f;
+    }
+    static std::vector<std::string> strings(const std::vector<int>& v) {
+        std::vector<std::string> out;
+        for (int x : v) out.push_back(std::to_string(x));
+        return out;
+    }
+};
+
+TEST_F(SwapsTest, SelectMarkSecondPressAndSwapOfEachMember) {
+    for (const Member& m : MEMBERS) {
+        SCOPED_TRACE(m.name);
+        restart();
+        open("SceneGames", 1);
+        const std::vector<int> start = swapped(m.solved, 0, 8);
+        game::Puzzle* p = board(m, start);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(shownAll(m), strings(start)) << "the start is drawn from arrValue";
+        const Sounds select = m.silentSelect ? Sounds{} : Sounds{"mSoundButton"};
+
+        tap(1);
+        EXPECT_FLOAT_EQ(markOf(m, 1), m.mark);
+        EXPECT_EQ(sounds(), select);
+        tap(1);
+        EXPECT_EQ(shownAll(m), strings(start));
+        if (m.keepsSelection) {
+            EXPECT_FLOAT_EQ(markOf(m, 1), m.mark);
+            EXPECT_EQ(sounds(), select);
+        } else {
+            EXPECT_FLOAT_EQ(markOf(m, 1), 1.0f) << "the self-swap clears the selection";
+            EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
+            tap(1);
+            sounds();
+        }
+        // The swap that does not solve clicks, whoever clicked before.
+        tap(2);
+        EXPECT_EQ(shownAll(m), strings(swapped(start, 1, 2)));
+        EXPECT_FLOAT_EQ(markOf(m, 1), 1.0f);
+        EXPECT_FLOAT_EQ(markOf(m, 2), 1.0f);
+        EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
+        EXPECT_FALSE(p->isWin);
+
+        // Back, then the solving swap.
+        tap(2);
+        tap(1);
+        tap(8);
+        tap(0);
+        EXPECT_TRUE(p->isWin);
+        EXPECT_EQ(shownAll(m), strings(m.solved));
+        for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(markOf(m, i), 1.0f) << "tile " << i;
+    }
+}
+
+TEST_F(SwapsTest, SolvingSwapSoundsAndThenNothingMoves) {
+    for (const Member& m : MEMBERS) {
+        SCOPED_TRACE(m.name);
+        restart();
+        open("SceneGames", 1);
+        game::Puzzle* p = board(m, swapped(m.solved, 3, 5));
+        ASSERT_NE(p, nullptr);
+        tap(5);
+        sounds();
+        tap(3);
+        EXPECT_TRUE(p->isWin);
+        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
+        EXPECT_EQ(sounds(), m.silentSelect ? Sounds{"mSoundPass"} : (Sounds{"mSoundButton", "mSoundPass"}));
+        // Behind the opening door the tiles are dead and silent.
+        tap(0);
+        tap(1);
+        EXPECT_EQ(shownAll(m), strings(m.solved));
+        EXPECT_FLOAT_EQ(markOf(m, 0), 1.0f);
+        EXPECT_TRUE(sounds().empty());
+    }
+}
+
+TEST_F(SwapsTest, IndexBeyondTheListsDoesNothing) {
+    for (const Member& m : MEMBERS) {
+        SCOPED_TRACE(m.name);
+        restart();
+        open("SceneGames", 1);
+        const std::vector<int> start = swapped(m.solved, 0, 8);
+        // Tile 4 passes 9, past every list; a selection made before it survives it.
+        board(m, start, {0, 1, 2, 3, 9, 5, 6, 7, 8});
+        tap(4);
+        EXPECT_TRUE(sounds().empty());
+        tap(0);
+        sounds();
+        tap(4);
+        EXPECT_TRUE(sounds().empty());
+        EXPECT_EQ(shownAll(m), strings(start));
+        tap(8);
+        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN) << "the selection of tile 0 was kept";
+    }
+}
+
+TEST_F(SwapsTest, RulesOnTheArrangementsThatMatter) {
+    struct Case {
+        const char* name;
+        bool (*rule)(const std::vector<int>&);
+        std::vector<int> tiles;
+        bool solves;
+    };
+    const Case cases[] = {
+        {"1x7-2=5, 8/4+5=7, 6+3-0=9", game::GS23::rule, SOLVED_23, true},
+        {"row 2 read as a product: 4 x (7 - 5) = 8", game::GS23::rule, {1, 7, 2, 8, 4, 5, 6, 3, 0}, true},
+        {"row 2 divides unevenly: 9 / 4 + 5 is not 7", game::GS23::rule, {1, 7, 2, 9, 4, 5, 6, 3, 0}, false},
+        {"the start of level 23", game::GS23::rule, {5, 2, 8, 0, 7, 3, 4, 1, 6}, false},
+        {"magic square", game::GS25::rule, SOLVED_25, true},
+        {"its mirror", game::GS25::rule, {6, 7, 2, 1, 5, 9, 8, 3, 4}, true},
+        {"rows and columns of 15 but not the diagonals", game::GS25::rule, {1, 5, 9, 6, 7, 2, 8, 3, 4}, false},
+        {"row and column targets", game::GS40::rule, SOLVED_40, true},
+        {"rows right, columns 15, 10, 20", game::GS40::rule, {1, 3, 4, 6, 5, 7, 8, 2, 9}, false},
+        {"eight tiles", game::GS25::rule, {2, 7, 6, 9, 5, 1, 4, 3}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.rule(c.tiles), c.solves) << c.name;
+}
+
+TEST_F(SwapsTest, DataChecksNameWhatCanNeverBeSolved) {
+    struct Case {
+        const char* name;
+        const Member& member;
+        std::vector<int> start;
+        const char* fault;  // a piece of the fault's text, "" for none
+    };
+    const Case cases[] = {
+        {"a start one swap away", MEMBERS[2], swapped(SOLVED_25, 1, 2), ""},
+        {"pictures already home", MEMBERS[0], SOLVED_17, "starts solved"},
+        {"a picture twice", MEMBERS[0], {1, 1, 2, 3, 4, 5, 6, 7, 8}, "repeats 1"},
+        {"a picture past the list", MEMBERS[0], {9, 1, 2, 3, 4, 5, 6, 7, 8}, "outside 0..8"},
+        {"numbers no square can take", MEMBERS[2], {1, 2, 3, 4, 5, 6, 7, 8, 8}, "no arrangement"},
+        {"a square already made", MEMBERS[2], SOLVED_25, "starts solved"},
+        {"numbers that miss level 23's sums", MEMBERS[1], {0, 0, 0, 0, 0, 0, 0, 0, 0}, "no arrangement"},
+        {"a number without a picture", MEMBERS[3], {1, 2, 5, 6, 4, 8, 7, 9, 10}, "outside 1..9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        open("SceneGames", 1);
+        game::Puzzle* p = board(c.member, c.start);
+        ASSERT_NE(p, nullptr);
+        const std::vector<std::string> faults = game::dataFaults(*p);
+        if (*c.fault == 0) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        } else {
+            ASSERT_EQ(faults.size(), 1u);
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        }
+    }
+}
+
+// Each swap level's solution wins it from its start; every press on the way clicks but level
+// 23's, which is silent until a swap that does not solve.
+TEST_F(SwapsTest, EveryLevelIsWonByItsSolution) {
+    for (int number : {17, 23, 25, 40}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        engine::Object* level = startLevel(number);
+        ASSERT_NE(level, nullptr);
+        auto* puzzle = level->getComponent<game::Puzzle>();
+        ASSERT_NE(puzzle, nullptr);
+        EXPECT_TRUE(game::dataFaults(*puzzle).empty());
+        EXPECT_EQ(playSolution(number), number == 23 ? Sounds{"mSoundPass"} : (Sounds{"mSoundButton", "mSoundPass"}));
+        expectWonThenPanelAfter(3.9);
+    }
+}
+
+}  // namespace
