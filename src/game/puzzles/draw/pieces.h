@@ -1,0 +1,147 @@
+#pragma once
+// Pieces dragged over a board with the pointer. They share one way of dragging and differ in
+// what wins:
+//   GS24 / GS24Obj    level 24: pieces of up to four cells, turned by a tap, lay values on a
+//                     grid; the grid must equal the answer grid.
+//   GS34 / GS34Item   level 34: the pieces cover every free cell of the grid exactly once.
+//   GS21 / GS21Move   level 21: every piece lies less than 20 units from its own place.
+// A piece is a child of the puzzle's object, so its anchored position and the pointer's
+// local point share one frame (origin at the puzzle's pivot, y up, row 0 at the bottom).
+// Pieces are never snapped: a piece stays where it is dropped and the grids judge its cell
+// from its position. The template binds a piece's drag movement and its release (and, on
+// level 24, its tap) to the puzzle's handlers with the piece's index; a drop must not also
+// arrive as a tap.
+
+#include <array>
+#include <vector>
+
+#include "engine/ui.h"
+#include "game/puzzles/kit.h"
+#include "game/puzzles/puzzle.h"
+
+namespace game {
+
+// What every piece shares: its rectangle and the grab offset of the drag in progress.
+class DragPiece : public engine::Component {
+public:
+    // The piece's own rectangle; its anchored position is the piece's position on the board.
+    engine::Object* mRT = nullptr;
+    bool isTouchBegin = false;      // the next movement is the first one of a drag
+    engine::Vec2 mPosOffer{0, 0};   // pointer minus position, taken at a drag's first movement
+
+    void awake() override { mRT = &object(); }
+    void setTouchMove(engine::Vec2 p);
+    void setTouchUp(engine::Vec2 p);
+    engine::Vec2 position() const { return mRT ? mRT->anchoredPosition : engine::Vec2{0, 0}; }
+};
+
+class GS24Obj : public DragPiece, public DataChecked {
+public:
+    std::vector<engine::Vec2> arrPos;  // the four candidate cells, from the piece's grid point
+    // For rotations 0..3, the value the piece lays on each candidate cell (0: not covered).
+    std::vector<int> arrDir0, arrDir1, arrDir2, arrDir3;
+
+    static void reflect(engine::Reflect<GS24Obj>& r);
+    void awake() override;
+    void checkData(DataCheck& check) const override;
+    void changeDir();
+    int rotationIndex() const { return inD; }
+    const std::vector<int>& values() const { return arrDir[static_cast<size_t>(inD)]; }
+
+private:
+    std::array<std::vector<int>, 4> arrDir;
+    int inD = 0;
+};
+
+class GS24 : public Puzzle {
+public:
+    static constexpr float CORNER = -320, CELL = 160;
+
+    int inW = 0, inH = 0;
+    std::vector<engine::Ref<GS24Obj>> arrObj;
+    std::vector<int> arrMa;        // rewritten by every win check
+    std::vector<int> arrMaAnswer;  // the grid that wins
+
+    static void reflect(engine::Reflect<GS24>& r);
+    void awake() override;
+    void checkData(DataCheck& check) const override;
+    void processTouchEnter(int inT);
+    void processTouchUp(int inT);
+    void processSel(int inT);
+
+    // The centre of a cell, and the cell of a local point (a negative coordinate outside).
+    static engine::Vec2 getPosGames(int col, int row) { return {CELL * col - 240, CELL * row - 240}; }
+    static engine::Vec2 getConvertToMa(engine::Vec2 local);
+    // The cell a piece belongs to: where its lower-left candidate cell is.
+    static engine::Vec2 gridPointOf(engine::Vec2 anchored) { return getConvertToMa(anchored - engine::Vec2{80, 80}); }
+    void checkWin();
+
+private:
+    engine::Object* mRT_Parent = nullptr;
+    int inT_Drag = -1;
+};
+
+class GS34Item : public DragPiece, public DataChecked {
+public:
+    engine::Vec2 pOffset{0, 0};        // from the anchored position to the reference point
+    std::vector<engine::Vec2> arrPos;  // the piece's cells, from the reference point's cell
+
+    static void reflect(engine::Reflect<GS34Item>& r);
+    void checkData(DataCheck& check) const override;
+    engine::Vec2 getPoint() const { return position() + pOffset; }
+};
+
+class GS34 : public Puzzle {
+public:
+    static constexpr float CORNER = -350, CELL = 100;
+
+    int inW = 0, inH = 0;
+    std::vector<engine::Ref<GS34Item>> arrItem;
+    std::vector<int> arrMa;  // -1: blocked; free cells are rewritten to 0 or 1 by every win check
+
+    static void reflect(engine::Reflect<GS34>& r);
+    void awake() override;
+    void checkData(DataCheck& check) const override;
+    void setDrag(int inI);
+    void setDragUp(int inI);
+
+    static engine::Vec2 getPosGames(int col, int row) { return {CELL * col - 300, CELL * row - 300}; }
+    static engine::Vec2 getConvertToMa(engine::Vec2 local);
+    void checkWin();
+
+private:
+    engine::Object* mRT_Parent = nullptr;
+};
+
+class GS21Move : public DragPiece, public DataChecked {
+public:
+    static constexpr float NEAR = 20;  // strictly closer than this to its place is placed
+
+    engine::Vec2 mPosBegin{0, 0};  // where the piece starts; its authored position is its place
+
+    static void reflect(engine::Reflect<GS21Move>& r);
+    void awake() override;
+    void checkData(DataCheck& check) const override;
+    bool isWin() const { return engine::distance(position(), mPosTrue) < NEAR; }
+    engine::Vec2 place() const { return mPosTrue; }
+
+private:
+    engine::Vec2 mPosTrue{0, 0};
+};
+
+class GS21 : public Puzzle {
+public:
+    std::vector<engine::Ref<GS21Move>> arrMove;
+
+    static void reflect(engine::Reflect<GS21>& r);
+    void awake() override;
+    void checkData(DataCheck& check) const override;
+    void processTouchEnter(int inT);
+    void processTouchUp(int inT);
+    void checkWin();
+
+private:
+    engine::Object* mRT_Parent = nullptr;
+};
+
+}  // namespace game

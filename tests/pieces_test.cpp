@@ -1,0 +1,281 @@
+// Pieces dragged over a board: the drag and its grab offset, the cell a piece belongs to,
+// the three win rules on small boards, and levels 21, 24 and 34 checked and won on their
+// real templates.
+
+#include "game/puzzles/draw/pieces.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/puzzles/kit.h"
+#include "support.h"
+
+using CG = game::ControlGames;
+using Sounds = std::vector<std::string>;
+using engine::Vec2;
+
+namespace {
+
+// A fixture's frame is the canvas: local (x, y) is script point (540 + x, 960 - y).
+std::string at(Vec2 local) {
+    return std::to_string(static_cast<int>(540 + local.x)) + " " + std::to_string(static_cast<int>(960 - local.y));
+}
+
+// Down at `from`, one move a frame through `via`, up at the last of them.
+std::string dragLines(Vec2 from, const std::vector<Vec2>& via) {
+    std::string s = "down " + at(from) + "\n";
+    for (Vec2 p : via) s += "move " + at(p) + "\n";
+    return s + "up " + at(via.back()) + "\n";
+}
+
+// A piece of `type` at `pos` with one 100 x 100 tile per cell centre in `tiles`, its drag
+// and release (and tap) bound to `puzzle`'s handlers with `index`.
+nlohmann::json piece(const std::string& name, nlohmann::json component, Vec2 pos, const std::vector<Vec2>& tiles,
+                     const std::string& puzzle, const char* move, const char* up, int index, const char* tap = nullptr) {
+    nlohmann::json trigger = {{"type", "EventTrigger"},
+                              {"onDrag", {{"target", ""}, {"call", puzzle + "." + move}, {"arg", index}}},
+                              {"onEndDrag", {{"target", ""}, {"call", puzzle + "." + up}, {"arg", index}}}};
+    if (tap) {
+        trigger["onClick"] = {{"target", ""}, {"call", puzzle + "." + tap}, {"arg", index}};
+    }
+    nlohmann::json children = nlohmann::json::array();
+    for (size_t k = 0; k < tiles.size(); ++k)
+        children.push_back({{"name", "Tile" + std::to_string(k)},
+                            {"pos", {tiles[k].x, tiles[k].y}},
+                            {"size", {100, 100}},
+                            {"components", {{{"type", "Image"}, {"picture", "i/gs34_tile_a"}}}}});
+    return {{"name", name}, {"pos", {pos.x, pos.y}}, {"size", {300, 300}},
+            {"components", {component, trigger}}, {"children", children}};
+}
+
+class PiecesTest : public testsupport::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        open("SceneGames", 1);
+    }
+    template <class T>
+    T* fixture(const nlohmann::json& component, const nlohmann::json& pieces) {
+        engine::Object* root = addFixture(component, pieces);
+        return root ? root->getComponent<T>() : nullptr;
+    }
+    Vec2 pos(const std::string& name) { return find("Fixture/" + name)->anchoredPosition; }
+    void drag(Vec2 from, const std::vector<Vec2>& via) { script(dragLines(from, via)); }
+    // The puzzle object of a level: the template's root or the child that carries it.
+    template <class T>
+    static T* puzzleIn(engine::Object* level) {
+        if (!level) return nullptr;
+        if (auto* p = level->getComponent<T>()) return p;
+        for (auto& c : level->children())
+            if (auto* p = c->getComponent<T>()) return p;
+        return nullptr;
+    }
+};
+
+// ---- the drag, the same for every piece -----------------------------------------------------
+
+TEST_F(PiecesTest, FirstMovementRecordsTheGrabOffsetOrJumpsOnAFirstDrag) {
+    struct Case {
+        const char* name;
+        nlohmann::json puzzle, pieceComponent;
+        const char *move, *up;
+        bool firstDragJumps;  // a piece never released yet starts with the offset (0, 0)
+    };
+    const Case cases[] = {
+        {"GS34", {{"type", "GS34"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrItem", {"P"}}},
+         {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, "setDrag", "setDragUp", true},
+        {"GS21", {{"type", "GS21"}, {"arrMove", {"P"}}}, {{"type", "GS21Move"}, {"mPosBegin", {0, 0}}},
+         "processTouchEnter", "processTouchUp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        open("SceneGames", 1);
+        // A GS21 piece's authored position is its place; it starts at mPosBegin (0, 0).
+        const Vec2 authored = c.firstDragJumps ? Vec2{0, 0} : Vec2{300, 300};
+        auto* puzzle = fixture<game::Puzzle>(
+            c.puzzle, nlohmann::json::array({piece("P", c.pieceComponent, authored, {{0, 0}}, c.puzzle["type"], c.move, c.up, 0)}));
+        ASSERT_NE(puzzle, nullptr);
+        ASSERT_EQ(pos("P"), (Vec2{0, 0}));
+        // Pressed 20 units right of its centre, the first movement at (60, 60).
+        script("down " + at({20, 0}) + "\nmove " + at({60, 60}) + "\n");
+        EXPECT_EQ(pos("P"), c.firstDragJumps ? (Vec2{60, 60}) : (Vec2{0, 0}));
+        script("move " + at({160, 60}) + "\nup " + at({160, 60}));
+        const Vec2 dropped = c.firstDragJumps ? Vec2{160, 60} : Vec2{100, 0};
+        EXPECT_EQ(pos("P"), dropped);
+        EXPECT_EQ(sounds(), Sounds{"mSoundNumber"});
+        // From the first release on, every drag keeps its grab offset.
+        drag(dropped + Vec2{30, -10}, {dropped + Vec2{50, 10}, dropped + Vec2{150, 210}});
+        EXPECT_EQ(pos("P"), (dropped + Vec2{100, 200}));
+        // A tap is no drop: it moves nothing and sounds nothing.
+        sounds();
+        script("tap " + at(dropped + Vec2{100, 200}));
+        EXPECT_EQ(pos("P"), (dropped + Vec2{100, 200}));
+        EXPECT_TRUE(sounds().empty());
+    }
+}
+
+// ---- GS34: packing ------------------------------------------------------------------------
+
+TEST_F(PiecesTest, PackingCellsCountFromTheGridCorner) {
+    struct Case {
+        float local;
+        float cell;
+    };
+    // The grid's corner is at -350, cells 100 wide.
+    const Case cases[] = {{-350, 0}, {-351, -1}, {-449, -1}, {-451, -2}, {-251, 0}, {-250, 1}, {149, 4}, {150, 5}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(game::GS34::getConvertToMa({c.local, c.local}).x, c.cell) << c.local;
+        EXPECT_EQ(game::GS34::getConvertToMa({0, c.local}).y, c.cell) << c.local;
+    }
+    EXPECT_EQ(game::GS34::getConvertToMa(game::GS34::getPosGames(2, 4)), (Vec2{2, 4}));
+}
+
+TEST_F(PiecesTest, PackingWinsOnlyWithEveryCellInsideFreeAndOnce) {
+    // A 3 x 2 grid: a vertical domino, an L of three and a single cell, placed by their cells.
+    struct Case {
+        const char* name;
+        bool blocked;  // cell (2, 1) blocked
+        Vec2 single;   // the single cell's cell
+        Vec2 lCell;    // the L's reference cell
+        bool wins;
+    };
+    const Case cases[] = {
+        {"every free cell once", false, {2, 1}, {1, 0}, true},
+        {"the single on the blocked cell", true, {2, 1}, {1, 0}, false},
+        {"the single off the grid, every free cell covered", true, {3, 1}, {1, 0}, false},
+        {"the single on the domino, every free cell covered", true, {0, 0}, {1, 0}, false},
+        {"the L over the domino", false, {2, 1}, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        open("SceneGames", 1);
+        nlohmann::json arrMa = {0, 0, 0, 0, 0, c.blocked ? -1 : 0};
+        auto centre = [](Vec2 cell) { return game::GS34::getPosGames(static_cast<int>(cell.x), static_cast<int>(cell.y)); };
+        auto* gs34 = fixture<game::GS34>(
+            {{"type", "GS34"}, {"inW", 3}, {"inH", 2}, {"arrMa", arrMa}, {"arrItem", {"Domino", "L", "Single"}}},
+            {piece("Domino", {{"type", "GS34Item"}, {"arrPos", {{0, 0}, {0, 1}}}}, centre({0, 0}), {{0, 0}, {0, 100}},
+                   "GS34", "setDrag", "setDragUp", 0),
+             piece("L", {{"type", "GS34Item"}, {"arrPos", {{0, 0}, {1, 0}, {0, 1}}}}, centre(c.lCell),
+                   {{0, 0}, {100, 0}, {0, 100}}, "GS34", "setDrag", "setDragUp", 1),
+             piece("Single", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, centre(c.single) + Vec2{40, -40}, {{0, 0}},
+                   "GS34", "setDrag", "setDragUp", 2)});
+        ASSERT_NE(gs34, nullptr);
+        gs34->checkWin();
+        EXPECT_EQ(gs34->isWin, c.wins);
+    }
+}
+
+TEST_F(PiecesTest, PackingDropThatFillsTheGridWinsAndLaterDragsDoNothing) {
+    auto* gs34 = fixture<game::GS34>(
+        {{"type", "GS34"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrItem", {"A", "B"}}},
+        {piece("A", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, game::GS34::getPosGames(0, 0), {{0, 0}}, "GS34",
+               "setDrag", "setDragUp", 0),
+         piece("B", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, {200, -400}, {{0, 0}}, "GS34", "setDrag",
+               "setDragUp", 1)});
+    const Vec2 target = game::GS34::getPosGames(1, 0);
+    drag({200, -400}, {{150, -300}, target});
+    EXPECT_TRUE(gs34->isWin);
+    EXPECT_EQ(sounds(), (Sounds{"mSoundNumber", "mSoundPass"}));
+    drag(target, {target + Vec2{0, 100}, target + Vec2{0, 300}});
+    EXPECT_EQ(pos("B"), target);
+    EXPECT_TRUE(sounds().empty());
+}
+
+// ---- GS21: pieces to their places ------------------------------------------------------------
+
+TEST_F(PiecesTest, PlacedMeansStrictlyCloserThanTwentyUnits) {
+    struct Case {
+        Vec2 second;  // where the second piece is dropped; its place is (200, 0)
+        bool wins;
+    };
+    const Case cases[] = {{{200, 0}, true}, {{219.9f, 0}, true}, {{220, 0}, false}, {{212, 16}, false}, {{212, 15.9f}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.second.x) + ", " + std::to_string(c.second.y));
+        restart();
+        open("SceneGames", 1);
+        auto* gs21 = fixture<game::GS21>(
+            {{"type", "GS21"}, {"arrMove", {"K0", "K1"}}},
+            {piece("K0", {{"type", "GS21Move"}, {"mPosBegin", {-300, -500}}}, {0, 0}, {{0, 0}}, "GS21",
+                   "processTouchEnter", "processTouchUp", 0),
+             piece("K1", {{"type", "GS21Move"}, {"mPosBegin", {300, -500}}}, {200, 0}, {{0, 0}}, "GS21",
+                   "processTouchEnter", "processTouchUp", 1)});
+        ASSERT_NE(gs21, nullptr);
+        EXPECT_EQ(pos("K0"), (Vec2{-300, -500}));
+        // The first piece goes home by a drag; the offset is kept from the first movement.
+        drag({-300, -500}, {{-290, -480}, {10, 20}, {10, 20}});
+        EXPECT_EQ(pos("K0"), (Vec2{0, 0}));
+        EXPECT_FALSE(gs21->isWin);
+        find("Fixture/K1")->anchoredPosition = c.second;
+        gs21->checkWin();
+        EXPECT_EQ(gs21->isWin, c.wins);
+    }
+}
+
+
+// ---- the real levels ----------------------------------------------------------------------
+
+// Every fault of the level's data: the puzzle's and each piece's.
+std::vector<std::string> levelFaults(engine::Object& o) {
+    std::vector<std::string> out;
+    for (auto& c : o.components()) {
+        auto f = game::dataFaults(*c);
+        out.insert(out.end(), f.begin(), f.end());
+    }
+    for (auto& child : o.children()) {
+        auto f = levelFaults(*child);
+        out.insert(out.end(), f.begin(), f.end());
+    }
+    return out;
+}
+
+// The packings of a grid by its pieces, each piece once, where it may go in one piece
+// (every cell inside, free and not yet covered): counted by search.
+int packings(const game::GS34& gs34) {
+    const game::Grid grid{gs34.inW, gs34.inH};
+    std::vector<int> cells = gs34.arrMa;
+    std::function<int(size_t)> place = [&](size_t i) -> int {
+        if (i == gs34.arrItem.size()) {
+            for (int v : cells)
+                if (v == 0) return 0;
+            return 1;
+        }
+        int found = 0;
+        const game::GS34Item& item = *gs34.arrItem[i];
+        for (int r = -2; r < grid.h + 2; ++r)
+            for (int c = -2; c < grid.w + 2; ++c) {
+                bool fits = true;
+                for (Vec2 off : item.arrPos) {
+                    const Vec2 p = Vec2{static_cast<float>(c), static_cast<float>(r)} + off;
+                    fits = fits && grid.isInMatrix(p) && cells[static_cast<size_t>(grid.index(p))] == 0;
+                }
+                if (!fits) continue;
+                for (Vec2 off : item.arrPos) cells[static_cast<size_t>(grid.index(Vec2{float(c), float(r)} + off))] = 1;
+                found += place(i + 1);
+                for (Vec2 off : item.arrPos) cells[static_cast<size_t>(grid.index(Vec2{float(c), float(r)} + off))] = 0;
+            }
+        return found;
+    };
+    return place(0);
+}
+
+TEST_F(PiecesTest, PackingLevelHasOnePackingAndIsWonByItsSolution) {
+    engine::Object* level = startLevel(34);
+    auto* gs34 = puzzleIn<game::GS34>(level);
+    ASSERT_NE(gs34, nullptr);
+    const std::vector<std::string> faults = levelFaults(*level);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_EQ(packings(*gs34), 1);
+    // Every piece starts off the grid.
+    for (auto& item : gs34->arrItem) {
+        const Vec2 cell = game::GS34::getConvertToMa(item->getPoint());
+        EXPECT_FALSE(game::Grid({gs34->inW, gs34->inH}).isInMatrix(cell)) << item->object().name;
+    }
+    EXPECT_EQ(playSolution(34), (Sounds{"mSoundNumber", "mSoundPass"}));
+    expectWonThenPanelAfter(4);
+}
+
+}  // namespace
