@@ -45,7 +45,7 @@ nlohmann::json piece(const std::string& name, nlohmann::json component, Vec2 pos
         children.push_back({{"name", "Tile" + std::to_string(k)},
                             {"pos", {tiles[k].x, tiles[k].y}},
                             {"size", {100, 100}},
-                            {"components", {{{"type", "Image"}, {"picture", "i/gs34_tile_a"}}}}});
+                            {"components", {{{"type", "Image"}, {"picture", "i/gs34_tile_a"}, {"raycastTarget", true}}}}});
     return {{"name", name}, {"pos", {pos.x, pos.y}}, {"size", {300, 300}},
             {"components", {component, trigger}}, {"children", children}};
 }
