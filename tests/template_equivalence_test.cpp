@@ -2,7 +2,8 @@
 // the same objects with the same rectangles, component values, resolved references and touch
 // targets. Rewriting a file in a shorter form must not change what it makes; a change that is
 // meant rewrites the dump (TESSARINE_WRITE_DUMPS=1 tessarine_tests --gtest_filter='TemplateDumps.*')
-// and the diff of the dump shows what it changed.
+// and the diff of the dump shows what it changed. TESSARINE_WRITE_DUMPS=1 rewrites the files the
+// dump holds; TESSARINE_WRITE_DUMPS=all adds every file the game has now.
 
 #include <gtest/gtest.h>
 
@@ -123,12 +124,16 @@ protected:
 };
 
 TEST_F(TemplateDumps, EveryFileBuildsWhatItBuiltBefore) {
-    if (std::getenv("TESSARINE_WRITE_DUMPS")) {
+    const auto dumps = readDumps();
+    if (const char* write = std::getenv("TESSARINE_WRITE_DUMPS")) {
+        std::vector<std::string> files;
+        if (std::string(write) == "all") files = treeFiles();
+        else
+            for (const auto& [rel, _] : dumps) files.push_back(rel);
         std::ofstream out(kDumpFile);
-        for (const std::string& rel : treeFiles()) out << "== " << rel << "\n" << dumpOf(rel);
+        for (const std::string& rel : files) out << "== " << rel << "\n" << dumpOf(rel);
         GTEST_SKIP() << "wrote " << kDumpFile;
     }
-    const auto dumps = readDumps();
     ASSERT_FALSE(dumps.empty()) << "no dumps in " << kDumpFile;
     // Files made after the dump was written have nothing to be compared with; a file that the
     // dump knows must still be there.
