@@ -278,4 +278,17 @@ TEST_F(PiecesTest, PackingLevelHasOnePackingAndIsWonByItsSolution) {
     expectWonThenPanelAfter(4);
 }
 
+
+TEST_F(PiecesTest, KeyLevelStartsScatteredAndIsWonByItsSolution) {
+    engine::Object* level = startLevel(21);
+    auto* gs21 = puzzleIn<game::GS21>(level);
+    ASSERT_NE(gs21, nullptr);
+    const std::vector<std::string> faults = levelFaults(*level);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    ASSERT_EQ(gs21->arrMove.size(), 4u);
+    for (auto& m : gs21->arrMove) EXPECT_FALSE(m->isWin()) << m->object().name;
+    EXPECT_EQ(playSolution(21), (Sounds{"mSoundNumber", "mSoundPass"}));
+    expectWonThenPanelAfter(4);
+}
+
 }  // namespace

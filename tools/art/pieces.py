@@ -7,12 +7,14 @@ never differ by colour alone; on level 24 the emblem of a piece's corner tile is
 faintly, on the board's cell where that corner belongs.
 """
 
+import json
 import math
+import os
 
 from .svg import (
     BLACK, BLUE, BLUE_LIGHT, BLUE_LIP, CREAM, GOLD, GOLD_DARK, GOLD_DEEP, GOLD_LIGHT, GREEN,
     GREEN_DARK, GREEN_LIGHT, GREY, GREY_DARK, GREY_LIGHT, INK, ORANGE, ORANGE_DEEP,
-    ORANGE_LIGHT, ORANGE_LIP, SLATE_DARK, SLATE_EDGE, WHITE, Sheet, el, filled, gloss,
+    ORANGE_LIGHT, ORANGE_LIP, ROOT, SLATE_DARK, SLATE_EDGE, WHITE, Sheet, el, gloss, num,
     panel_shape, poly_path, rrect, star_points, stroked)
 
 SHEET = Sheet("i")
@@ -85,5 +87,145 @@ for _letter, (_light, _mid, _lip, _kind) in LOOKS.items():
               lambda p, l=_light, m=_mid, lp=_lip, k=_kind: p.add(tile(p, 100, l, m, lp, k)))
 
 
+# ---------------------------------------------------------------------------------------
+# Level 21: the key cut in four
+# ---------------------------------------------------------------------------------------
+# Key units: y up, the origin where the template puts the key's outline. The shaft is 124
+# high, so every piece is at least a control's 120 in its smaller dimension. Each cut has its
+# own form (a chevron, a round tab, a step), so each piece fits its own place only.
+
+KEY_AT = (0, 280)        # where the outline's origin lies in the level's frame
+HALF = 62                # half the shaft's height
+BOW_C, BOW_R, HOLE_R = (-300, 0), 170, 70
+GOLD_EDGE = "#8a5a08"
+
+
+def _arc(cx, cy, r, a0, a1, steps):
+    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / steps)),
+             cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / steps))) for i in range(steps + 1)]
+
+
+_BOW_X = BOW_C[0] + math.sqrt(BOW_R ** 2 - HALF ** 2)
+_BOW_A = math.degrees(math.asin(HALF / BOW_R))
+# The cuts, from the top of the shaft to its bottom.
+CUT1 = [(-120, HALF), (-90, 0), (-120, -HALF)]
+CUT2 = [(70, HALF), (70, 28)] + _arc(70, 0, 28, 90, -90, 12) + [(70, -HALF)]
+CUT3 = [(230, HALF), (230, 8), (260, 8), (260, -HALF)]
+
+def _bow():
+    # Top of the shaft, the chevron, bottom of the shaft, then the ring's long way round.
+    ring = _arc(BOW_C[0], BOW_C[1], BOW_R, -_BOW_A, -360 + _BOW_A, 72)
+    return [(_BOW_X, HALF)] + CUT1 + [(_BOW_X, -HALF)] + ring[1:-1]
+
+
+KEY_PIECES = [
+    _bow(),
+    # Two lengths of the shaft: the first carries the round tab, the second its socket.
+    CUT2 + list(reversed(CUT1)),
+    CUT3 + list(reversed(CUT2)),
+    # The tip with the bit's three teeth.
+    [(400, HALF), (440, 0), (400, -HALF), (400, -170), (365, -170), (365, -125), (330, -125),
+     (330, -180), (295, -180), (295, -135), (260, -135)] + list(reversed(CUT3)),
+]
+
+
+def bbox(points):
+    xs, ys = [x for x, _ in points], [y for _, y in points]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def piece_box(i):
+    """(width, height, centre x, centre y) of piece i in key units, whole numbers outward."""
+    x0, y0, x1, y1 = bbox(KEY_PIECES[i])
+    x0, y0, x1, y1 = math.floor(x0), math.floor(y0), math.ceil(x1), math.ceil(y1)
+    return x1 - x0, y1 - y0, (x0 + x1) / 2, (y0 + y1) / 2
+
+
+def place(i):
+    """Where piece i's pivot belongs in the level's frame."""
+    _, _, cx, cy = piece_box(i)
+    return (KEY_AT[0] + cx, KEY_AT[1] + cy)
+
+
+def _svg_points(points, ox, oy, s=1.0):
+    """Key points (y up) into a picture's units (y down) from its top-left (ox, oy)."""
+    return [((x - ox) * s, (oy - y) * s) for x, y in points]
+
+
+def key_piece_shape(p, i, ox, oy, s=1.0):
+    pts = _svg_points(KEY_PIECES[i], ox, oy, s)
+    d = poly_path(pts)
+    if i == 0:
+        hx, hy = (BOW_C[0] - ox) * s, (oy - BOW_C[1]) * s
+        d += " " + poly_path([(hx + HOLE_R * s * math.cos(math.radians(a)),
+                               hy + HOLE_R * s * math.sin(math.radians(a))) for a in range(0, 360, 5)])
+    shade = p.linear([(0, GOLD_LIGHT), (50, GOLD), (100, GOLD_DEEP)])
+    return [
+        el("path", d=d, fill=BLACK, fill_opacity=0.3, fill_rule="evenodd",
+           transform="translate(0 %s)" % num(5 * s)),
+        el("path", d=d, fill=shade, fill_rule="evenodd", stroke=GOLD_EDGE, stroke_width=5 * s,
+           stroke_linejoin="round"),
+    ]
+
+
+for _i in range(4):
+    _w, _h, _cx, _cy = piece_box(_i)
+    SHEET.add("gs21_piece%d" % _i, _w, _h,
+              lambda p, i=_i, w=_w, h=_h, cx=_cx, cy=_cy: p.add(key_piece_shape(p, i, cx - w / 2, cy + h / 2)))
+
+PLATE_W, PLATE_H = 1000, 440
+
+
+@SHEET.picture("gs21_outline", PLATE_W, PLATE_H)
+def gs21_outline(p):
+    """The plate the key lies on: its outline, a light border about 20 units wide round a dark
+    hollow, and the cuts drawn faintly inside, so each piece's place can be seen."""
+    p.add(panel_shape(p, PLATE_W, PLATE_H))
+    # The plate is centred 10 units above the key's origin.
+    ox, oy = -PLATE_W / 2, PLATE_H / 2 + 10
+    for i in range(4):
+        pts = _svg_points(KEY_PIECES[i], ox, oy)
+        p.add(el("path", d=poly_path(pts), fill="none", stroke=CREAM, stroke_opacity=0.55,
+                 stroke_width=22, stroke_linejoin="round"))
+    for i in range(4):
+        d = poly_path(_svg_points(KEY_PIECES[i], ox, oy))
+        if i == 0:
+            hx, hy = BOW_C[0] - ox, oy - BOW_C[1]
+            d += " " + poly_path([(hx + HOLE_R * math.cos(math.radians(a)), hy + HOLE_R * math.sin(math.radians(a)))
+                                  for a in range(0, 360, 5)])
+        p.add(el("path", d=d, fill=INK, fill_rule="evenodd"))
+    for cut in (CUT1, CUT2, CUT3):
+        p.add(el("path", d=poly_path(_svg_points(cut, ox, oy), close=False), fill="none",
+                 stroke=CREAM, stroke_opacity=0.35, stroke_width=4, stroke_dasharray="10 8"))
+
+
+@SHEET.picture("h21", 720, 300)
+def h21(p):
+    """The hint: the key whole, as the pieces make it."""
+    s = 720 / 940.0
+    for i in range(4):
+        p.add(key_piece_shape(p, i, -475, 190, s))
+
+
+def _check_level21():
+    """The template's pieces must be the pictures' size and belong where the outline is
+    drawn; the template is hand-written, so the art holds it to the same geometry."""
+    path = os.path.join(ROOT, "assets", "p", "GS21.json")
+    if not os.path.exists(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        doc = json.load(f)
+    pieces = {c["name"]: c for c in doc["children"]}
+    plate = pieces["Outline"]
+    if tuple(plate["pos"]) != (KEY_AT[0], KEY_AT[1] + 10) or tuple(plate["size"]) != (PLATE_W, PLATE_H):
+        raise ValueError("GS21.json: Outline is not where the key's outline is drawn")
+    for i in range(4):
+        node = pieces["Piece%d" % i]
+        w, h, _, _ = piece_box(i)
+        if tuple(node["size"]) != (w, h) or tuple(node["pos"]) != place(i):
+            raise ValueError("GS21.json: Piece%d should be %s at %s" % (i, (w, h), place(i)))
+
+
 def pictures():
+    _check_level21()
     return SHEET.render()
