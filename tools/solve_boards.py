@@ -203,6 +203,144 @@ def level_pegs(level):
 
 
 # ---------------------------------------------------------------------------------------
+# Level 38: a ball (piece 0) and three cups with one open side each on inW x inH, y up. A
+# swipe moves the ball one cell; it enters a cell through the open side of the largest cup
+# there, and the cups it sits in go along but for one it leaves through (see moveTo).
+# Every move is made with all pieces at rest, as the kept solution waits for the glides.
+# ---------------------------------------------------------------------------------------
+
+SWIPES = {"R": (1, 0), "L": (-1, 0), "U": (0, 1), "D": (0, -1)}
+
+
+def node(tree, path):
+    for name in path.split("/"):
+        tree = next(c for c in tree.get("children", []) if c["name"] == name)
+    return tree
+
+
+def swipe_board(level=38):
+    t = template(level)
+    gs = t["components"][0]
+    pieces, exits = [], []
+    for ref in gs["arrItem"]:
+        item = next(c for c in node(t, ref)["components"] if c["type"] == "GS38Item")
+        pieces.append(tuple(int(v) for v in item["mPos"]))
+        exits.append(tuple(int(v) for v in item["mDirExit"]))
+    return gs["inW"], gs["inH"], tuple(pieces), tuple(exits), gs["arrItem"]
+
+
+def swipe_move(w, h, exits, pos, d):
+    """The pieces' cells after a swipe in direction d (the same cells when it is blocked)."""
+    p = list(pos)
+    n = (p[0][0] + d[0], p[0][1] + d[1])
+    if not (0 <= n[0] < w and 0 <= n[1] < h):
+        return pos
+    back = (-d[0], -d[1])
+    for host in (3, 2, 1):
+        if p[host] == n:
+            if exits[host] != back:
+                return pos
+            break
+    with_ = [p[i] == p[0] for i in range(4)]
+
+    def unless_open(i):
+        if exits[i] != d:
+            p[i] = n
+    if with_[3] and with_[2]:
+        unless_open(3)
+        p[2] = n
+    elif with_[3] and with_[1]:
+        unless_open(3)
+        unless_open(1)
+    elif with_[3]:
+        unless_open(3)
+    elif with_[2] and with_[1]:
+        unless_open(2)
+        p[1] = n
+    elif with_[2]:
+        unless_open(2)
+    elif with_[1]:
+        unless_open(1)
+    p[0] = n
+    return tuple(p)
+
+
+def swipe_graph(w, h, exits, start):
+    """Every position reachable from the start and its moves {position: {letter: next}}."""
+    graph, todo = {}, [start]
+    while todo:
+        pos = todo.pop()
+        if pos in graph:
+            continue
+        graph[pos] = {k: swipe_move(w, h, exits, pos, d) for k, d in SWIPES.items()}
+        todo.extend(graph[pos].values())
+    return graph
+
+
+def gathered(pos):
+    return len(set(pos)) == 1
+
+
+def swipe_solve(w, h, exits, start):
+    """The shortest line of swipes that gathers the four pieces (breadth first)."""
+    came, frontier = {start: None}, [start]
+    while frontier:
+        nxt = []
+        for pos in frontier:
+            if gathered(pos):
+                line = []
+                while came[pos] is not None:
+                    pos, k = came[pos]
+                    line.append(k)
+                return line[::-1]
+            for k, d in SWIPES.items():
+                np = swipe_move(w, h, exits, pos, d)
+                if np not in came:
+                    came[np] = (pos, k)
+                    nxt.append(np)
+        frontier = nxt
+    return None
+
+
+def swipe_dead_ends(graph):
+    """Reachable positions from which no line of swipes gathers the pieces. Swipes go on
+    until the win is noticed, so gathered positions are not the end of a line."""
+    good = {pos for pos in graph if gathered(pos)}
+    changed = True
+    while changed:
+        changed = False
+        for pos, moves in graph.items():
+            if pos not in good and any(n in good for n in moves.values()):
+                good.add(pos)
+                changed = True
+    return [pos for pos in graph if pos not in good]
+
+
+# A swipe in the automation script: canvas units from the top left, y down, over 0.25 s
+# (a swipe counts when it is released within half a second of its press).
+SWIPE_FROM = (540, 1050)
+SWIPE_LENGTH = 320
+
+
+def level38():
+    w, h, start, exits, _ = swipe_board()
+    line = swipe_solve(w, h, exits, start)
+    if line is None:
+        raise SystemExit("level 38: the pieces can never be gathered")
+    x, y = SWIPE_FROM
+    out = ["# %d swipes, %s; each waits for the ball's glide (0.25 s) before the next,"
+           % (len(line), " ".join(line)),
+           "# and the last for the win, looked for once a second."]
+    for i, k in enumerate(line):
+        dx, dy = SWIPES[k]
+        if i:
+            out.append("wait 0.1")
+        out.append("drag %d %d %d %d 0.25" % (x, y, x + dx * SWIPE_LENGTH, y - dy * SWIPE_LENGTH))
+    out.append("wait 1.3")
+    return out
+
+
+# ---------------------------------------------------------------------------------------
 
 def check(game):
     """Every board: 8's starts over a few seeds are shuffled and solvable; 45 and 47 can be
@@ -225,6 +363,15 @@ def check(game):
             raise SystemExit("level %d: cannot be brought down to one dot" % level)
         print("level %d: %d x %d, won in %d jumps; %d dead ends met on the way"
               % (level, w, h, len(jumps), len(dead)))
+    w, h, start, exits, _ = swipe_board()
+    graph = swipe_graph(w, h, exits, start)
+    dead = swipe_dead_ends(graph)
+    if dead:
+        raise SystemExit("level 38: %d reachable positions can never be gathered, e.g. %s"
+                         % (len(dead), dead[0]))
+    line = swipe_solve(w, h, exits, start)
+    print("level 38: %d positions reachable, none a dead end; won in %d swipes (%s)"
+          % (len(graph), len(line), " ".join(line)))
 
 
 def main():
@@ -239,10 +386,10 @@ def main():
         print("\n".join(level8(a.game, a.seed)))
     elif a.what == "check":
         check(a.game)
+    elif a.what == "38":
+        print("\n".join(level38()))
     elif a.what in ("45", "47"):
         print("\n".join(level_pegs(int(a.what))))
-    else:
-        ap.error("not yet")
 
 
 if __name__ == "__main__":
