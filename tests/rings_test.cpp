@@ -1,0 +1,343 @@
+// The rotating rings: a turn's shift and the shared items, presses lost while a ring turns,
+// the win at a turn's end, faulty chains, and the three ring levels won on their templates.
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/resources.h"
+#include "game/puzzles/kit.h"
+#include "game/puzzles/tap/rings.h"
+#include "support.h"
+
+using CG = game::ControlGames;
+using Sounds = std::vector<std::string>;
+using Codes = std::vector<int>;
+
+namespace {
+
+const Codes ANY{-1, -1, -1, -1};
+const Codes NEVER{9, 9, 9, 9};  // an answer no turn meets, so a fixture plays on
+
+struct RingSpec {
+    Codes values;
+    Codes answers = NEVER;
+    float speed = 360;
+};
+
+// A chain laid out as the levels lay theirs: spots left, top, right, bottom, rings 2r apart.
+nlohmann::json chainJson(const std::string& controller, const std::vector<RingSpec>& rings) {
+    const int r = 120;
+    nlohmann::json children = nlohmann::json::array(), moves = nlohmann::json::array();
+    for (size_t k = 0; k < rings.size(); ++k) {
+        const std::string name = "Ring" + std::to_string(k);
+        nlohmann::json items = nlohmann::json::array();
+        const int spots[4][2] = {{-r, 0}, {0, r}, {r, 0}, {0, -r}};
+        for (int i = 0; i < 4; ++i)
+            items.push_back({{"name", "Item" + std::to_string(i)},
+                             {"pos", {spots[i][0], spots[i][1]}},
+                             {"size", {90, 90}},
+                             {"components", {{{"type", "Image"}, {"picture", "i/28_0"}}}}});
+        items.push_back({{"name", "Hub"},
+                         {"size", {130, 130}},
+                         {"components",
+                          {{{"type", "Image"}, {"picture", "i/28_hub1"}},
+                           {{"type", "Button"},
+                            {"onClick", {{"target", ""}, {"call", controller + ".btnGames"}, {"arg", k}}}}}}});
+        children.push_back({{"name", name},
+                            {"pos", {-360 + 2 * r * static_cast<int>(k), 300}},
+                            {"size", {340, 340}},
+                            {"components",
+                             {{{"type", "GS28Move"},
+                               {"arrImg", {{"each", "Rings/" + name + "/Item{i}"}, {"count", 4}}},
+                               {"arrValue", rings[k].values},
+                               {"arrAnswer", rings[k].answers},
+                               {"mSpeed", rings[k].speed}}}},
+                            {"children", items}});
+        moves.push_back("Rings/" + name);
+    }
+    return {{"type", controller}, {"arrMove", moves}, {"rings", children}};
+}
+
+class RingsTest : public testsupport::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        open("SceneGames", 1);
+    }
+    game::GS28* chain(const std::vector<RingSpec>& rings, const std::string& controller = "GS28") {
+        nlohmann::json c = chainJson(controller, rings);
+        nlohmann::json children = nlohmann::json::array({{{"name", "Rings"}, {"children", c["rings"]}}});
+        c.erase("rings");
+        engine::Object* root = addFixture(c, children);
+        controller_ = root ? root->getComponent<game::GS28>() : nullptr;
+        EXPECT_NE(controller_, nullptr);
+        return controller_;
+    }
+    game::GS28Move& ring(int k) { return *controller_->arrMove.at(static_cast<size_t>(k)); }
+    void pressRing(int k) { press("Fixture/Rings/Ring" + std::to_string(k) + "/Hub"); }
+    // What ring k shows: the picture of each spot, "-" where the item is hidden.
+    std::vector<std::string> shown(int k) {
+        std::vector<std::string> out;
+        for (auto& img : ring(k).arrImg)
+            out.push_back(img->object().activeInHierarchy() ? img->picture.name : "-");
+        return out;
+    }
+    static std::vector<std::string> pictures(const Codes& codes) {
+        std::vector<std::string> out;
+        for (int c : codes) out.push_back("i/28_" + std::to_string(c));
+        return out;
+    }
+    game::GS28* controller_ = nullptr;
+};
+
+// ---- turns and shared items ---------------------------------------------------------------
+
+TEST_F(RingsTest, ATurnShiftsItsCodesAndCarriesTheSharedOneToTheNeighbour) {
+    struct Case {
+        int pressed;
+        Codes ring0, ring1;
+    };
+    const Case cases[] = {
+        {0, {2, 3, 4, 1}, {4, 5, 6, 7}},
+        {1, {1, 2, 5, 4}, {5, 6, 7, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("ring " + std::to_string(c.pressed));
+        restart();
+        open("SceneGames", 1);
+        chain({{{1, 2, 3, 4}}, {{3, 5, 6, 7}}});
+        pressRing(c.pressed);
+        EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
+        script("wait 0.4");
+        EXPECT_EQ(ring(0).arrValue, c.ring0);
+        EXPECT_EQ(ring(1).arrValue, c.ring1);
+        EXPECT_EQ(shown(0), pictures(c.ring0));
+        EXPECT_EQ(shown(1), pictures(c.ring1));
+        EXPECT_EQ(ring(c.pressed).object().rotation, 0.0f);
+        EXPECT_EQ(controller_->inBC, -1);
+        EXPECT_TRUE(sounds().empty());
+    }
+}
+
+TEST_F(RingsTest, FourTurnsBringARingBack) {
+    chain({{{1, 2, 3, 4}}, {{3, 5, 6, 7}}, {{6, 0, 1, 2}}}, "GS46");
+    for (int n = 0; n < 4; ++n) script("press Fixture/Rings/Ring1/Hub\nwait 0.4");
+    EXPECT_EQ(ring(0).arrValue, (Codes{1, 2, 3, 4}));
+    EXPECT_EQ(ring(1).arrValue, (Codes{3, 5, 6, 7}));
+    EXPECT_EQ(ring(2).arrValue, (Codes{6, 0, 1, 2}));
+    EXPECT_EQ(shown(1), pictures({3, 5, 6, 7}));
+    EXPECT_EQ(sounds(), Sounds(4, "mSoundButton"));
+}
+
+TEST_F(RingsTest, WhileARingTurnsItsNeighboursHideTheirCopiesAndPressesAreLost) {
+    chain({{{1, 2, 3, 4}}, {{3, 5, 6, 7}}, {{6, 0, 1, 2}}}, "GS46");
+    pressRing(1);
+    sounds();
+    // Drawn over both neighbours, which hide their copies of its shared items.
+    engine::Object& pile = *ring(0).object().parent();
+    EXPECT_EQ(pile.children().back().get(), &ring(1).object());
+    EXPECT_EQ(shown(0), (std::vector<std::string>{"i/28_1", "i/28_2", "-", "i/28_4"}));
+    EXPECT_EQ(shown(2), (std::vector<std::string>{"-", "i/28_0", "i/28_1", "i/28_2"}));
+    EXPECT_GT(ring(1).object().rotation, 0.0f);
+    EXPECT_LT(ring(1).object().rotation, 90.0f);
+    // Another ring, or the turning one again: lost, with no sound.
+    pressRing(0);
+    pressRing(1);
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_FALSE(ring(0).isUpdateRotated);
+    EXPECT_EQ(controller_->inBC, 1);
+    script("wait 0.4");
+    EXPECT_EQ(ring(1).arrValue, (Codes{5, 6, 7, 3}));
+    EXPECT_EQ(shown(0), pictures({1, 2, 5, 4}));
+    EXPECT_EQ(shown(2), pictures({7, 0, 1, 2}));
+    EXPECT_EQ(ring(0).arrValue, (Codes{1, 2, 5, 4}));  // its own press was lost: no turn of its own
+}
+
+TEST_F(RingsTest, ATurnEndsAtTheFirstFrameAboveAQuarterTurn) {
+    // 400 degrees a second: 6.67 a frame, so 13 frames stay below 90 and the 14th passes it.
+    chain({{{1, 2, 3, 4}, ANY, 400}, {{3, 5, 6, 7}, ANY, 400}});
+    controller_->btnGames(0);
+    EXPECT_TRUE(ring(0).isUpdateRotated);
+    EXPECT_EQ(ring(0).inAngleTarget, 90.0f);
+    frames(13);
+    EXPECT_TRUE(ring(0).isUpdateRotated);
+    EXPECT_NEAR(ring(0).object().rotation, 86.67f, 0.01f);
+    EXPECT_EQ(ring(0).arrValue, (Codes{1, 2, 3, 4}));
+    frames(1);
+    EXPECT_FALSE(ring(0).isUpdateRotated);
+    EXPECT_EQ(ring(0).inAngle, 0);
+    EXPECT_EQ(ring(0).object().rotation, 0.0f);
+    EXPECT_EQ(ring(0).arrValue, (Codes{2, 3, 4, 1}));
+    // The controller sees the end a frame later (it updates before its rings).
+    frames(1);
+    EXPECT_EQ(controller_->inBC, -1);
+    EXPECT_EQ(ring(1).arrValue, (Codes{4, 5, 6, 7}));
+}
+
+// ---- the win --------------------------------------------------------------------------
+
+TEST_F(RingsTest, TheWinComesAtTheEndOfTheTurnNotAtThePress) {
+    // Ring 1 wants nothing, so it is always solved; ring 0 is one turn from its answer.
+    chain({{{1, 1, 1, 0}, {1, 1, -1, 1}}, {{1, 5, 6, 7}, ANY}});
+    EXPECT_TRUE(ring(1).isWin());
+    EXPECT_FALSE(ring(0).isWin());
+    pressRing(0);
+    EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
+    EXPECT_FALSE(controller_->isWin);
+    EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
+    script("wait 0.4");
+    EXPECT_TRUE(controller_->isWin);
+    EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
+    EXPECT_EQ(sounds(), Sounds{"mSoundPass"});
+    pressRing(1);
+    script("wait 0.4");
+    EXPECT_EQ(ring(1).arrValue, (Codes{0, 5, 6, 7}));
+    EXPECT_TRUE(sounds().empty());
+}
+
+// ---- faulty chains ----------------------------------------------------------------------
+
+// A press that names no ring of the chain, or a ring that could never end its turn, is
+// lost in silence, and the controller still takes the next good press.
+TEST_F(RingsTest, APressOutsideTheChainOrOnARingThatCannotTurnDoesNothing) {
+    struct Case {
+        const char* name;
+        std::string controller;
+        std::vector<RingSpec> rings;
+        int press;
+    };
+    const Case cases[] = {
+        {"index beyond the lists", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6, 7}}}, 2},
+        {"negative index", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6, 7}}}, -1},
+        {"a ring listed beyond the chain", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6, 7}}, {{7, 0, 0, 0}}}, 2},
+        {"a ring of three codes", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6}}}, 1},
+        {"a ring that does not move", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6, 7}, ANY, 0}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        open("SceneGames", 1);
+        chain(c.rings, c.controller);
+        std::vector<Codes> before;
+        for (size_t k = 0; k < c.rings.size(); ++k) before.push_back(ring(static_cast<int>(k)).arrValue);
+        controller_->btnGames(c.press);
+        script("wait 0.4");
+        EXPECT_EQ(controller_->inBC, -1);
+        for (size_t k = 0; k < c.rings.size(); ++k) EXPECT_EQ(ring(static_cast<int>(k)).arrValue, before[k]) << k;
+        EXPECT_TRUE(sounds().empty());
+        pressRing(0);
+        script("wait 0.4");
+        EXPECT_EQ(ring(0).arrValue, (Codes{2, 3, 4, 1}));
+        EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
+    }
+}
+
+TEST_F(RingsTest, DataChecksNameAFaultyChain) {
+    using Edit = std::function<void(nlohmann::json& doc)>;
+    auto ringComponent = [](nlohmann::json& doc, int k) -> nlohmann::json& {
+        return doc["children"][1]["children"][static_cast<size_t>(k)]["components"][1];
+    };
+    struct Case {
+        const char* name;
+        int level;
+        Edit edit;
+        const char* fault;  // a part of the one fault expected, "" for none
+    };
+    const Case cases[] = {
+        {"level 28 as authored", 28, [](nlohmann::json&) {}, ""},
+        {"level 46 as authored", 46, [](nlohmann::json&) {}, ""},
+        {"level 53 as authored", 53, [](nlohmann::json&) {}, ""},
+        {"a ring of three answers", 28, [&](nlohmann::json& d) { ringComponent(d, 1)["arrAnswer"].erase(3); },
+         "field 'arrAnswer': has 3 entries"},
+        {"five codes", 46, [&](nlohmann::json& d) { ringComponent(d, 0)["arrValue"].push_back(1); },
+         "field 'arrValue': has 5 entries"},
+        {"a ring that never ends its turn", 53, [&](nlohmann::json& d) { ringComponent(d, 2)["mSpeed"] = 0; },
+         "field 'mSpeed'"},
+        {"a code with no picture", 28, [&](nlohmann::json& d) { ringComponent(d, 0)["arrValue"][3] = 9; },
+         "code 9 has no picture"},
+        {"a shared spot that disagrees", 46, [&](nlohmann::json& d) { ringComponent(d, 2)["arrValue"][0] = 1; },
+         "rings 1 and 2 start with different codes"},
+        {"a chain one ring short", 53, [](nlohmann::json& d) { d["components"][0]["arrMove"].erase(3); },
+         "holds 3 rings but the chain has 4"},
+        {"an item out of place", 28,
+         [](nlohmann::json& d) {
+             d["children"][1]["children"][0]["children"][0]["repeat"]["with"]["p"][1] = {0, -170};
+         },
+         "is not where a quarter turn carries"},
+        {"rings too far apart", 28, [](nlohmann::json& d) { d["children"][1]["children"][1]["pos"] = {180, 0}; },
+         "do not meet"},
+        {"a ring authored turned", 28, [](nlohmann::json& d) { d["children"][1]["children"][1]["rotation"] = 90; },
+         "field 'rotation'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json doc = *engine::resources().templateJson("p/GS" + std::to_string(c.level));
+        c.edit(doc);
+        std::vector<std::string> errors;
+        auto tree = engine::Loader::build(doc, "test", errors);
+        ASSERT_TRUE(tree && errors.empty()) << (errors.empty() ? "" : errors.front());
+        std::vector<std::string> faults;
+        std::function<void(const engine::Object&)> collect = [&](const engine::Object& o) {
+            for (const auto& comp : o.components())
+                for (const std::string& f : game::dataFaults(*comp)) faults.push_back(f);
+            for (const auto& child : o.children()) collect(*child);
+        };
+        collect(*tree);
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        } else {
+            // A fault can show twice (a misplaced item also breaks its neighbour's quarter turn).
+            ASSERT_FALSE(faults.empty());
+            EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                    [&](const std::string& f) { return f.find(c.fault) != std::string::npos; }))
+                << faults.front();
+        }
+    }
+}
+
+// ---- the three levels, on their real templates -------------------------------------------
+
+TEST_F(RingsTest, EveryLevelStartsUnsolvedAndIsWonAtTheEndOfItsLastTurn) {
+    for (int number : {28, 46, 53}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        engine::Object* level = startLevel(number);
+        ASSERT_NE(level, nullptr);
+        auto* c = level->getComponent<game::GS28>();
+        ASSERT_NE(c, nullptr);
+        controller_ = c;
+        ASSERT_EQ(static_cast<int>(c->arrMove.size()), c->chainLength());
+        bool solved = true;
+        for (int k = 0; k < c->chainLength(); ++k) {
+            solved = solved && ring(k).isWin();
+            EXPECT_EQ(shown(k), pictures(ring(k).arrValue)) << "ring " << k;
+            if (k + 1 < c->chainLength()) {
+                EXPECT_EQ(ring(k).arrValue[2], ring(k + 1).arrValue[0]) << "rings " << k;
+            }
+            engine::Object* hub = ring(k).object().find("Hub");
+            ASSERT_NE(hub, nullptr);
+            EXPECT_GE(std::min(hub->size.x, hub->size.y), 120.0f);
+        }
+        EXPECT_FALSE(solved);
+        // The solution up to its last press, then the wait in which the last turn ends.
+        std::vector<std::string> lines;
+        std::istringstream in(testsupport::solution(number));
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#') lines.push_back(line);
+        ASSERT_GE(lines.size(), 2u);
+        ASSERT_EQ(lines.back().rfind("wait", 0), 0u);
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY) << "won before '" << lines[i] << "'";
+            script(lines[i]);
+        }
+        EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY) << "won at the press";
+        sounds();
+        script(lines.back());
+        EXPECT_EQ(sounds(), Sounds{"mSoundPass"});
+        expectWonThenPanelAfter(3.7);
+    }
+}
+
+}  // namespace
