@@ -1,0 +1,95 @@
+#pragma once
+// Arrow clearing: every square of the board carries an arrow, and the player clears squares
+// one after another, each next square lying along the arrow of the one cleared last (cleared
+// squares on the way are jumped). Every square cleared wins; an arrow that leads to no
+// square left starts the board again a second later. There is no input guard: presses after
+// the win still clear and click, and the board starts again a second after the winning press.
+//   GS44  level 44, 4 x 4: an arrow reaches 1 to 3 squares; 16 cleared win.
+//   GS50  level 50, 6 x 6: an arrow reaches across the board (1 to numW squares); 36 win.
+// Squares are buttons passing their cell index (row 0 at the bottom); each arrow is a
+// picture pointing right, turned to its direction, on its square and taking no touches.
+
+#include <vector>
+
+#include "engine/ui.h"
+#include "game/puzzles/puzzle.h"
+
+namespace game {
+
+class ArrowClearing : public Puzzle {
+public:
+    // Square codes.
+    static constexpr int OPEN = 0, CLEARED = 1, CLOSED = 3;
+    // Arrow alphas: a square not cleared, the square cleared last, the others cleared.
+    static constexpr float ALPHA_WAITING = 0.3f, ALPHA_LAST = 1.0f, ALPHA_GONE = 0.0f;
+
+    int numW = 0, numH = 0;
+    engine::Picture mImgOn, mImgOff;                    // a cleared square, a square not cleared
+    std::vector<engine::Ref<engine::Image>> arrImg;     // the squares, by cell index
+    std::vector<engine::Ref<engine::Image>> arrImgTop;  // the arrow over each square
+    std::vector<int> arrDirItem;                        // each square's direction in arrDir
+    std::vector<engine::Vec2> arrDir;                   // directions as one grid step (column, row)
+
+    void awake() override;
+    void checkData(DataCheck& check) const override;
+    void buttonWin(int inB);
+    void mLoadNext(int mTag, int i, int j);
+    void reload();
+    bool isInMatrix(engine::Vec2 point) const;
+
+    // The code of a square (CLOSED outside the board), and the squares cleared so far.
+    int code(int inB) const;
+    int cleared() const { return inNum; }
+
+protected:
+    explicit ArrowClearing(int winCount) : winCount_(winCount) {}
+    // How many squares along its arrow a cleared square opens.
+    virtual int reach() const = 0;
+
+    template <class T>
+    static void reflectBoard(engine::Reflect<T>& r) {
+        r.field("numW", &ArrowClearing::numW)
+            .field("numH", &ArrowClearing::numH)
+            .field("mImgOn", &ArrowClearing::mImgOn)
+            .field("mImgOff", &ArrowClearing::mImgOff)
+            .field("arrImg", &ArrowClearing::arrImg)
+            .field("arrImgTop", &ArrowClearing::arrImgTop)
+            .field("arrDirItem", &ArrowClearing::arrDirItem)
+            .field("arrDir", &ArrowClearing::arrDir)
+            .handler("buttonWin", &ArrowClearing::buttonWin)
+            .handler("reload", &ArrowClearing::reload);
+    }
+
+private:
+    std::vector<std::vector<int>> arrValue;  // [column][row]
+    int inBOld = 0;
+    int inNum = 0;
+    int winCount_;
+
+    int& square(int col, int row) { return arrValue[static_cast<size_t>(col)][static_cast<size_t>(row)]; }
+    void showSquare(int inB, const engine::Picture& picture);
+    void tintArrow(int inB, float alpha);
+};
+
+class GS44 : public ArrowClearing {
+public:
+    static constexpr int WIN_COUNT = 16;
+    static constexpr int REACH = 3;
+    GS44() : ArrowClearing(WIN_COUNT) {}
+    static void reflect(engine::Reflect<GS44>& r) { reflectBoard(r); }
+
+protected:
+    int reach() const override { return REACH; }
+};
+
+class GS50 : public ArrowClearing {
+public:
+    static constexpr int WIN_COUNT = 36;
+    GS50() : ArrowClearing(WIN_COUNT) {}
+    static void reflect(engine::Reflect<GS50>& r) { reflectBoard(r); }
+
+protected:
+    int reach() const override { return numW; }
+};
+
+}  // namespace game
