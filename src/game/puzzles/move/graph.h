@@ -1,0 +1,70 @@
+#pragma once
+// Token swapping on a graph: every node holds a token, one of them the empty token (drawn
+// invisible); a tap on a node joined by an edge to the empty node moves its token along the
+// edge. The tokens are shuffled by legal moves at the start, until no token is home; the door
+// opens when node i holds token i for every node.
+//   TokenGraph  the rules, told once.
+//   GS20        level 20: a wheel of eight numbered tokens round a hub; the empty token is 8.
+//               Every tap clicks, also one that moves nothing.
+//   GS37        level 37: a ring of six with one chord, five tokens told apart by colour and
+//               symbol; the empty token is 5. A tap sounds only when a token moves.
+
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
+#include "game/puzzles/puzzle.h"
+
+namespace game {
+
+class TokenGraph : public Puzzle {
+public:
+    std::vector<engine::Ref<engine::Image>> arrImage;  // one per node; the node count is its length
+    std::vector<int> arrValue;                         // the token on each node: a permutation
+    std::vector<engine::Vec2> arrEdge;                 // (a, b) joins nodes a and b, either way
+    std::vector<engine::Picture> arrSpri;              // the picture of each token, by token number
+
+    template <class Graph>
+    static void reflect(engine::Reflect<Graph>& r);
+    void awake() override;
+    void checkData(DataCheck& check) const override;
+    void btnGames(int inB);
+
+    // The empty token of the level.
+    virtual int itemNull() const = 0;
+    // Whether a tap clicks before the search (every accepted tap) or sounds only when a
+    // token moves.
+    virtual bool clickEveryTap() const = 0;
+
+private:
+    int numPoint = 0;
+    int numEdge = 0;
+    int inItemNull = 0;
+
+    int returnPosNull() const;
+    bool returnIsExit(int b, engine::Vec2 edge) const;
+    void swapToValue(int a, int b);
+    void loadAllImg();
+    bool noneHome() const;
+    // The first edge, in list order, that joins b and the empty node; -1 when none does.
+    int edgeToNull(int b) const;
+    // True when legal moves from the authored tokens can reach a position with no token
+    // home; the shuffle never ends otherwise.
+    bool shuffleCanEnd() const;
+    void shuffle();
+};
+
+class GS20 : public TokenGraph {
+public:
+    int itemNull() const override { return 8; }
+    bool clickEveryTap() const override { return true; }
+};
+
+class GS37 : public TokenGraph {
+public:
+    int itemNull() const override { return 5; }
+    bool clickEveryTap() const override { return false; }
+};
+
+}  // namespace game
