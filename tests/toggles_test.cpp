@@ -85,9 +85,10 @@ protected:
     }
 };
 
-std::string asText(const std::vector<int>& v) {
+template <class List>
+std::string asText(const List& v) {
     std::string out;
-    for (int x : v) out += x ? '#' : '.';
+    for (auto x : v) out += x ? '#' : '.';
     return out;
 }
 
@@ -157,7 +158,7 @@ TEST_F(TogglesTest, PatternSolverAgreesWithEveryPressSet) {
     }
     EXPECT_EQ(changes.size(), 65536u / 16);
     for (unsigned start = 0; start < (1u << 16); start += 97) {
-        std::vector<int> values(16);
+        std::vector<bool> values(16);
         for (int i = 0; i < 16; ++i) values[static_cast<size_t>(i)] = (start >> i) & 1;
         const unsigned wanted = ~start & 0xffffu;  // the cells that must change
         const auto presses = p->pressesToLightAll(values);

@@ -47,7 +47,7 @@ void GS35::checkData(DataCheck& check) const {
     // Most patterns reach all on from only some starts (the plus on four by four from one in
     // sixteen), so a start must be checked, not assumed.
     bool allOn = true;
-    for (size_t i = 0; i < cells; ++i) allOn = allOn && arrValue[i] != 0;
+    for (size_t i = 0; i < cells; ++i) allOn = allOn && arrValue[i];
     if (allOn)
         check.fault("arrValue", "starts solved");
     else if (!pressesToLightAll(arrValue))
@@ -61,11 +61,12 @@ void GS35::btnWin(int inB) {
     for (const engine::Vec2& d : arrDir) {
         const engine::Vec2 q{p.x + d.x, p.y + d.y};
         if (!isInMatrix(q)) continue;
-        if (int* v = at(arrValue, cellIndex(q, inW), "arrValue")) *v = *v ? 0 : 1;
+        const int cell = cellIndex(q, inW);
+        if (has(arrValue, cell, "arrValue")) arrValue[static_cast<size_t>(cell)] = !arrValue[static_cast<size_t>(cell)];
     }
     mLoadImg();
-    for (int v : arrValue)
-        if (!v) return;
+    for (bool on : arrValue)
+        if (!on) return;
     reportWin();
 }
 
@@ -74,7 +75,7 @@ void GS35::mLoadImg() {
         show(arrImage, i, arrValue[i] ? mS_On : mS_Off);
 }
 
-std::optional<std::vector<int>> GS35::pressesToLightAll(const std::vector<int>& start) const {
+std::optional<std::vector<int>> GS35::pressesToLightAll(const std::vector<bool>& start) const {
     // Switching is addition mod 2 and presses commute, so this is a linear system over GF(2):
     // one column per press (the cells it switches), one row per cell (whether it must change),
     // the last column the change wanted.
@@ -192,9 +193,8 @@ void GS36::checkData(DataCheck& check) const {
 
 void GS36::btnGames(int inB) {
     if (isWin || !has(arrImg, inB, "arrImg")) return;
-    int* v = at(arrValue, inB, "arrValue");
-    if (!v) return;
-    *v = *v ? 0 : 1;
+    if (!has(arrValue, inB, "arrValue")) return;
+    arrValue[static_cast<size_t>(inB)] = !arrValue[static_cast<size_t>(inB)];
     mLoadImg();
     if (solved()) reportWin();
 }
@@ -208,7 +208,7 @@ void GS36::mLoadImg() {
 bool GS36::solved() const {
     if (arrValue.size() < arrImg.size() || arrAnswer.size() < arrImg.size()) return false;
     for (size_t i = 0; i < arrImg.size(); ++i)
-        if ((arrValue[i] != 0) != (arrAnswer[i] != 0)) return false;
+        if (arrValue[i] != arrAnswer[i]) return false;
     return true;
 }
 

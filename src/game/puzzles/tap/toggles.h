@@ -6,8 +6,6 @@
 //         a row's last cell touches the next row's first); all on wins (level 51).
 //   GS36  the nonogram: a press fills or empties its cell; the authored picture wins
 //         (levels 36 and 42; GS42 is the same puzzle under its own name).
-// The on/off lists are integers, 0 off and anything else on; templates may write them as
-// true and false.
 
 #include <optional>
 #include <vector>
@@ -20,7 +18,7 @@ namespace game {
 class GS35 : public Puzzle {
 public:
     int inW = 0;
-    std::vector<int> arrValue;
+    std::vector<bool> arrValue;  // true = on
     std::vector<engine::Ref<engine::Image>> arrImage;
     engine::Picture mS_On, mS_Off;
     std::vector<engine::Vec2> arrDir;  // (column, row) offsets a press switches, each once, in order
@@ -34,7 +32,7 @@ public:
 
     // Cells to press once each (in any order) that switch the grid from `start` to all on;
     // nothing when no presses can.
-    std::optional<std::vector<int>> pressesToLightAll(const std::vector<int>& start) const;
+    std::optional<std::vector<int>> pressesToLightAll(const std::vector<bool>& start) const;
 };
 
 class GS51 : public Puzzle {
@@ -58,8 +56,8 @@ private:
 
 class GS36 : public Puzzle {
 public:
-    std::vector<int> arrValue;   // 0 empty, anything else filled
-    std::vector<int> arrAnswer;  // the picture to reach
+    std::vector<bool> arrValue;   // true = filled
+    std::vector<bool> arrAnswer;  // the picture to reach
     std::vector<engine::Ref<engine::Image>> arrImg;
 
     template <class Nonogram>
