@@ -4,8 +4,6 @@
 #include "game/puzzles/move/pegs.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,13 +17,6 @@ using Values = std::vector<int>;
 namespace {
 
 const char* const PICS[] = {"i/gs45_empty", "i/gs45_mark", "i/gs45_dot"};
-
-std::string readSolution(int level) {
-    std::ifstream f(std::string(TESSARINE_SOURCE_DIR) + "/tests/solutions/GS" + std::to_string(level) + ".txt");
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 class PegsTest : public testsupport::GameTest {
 protected:
@@ -191,10 +182,8 @@ TEST_F(PegsTest, DataCheckNamesWhatCannotBePlayed) {
 TEST_F(PegsTest, LevelsAreWonByTheirSolutionsFromTheStartAndAfterAReset) {
     for (int level : {45, 47}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        const std::string solution = readSolution(level);
-        ASSERT_FALSE(solution.empty());
         startLevel(level);
-        script(solution);
+        EXPECT_EQ(playSolution(level), (Sounds{"mSoundNumber", "mSoundPass"}));
         expectWonThenPanelAfter(4);
 
         engine::Object* o = startLevel(level);
@@ -220,7 +209,7 @@ TEST_F(PegsTest, LevelsAreWonByTheirSolutionsFromTheStartAndAfterAReset) {
         }
         ASSERT_TRUE(reset) << "the greedy line did not run into a dead end";
         EXPECT_EQ(b->arrValue, start);
-        script(solution);
+        EXPECT_EQ(playSolution(level), (Sounds{"mSoundNumber", "mSoundPass"}));
         expectWonThenPanelAfter(4);
     }
 }

@@ -4,8 +4,6 @@
 #include "game/puzzles/move/swipe.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +15,6 @@ using Sounds = std::vector<std::string>;
 using engine::Vec2;
 
 namespace {
-
-std::string readSolution(int level) {
-    std::ifstream f(std::string(TESSARINE_SOURCE_DIR) + "/tests/solutions/GS" + std::to_string(level) + ".txt");
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 struct Piece {
     Vec2 pos, exit;
@@ -240,7 +231,7 @@ TEST_F(SwipeTest, DataCheckNamesPiecesOffTheirCellsAndWrongSides) {
 // Level 38 through the pointer: its solution gathers the pieces, the win waits for the tick,
 // and a tap on the pause button just after a swipe is no second swipe.
 TEST_F(SwipeTest, LevelIsWonByItsSolutionAtTheTick) {
-    const std::string solution = readSolution(38);
+    const std::string solution = testsupport::solution(38);
     ASSERT_FALSE(solution.empty());
     engine::Object* level = startLevel(38);
     ASSERT_NE(level, nullptr);

@@ -5,9 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <queue>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,13 +90,6 @@ std::vector<int> solveTiles(const Board& start) {
         }
     }
     return {};
-}
-
-std::string readSolution(int level) {
-    std::ifstream f(std::string(TESSARINE_SOURCE_DIR) + "/tests/solutions/GS" + std::to_string(level) + ".txt");
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 class TilesTest : public testsupport::GameTest {
@@ -212,10 +203,9 @@ TEST_F(TilesTest, SeededStartsAreWonThroughTheCells) {
 
 // The kept solution replays on the seed it names, through the level's own cells.
 TEST_F(TilesTest, SolutionFileWinsItsSeed) {
-    const std::string solution = readSolution(8);
-    ASSERT_EQ(solution.rfind("# seed ", 0), 0u) << "the solution must name its seed first";
-    startSeeded(static_cast<unsigned>(std::stoul(solution.substr(7))));
-    script(solution);
+    ASSERT_EQ(testsupport::solution(8).rfind("# seed ", 0), 0u) << "the solution must name its seed first";
+    startLevel(8);
+    EXPECT_EQ(playSolution(8), Sounds{"mSoundPass"});
     expectWonThenPanelAfter(4);
 }
 
