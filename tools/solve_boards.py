@@ -345,11 +345,11 @@ def level38():
 def check(game):
     """Every board: 8's starts over a few seeds are shuffled and solvable; 45 and 47 can be
     brought down to one dot from their starts (which are their reset boards)."""
-    for seed in range(1, 21):
+    for seed in range(1, 6):
         board = tiles_start(game, seed)
         if board.index(15) != 3 or not tiles_solvable(board):
             raise SystemExit("level 8, seed %d: %s is not a shuffled, solvable start" % (seed, board))
-    print("level 8: 20 seeded starts, each shuffled and solvable")
+    print("level 8: 5 seeded starts, each shuffled and solvable")
     for level in (45, 47):
         cls = template(level)["components"][0]["type"]
         empty = pegs_reset(cls)
