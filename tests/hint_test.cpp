@@ -5,6 +5,7 @@
 
 #include "engine/ui.h"
 #include "game/level/game_hint.h"
+#include "game/puzzles/draw/cards.h"
 #include "support.h"
 
 using game::ControlData;
@@ -12,13 +13,6 @@ using game::GameHint;
 using CG = game::ControlGames;
 
 namespace {
-
-// Stands in for a puzzle that shows the bought hint on its own board.
-class HintProbe : public engine::Component, public game::HintListener {
-public:
-    void runLoadData() override { ++calls; }
-    int calls = 0;
-};
 
 class HintPanelTest : public testsupport::GameTest {
 protected:
@@ -153,14 +147,19 @@ TEST_F(HintPanelTest, SkippingTheLastLevelPlaysItAgain) {
 
 TEST_F(HintPanelTest, ThePuzzleHearsOfABoughtHintAtOnce) {
     prepare(26, CG::LEVEL_PLAY, 45);
-    auto game = std::make_unique<engine::Object>("GS26");
-    game->tag = CG::TAG_GAMES;
-    auto* probe = game->addComponent<HintProbe>();
-    engine::world().addRoot(std::move(game));
+    auto* table = find("Canvas/Level/GS26")->getComponent<game::GS26>();
+    ASSERT_NE(table, nullptr);
+    auto fixedCards = [table] {
+        int n = 0;
+        for (size_t i = 0; i < table->arrImage.size(); ++i) n += table->card(static_cast<int>(i))->fixed();
+        return n;
+    };
+    script("wait 1.1");
     openHint();
-    EXPECT_EQ(probe->calls, 0) << "opening the panel buys nothing";
+    EXPECT_EQ(fixedCards(), 0) << "opening the panel buys nothing";
     script("press BtnBuyHint");
-    EXPECT_EQ(probe->calls, 1);
+    // The cards of the first six kinds are fixed at once, with no reload.
+    EXPECT_EQ(fixedCards(), 2 * game::GS26::FIXED_KINDS);
     EXPECT_TRUE(onScreen("Same card twice."));
     EXPECT_EQ(CG::mLevel, 26);
     EXPECT_TRUE(panel()->activeSelf()) << "the level is not reloaded";
