@@ -162,6 +162,145 @@ def check_graph(game, level, seeds):
              round(100 * sum(x <= 7 for x in d) / len(d))))
 
 
+def no_dead_end(level, start, moves, goal):
+    """Every state reachable from start can still reach a goal: (states, dead ones)."""
+    seen = reachable(start, moves)
+    back = {}
+    for s in seen:
+        for _, n in moves(s):
+            back.setdefault(n, set()).add(s)
+    good = {s for s in seen if goal(s)}
+    todo = list(good)
+    while todo:
+        s = todo.pop()
+        for p in back.get(s, ()):
+            if p not in good:
+                good.add(p)
+                todo.append(p)
+    return seen, seen - good
+
+
+FRAME = 1 / 60
+DRAG_SECONDS = 0.2
+DRAG_FRAMES = 1 + round(DRAG_SECONDS * 60) + 1  # down, the moves, up
+
+
+class Pacer:
+    """Times the drags of a solution so that no piece is moved while it still glides: a
+    piece's next drag waits for the end of its last glide (the game drops such a move)."""
+
+    def __init__(self):
+        self.frame = 0
+        self.until = {}
+
+    def before(self, piece):
+        out = []
+        left = self.until.get(piece, 0) - self.frame
+        if left > 0:
+            seconds = (left + 2) / 60
+            out.append("wait %s" % ("%.2f" % seconds).rstrip("0").rstrip("."))
+            self.frame += round(seconds * 60)
+        return out
+
+    def moved(self, piece, distance, speed, frames=DRAG_FRAMES):
+        self.frame += frames
+        self.until[piece] = self.frame + int(distance / speed * 60) + 1
+
+
+def canvas_of(node, parent=(0.0, 0.0), scale=1.0):
+    """A node's centre in the level's frame (canvas units from the template's centre, y up)."""
+    x, y = node.get("pos", [0, 0])
+    return parent[0] + x * scale, parent[1] + y * scale
+
+
+def to_script(p):
+    """The level's frame (the template sits at the canvas centre) to script coordinates:
+    canvas units from the top-left, y down."""
+    return round(540 + p[0]), round(960 - p[1])
+
+
+# ---------------------------------------------------------------------------------------
+# Level 39: up to three balls roll on mW x mH until a wall, a ball or the edge stops them,
+# at most mW - 1 cells; each ball has its target cell.
+# ---------------------------------------------------------------------------------------
+
+def balls_level():
+    t = template(39)
+    gs = t["components"][0]
+    w, h = gs["mW"], gs["mH"]
+    walls = {(i % w, i // w) for i, c in enumerate(gs["arrMa"]) if c > 2}
+    start = tuple(tuple(int(v) for v in p) for p in gs["arrValue"])
+    answer = tuple(tuple(int(v) for v in p) for p in gs["arrAnswer"])
+    dirs = [tuple(int(v) for v in d) for d in gs["arrDir"]]
+    board = next(c for c in t["children"] if c["name"] == "Board")
+    holder = next(c for c in board["children"] if c["name"] == "Balls")
+    scale = board.get("scale", [1, 1])[0]
+    origin = canvas_of(holder, canvas_of(board), scale)
+
+    def centre(cell):
+        return to_script((origin[0] + (100 * cell[0] - 400) * scale,
+                          origin[1] + (100 * cell[1] - 300) * scale))
+
+    def roll(s, t, d):
+        cells = set(s[:t] + s[t + 1:])
+        x, y = s[t]
+        r = (x, y)
+        for i in range(1, w):
+            c = (x + d[0] * i, y + d[1] * i)
+            if not (0 <= c[0] < w and 0 <= c[1] < h):
+                continue
+            if c in walls or c in cells:
+                break
+            r = c
+        return r
+
+    def moves(s):
+        for t in range(len(s)):
+            for k, d in enumerate(dirs):
+                n = roll(s, t, d)
+                if n != s[t]:
+                    yield (t, k, abs(n[0] - s[t][0]) + abs(n[1] - s[t][1])), s[:t] + (n,) + s[t + 1:]
+
+    return start, answer, moves, centre, scale
+
+
+def level39():
+    start, answer, moves, centre, scale = balls_level()
+    line = bfs(start, moves, lambda s: s == answer)
+    if line is None:
+        raise SystemExit("level 39: the balls cannot reach their targets")
+    names = ["right", "left", "up", "down"]
+    step = [(1, 0), (-1, 0), (0, -1), (0, 1)]  # in script coordinates, y down
+    out = ["# %d rolls: each presses a ball and lets go 200 units to the side it rolls to"
+           % len(line),
+           "# (more than half a world unit, 96 canvas units); a ball is pressed again only once"
+           " it has stopped."]
+    pace = Pacer()
+    at = start
+    for (t, k, cells), nxt in line:
+        out += pace.before(t)
+        x, y = centre(at[t])
+        dx, dy = step[k]
+        out.append("drag %d %d %d %d %s  # ball %d %s, %d cell%s" % (
+            x, y, x + 200 * dx, y + 200 * dy, DRAG_SECONDS, t, names[k], cells,
+            "" if cells == 1 else "s"))
+        pace.moved(t, cells * 100, 800)
+        at = nxt
+    out.append("wait 0.6")
+    return out
+
+
+def check_balls():
+    start, answer, moves, _, _ = balls_level()
+    seen, dead = no_dead_end(39, start, moves, lambda s: s == answer)
+    line = bfs(start, moves, lambda s: s == answer)
+    if line is None or dead:
+        raise SystemExit("level 39: %s" % ("no solution" if line is None else
+                                           "%d dead ends, e.g. %s" % (len(dead), min(dead))))
+    print("level 39: %d positions reachable, none a dead end; solved in %d rolls"
+          % (len(seen), len(line)))
+
+
 # ---------------------------------------------------------------------------------------
 
 def main(argv):
@@ -174,10 +313,15 @@ def main(argv):
     if a.what == "check":
         for level in (20, 37):
             check_graph(a.game, level, list(range(1, a.seeds + 1)))
+        check_balls()
         return 0
     level = int(a.what)
     if level in EMPTY:
         print("\n".join(level_graph(a.game, level, a.seed)))
+        return 0
+    boards = {39: level39}
+    if level in boards:
+        print("\n".join(boards[level]()))
         return 0
     raise SystemExit("no board for %s" % a.what)
 
