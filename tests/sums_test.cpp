@@ -236,9 +236,9 @@ TEST_F(SumsTest, DataChecksNameAFaultyGrid) {
     const Case cases[] = {
         {"level 32 as authored", 32, [](nlohmann::json&) {}, ""},
         {"level 43 as authored", 43, [](nlohmann::json&) {}, ""},
-        {"a short list of cells", 32, [](nlohmann::json& c) { c["arrI"].erase(35); }, "field 'arrI': has 35 entries"},
+        {"a short list of cells", 32, [](nlohmann::json& c) { c["arrI"]["count"] = 35; }, "field 'arrI': has 35 entries"},
         {"three pictures", 43, [](nlohmann::json& c) { c["arrS"].erase(3); }, "field 'arrS': has 3 entries"},
-        {"a short list of flags", 32, [](nlohmann::json& c) { c["arrS_Answer"].erase(0); }, "arrS_Answer"},
+        {"a short list of flags", 43, [](nlohmann::json& c) { c["arrS_Answer"]["count"] = 63; }, "arrS_Answer"},
         {"the other level's width", 43, [](nlohmann::json& c) { c["numW"] = 6; c["numH"] = 6; }, "field 'numW': 6"},
         {"not square", 32, [](nlohmann::json& c) { c["numH"] = 5; }, "field 'numH': 5"},
     };
