@@ -123,7 +123,8 @@ void GS26::deal() {
         const int b = engine::world().randomRange(0, n);
         if (a != b) std::swap(arrValue[static_cast<size_t>(a)], arrValue[static_cast<size_t>(b)]);
     }
-    // The cards are children of this object and wake after it: they load the faces dealt here.
+    // The cards are children of this object and wake after it, with the faces dealt here; a
+    // card told its kind later takes the new face all the same.
     for (int i = 0; i < n; ++i)
         if (GS26Obj* c = card(i)) c->setID(arrValue[static_cast<size_t>(i)]);
 }
@@ -211,13 +212,9 @@ void GS26::checkData(DataCheck& check) const {
                     "has " + std::to_string(arrImage.size()) + " cards for " + std::to_string(n) + " kinds");
     check.refs(arrImage, "arrImage");
     for (size_t i = 0; i < arrImage.size(); ++i)
-        if (const engine::Image* img = arrImage[i].get()) {
+        if (const engine::Image* img = arrImage[i].get())
             if (!img->object().getComponent<GS26Obj>())
                 check.fault("arrImage[" + std::to_string(i) + "]", "carries no GS26Obj");
-            if (!img->object().isDescendantOf(&object()) || &img->object() == &object())
-                check.fault("arrImage[" + std::to_string(i) + "]",
-                            "is not below the table: it would wake before the deal and show no face");
-        }
     const engine::Picture back{GS26Obj::BACK_PICTURE};
     check.shownPictures(arrImage, "arrImage", [&back](size_t) { return &back; });
     engine::Vec2 size;
