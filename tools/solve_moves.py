@@ -302,6 +302,132 @@ def check_balls():
 
 
 # ---------------------------------------------------------------------------------------
+# Level 27: blocks slide on inW x inH as far as they can; the crate (block 0) must have its
+# reference cell at (1, 0). Cells are 200 x 124, cell (c, r) centred on (200c - 300, 124r - 224).
+# ---------------------------------------------------------------------------------------
+
+def expand(node):
+    """The copies of a node with a `repeat` of `with` values: [(name, pos, components)]."""
+    rep = node.get("repeat")
+    if not rep:
+        return [(node["name"], node.get("pos", [0, 0]), node.get("components", []))]
+    out = []
+    for k in range(rep["count"]):
+        values = {"i": k, "n": k + 1}
+        values.update({name: vals[k] for name, vals in rep.get("with", {}).items()})
+
+        def sub(v):
+            if isinstance(v, str):
+                m = re.fullmatch(r"\{(\w+)\}", v)
+                if m and m.group(1) in values:
+                    return values[m.group(1)]
+                return re.sub(r"\{(\w+)\}", lambda g: str(values.get(g.group(1), g.group(0))), v)
+            if isinstance(v, list):
+                return [sub(x) for x in v]
+            if isinstance(v, dict):
+                return {a: sub(b) for a, b in v.items()}
+            return v
+        out.append((sub(node["name"]), sub(node.get("pos", [0, 0])), sub(node.get("components", []))))
+    return out
+
+
+def blocks_level():
+    t = template(27)
+    gs = t["components"][0]
+    w, h = gs["inW"], gs["inH"]
+    dirs = [tuple(int(v) for v in d) for d in gs["arrDir"]]
+    board = next(c for c in t["children"] if c["name"] == "Board")
+    scale = board.get("scale", [1, 1])[0]
+    origin = canvas_of(board)
+    nodes = {}
+    for child in board["children"]:
+        for name, pos, comps in expand(child):
+            nodes["Board/" + name] = (pos, comps)
+    shapes, start, centres = [], [], []
+    for ref in gs["arrItem"]:
+        pos, comps = nodes[ref]
+        obj = next(c for c in comps if c["type"] == "GS27Obj")
+        off = obj["arrOffSet"]
+        px, py = pos[0] + off[0], pos[1] + off[1]
+        cell = (int((px + 400) / 200), int((py + 286) / 124))
+        if (200 * cell[0] - 300, 124 * cell[1] - 224) != (px, py):
+            raise SystemExit("level 27: %s does not stand on a cell's centre" % ref)
+        shapes.append(tuple(tuple(int(v) for v in d) for d in obj["arrPos"]))
+        start.append(cell)
+        # From the reference cell's centre to where the block is drawn (its centre).
+        centres.append((-off[0], -off[1]))
+
+    def at(i, cell):
+        """Script coordinates of block i's centre when its reference cell is `cell`."""
+        cx, cy = 200 * cell[0] - 300 + centres[i][0], 124 * cell[1] - 224 + centres[i][1]
+        return to_script((origin[0] + cx * scale, origin[1] + cy * scale))
+
+    def slide(s, a, d):
+        taken = set()
+        for i, m in enumerate(s):
+            if i != a:
+                taken.update((m[0] + o[0], m[1] + o[1]) for o in shapes[i])
+        m0 = s[a]
+        k = 1
+        while True:
+            c = (m0[0] + d[0] * k, m0[1] + d[1] * k)
+            cells = [(c[0] + o[0], c[1] + o[1]) for o in shapes[a]]
+            if not (0 <= c[0] < w and 0 <= c[1] < h) or any(
+                    not (0 <= x < w and 0 <= y < h) or (x, y) in taken for x, y in cells):
+                return (m0[0] + d[0] * (k - 1), m0[1] + d[1] * (k - 1))
+            k += 1
+
+    def moves(s):
+        for a in range(len(s)):
+            for k, d in enumerate(dirs):
+                n = slide(s, a, d)
+                if n != s[a]:
+                    yield (a, k, abs(n[0] - s[a][0]) * 200 + abs(n[1] - s[a][1]) * 124), \
+                        s[:a] + (n,) + s[a + 1:]
+
+    return tuple(start), moves, (lambda s: s[0] == (1, 0)), at, [n.split("/")[-1] for n in gs["arrItem"]]
+
+
+def level27():
+    start, moves, goal, at, names = blocks_level()
+    line = bfs(start, moves, goal)
+    if line is None:
+        raise SystemExit("level 27: the crate cannot reach the exit")
+    words = ["left", "right", "up", "down"]
+    step = [(-1, 0), (1, 0), (0, -1), (0, 1)]  # in script coordinates, y down
+    out = ["# %d slides: each presses a block on its centre and lets go 100 units that way"
+           % len(line),
+           "# (more than 0.2 world units, 38 canvas units); a block is pressed again only once it"
+           " has stopped.",
+           "# The crate wins at the next once-a-second look, so the last wait covers it."]
+    pace = Pacer()
+    s = start
+    for (a, k, dist), nxt in line:
+        out += pace.before(a)
+        x, y = at(a, s[a])
+        dx, dy = step[k]
+        cells = dist // 200 if k < 2 else dist // 124
+        out.append("drag %d %d %d %d %s  # %s %s, %d cell%s" % (
+            x, y, x + 100 * dx, y + 100 * dy, DRAG_SECONDS, names[a], words[k], cells,
+            "" if cells == 1 else "s"))
+        pace.moved(a, dist, 600)
+        s = nxt
+    out.append("wait 1.5")
+    return out
+
+
+def check_blocks():
+    start, moves, goal, _, _ = blocks_level()
+    seen, dead = no_dead_end(27, start, moves, goal)
+    line = bfs(start, moves, goal)
+    if line is None or dead:
+        raise SystemExit("level 27: %s" % ("no solution" if line is None else
+                                           "%d dead ends, e.g. %s" % (len(dead), min(dead))))
+    print("level 27: %d positions reachable, none a dead end; solved in %d slides"
+          % (len(seen), len(line)))
+
+
+# ---------------------------------------------------------------------------------------
 
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
@@ -314,12 +440,13 @@ def main(argv):
         for level in (20, 37):
             check_graph(a.game, level, list(range(1, a.seeds + 1)))
         check_balls()
+        check_blocks()
         return 0
     level = int(a.what)
     if level in EMPTY:
         print("\n".join(level_graph(a.game, level, a.seed)))
         return 0
-    boards = {39: level39}
+    boards = {27: level27, 39: level39}
     if level in boards:
         print("\n".join(boards[level]()))
         return 0

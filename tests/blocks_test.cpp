@@ -1,0 +1,245 @@
+// Block sliding, level 27: how a drag is read, how far a block slides, a gliding block
+// counted where it is going (by the other blocks and by the win), the data checks, and the
+// level won by its solution through the pointer.
+
+#include "game/puzzles/move/blocks.h"
+
+#include <string>
+#include <vector>
+
+#include "game/puzzles/kit.h"
+#include "support.h"
+
+using CG = game::ControlGames;
+using Sounds = std::vector<std::string>;
+using Cell = engine::Vec2;
+
+namespace {
+
+struct Block {
+    Cell cell;                 // its reference cell
+    std::vector<Cell> shape;   // its cells round the reference cell
+};
+
+class BlocksTest : public testsupport::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        open("SceneGames", 1);
+    }
+    // A w x h grid with blocks K0, K1 ... straight under the fixture's root (the canvas,
+    // unscaled); each block stands on its reference cell's centre (no offset).
+    game::GS27* board(int w, int h, const std::vector<Block>& blocks, nlohmann::json extra = nlohmann::json::object()) {
+        nlohmann::json kids = nlohmann::json::array(), refs = nlohmann::json::array();
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const engine::Vec2 p = game::GS27::getConvertMaToPoint(blocks[i].cell);
+            nlohmann::json shape = nlohmann::json::array();
+            for (const Cell& c : blocks[i].shape) shape.push_back({c.x, c.y});
+            kids.push_back({{"name", "K" + std::to_string(i)},
+                            {"pos", {p.x, p.y}},
+                            {"size", {190, 114}},
+                            {"components",
+                             {{{"type", "Image"}, {"picture", "i/gs27_box"}},
+                              {{"type", "GS27Obj"}, {"arrOffSet", {0, 0}}, {"arrPos", shape}},
+                              {{"type", "EventTrigger"},
+                               {"onPointerDown", {{"target", ""}, {"call", "GS27.setDrag"}, {"arg", i}}},
+                               {"onPointerUp", {{"target", ""}, {"call", "GS27.setDragUp"}, {"arg", i}}}}}}});
+            refs.push_back("K" + std::to_string(i));
+        }
+        nlohmann::json gs = {{"type", "GS27"},
+                             {"inW", w},
+                             {"inH", h},
+                             {"arrItem", refs},
+                             {"arrValue", std::vector<int>(static_cast<size_t>(w * h), 0)},
+                             {"arrDir", {{-1, 0}, {1, 0}, {0, 1}, {0, -1}}}};
+        gs.update(extra);
+        engine::Object* root = addFixture(gs, kids);
+        return root ? root->getComponent<game::GS27>() : nullptr;
+    }
+    static std::string at(Cell c, float dx = 0, float dy = 0) {
+        const engine::Vec2 p = game::GS27::getConvertMaToPoint(c);
+        return std::to_string(540 + p.x + dx) + " " + std::to_string(960 - p.y - dy);
+    }
+    // Presses on cell c and lets go (dx, dy) canvas units away, y up.
+    void drag(Cell c, float dx, float dy) {
+        script("down " + at(c) + "\nmove " + at(c, dx / 2, dy / 2) + "\nup " + at(c, dx, dy));
+    }
+    static Cell cellOf(game::GS27* gs, int i) {
+        return game::GS27::getConvertPoToMa(gs->arrItem[static_cast<size_t>(i)]->getPoint());
+    }
+    void drop(game::GS27* gs) {
+        engine::world().destroy(&gs->object());
+        frames(1);
+    }
+};
+
+const std::vector<Cell> ONE = {{0, 0}};
+
+// A drag is read from press to release: strictly beyond 0.2 world units (38.4 canvas units)
+// along its longer axis, a tie read as vertical; a shorter one is silent and moves nothing.
+TEST_F(BlocksTest, ADragSlidesTheBlockBeyondAFifthOfAWorldUnit) {
+    struct Case {
+        float dx, dy;
+        Cell to;  // from (1, 1) on an empty 4 x 4 grid
+    };
+    const Case cases[] = {
+        {36, 0, {1, 1}},   {-30, 20, {1, 1}}, {0, -37, {1, 1}},  {41, 10, {3, 1}},
+        {-41, 30, {0, 1}}, {20, 41, {1, 3}},  {-5, -41, {1, 0}}, {60, 60, {1, 3}}, {-60, -60, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+        game::GS27* gs = board(4, 4, {{{1, 1}, ONE}});
+        ASSERT_NE(gs, nullptr);
+        drag({1, 1}, c.dx, c.dy);
+        EXPECT_EQ(sounds(), c.to == Cell(1, 1) ? Sounds{} : Sounds{"mSoundButton"});
+        frames(80);
+        EXPECT_EQ(cellOf(gs, 0), c.to);
+        drop(gs);
+    }
+}
+
+// A slide goes the whole way, to the edge or the next block; a block that cannot step stays
+// and still clicks; a block's cells must all find room; cells of other blocks off the grid
+// block nothing.
+TEST_F(BlocksTest, ABlockSlidesAsFarAsItsCellsFindRoom) {
+    // 4 x 4: a 2 x 2 crate at (0, 0); a bar of two at (3, 2)-(3, 3); a box at (2, 0); and a
+    // block at (0, 3) with a second cell off the grid at (-1, 3).
+    const std::vector<Block> blocks = {
+        {{0, 0}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+        {{3, 2}, {{0, 0}, {0, 1}}},
+        {{2, 0}, ONE},
+        {{0, 3}, {{0, 0}, {-1, 0}}},
+    };
+    struct Case {
+        int block, dir;
+        Cell to;
+    };
+    const Case cases[] = {
+        {0, 1, {0, 0}},  // right: the box at (2, 0) is in the way at once
+        {0, 2, {0, 1}},  // up: one row, then the block at (0, 3)
+        {2, 1, {3, 0}},  // the box right, to the edge
+        {2, 2, {2, 3}},  // the box up the free column, three cells
+        {1, 3, {3, 0}},  // the bar down: both its cells must be free
+        {3, 1, {2, 3}},  // right: its cell off the grid goes along; the bar stops it
+        {3, 0, {0, 3}},  // left: its own cell off the grid blocks it
+        {2, 0, {2, 0}},  // the box left into the crate: stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("block " + std::to_string(c.block) + " direction " + std::to_string(c.dir));
+        game::GS27* gs = board(4, 4, blocks);
+        ASSERT_NE(gs, nullptr);
+        gs->moveItemDir(c.block, c.dir);
+        EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
+        frames(120);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(cellOf(gs, i), i == c.block ? c.to : blocks[static_cast<size_t>(i)].cell) << "block " << i;
+        drop(gs);
+    }
+}
+
+// While a block glides, the other blocks and the win count it on the cell it is going to. A
+// quick drag cannot land a block on a gliding block's landing cell, the crate passing over
+// the exit is no win, and a drag of the gliding block itself clicks and changes nothing.
+TEST_F(BlocksTest, AGlidingBlockCountsWhereItIsGoing) {
+    // 4 x 2: the crate (block 0, one cell) at (0, 0), a box at (3, 1).
+    game::GS27* gs = board(4, 2, {{{0, 0}, ONE}, {{3, 1}, ONE}});
+    ASSERT_NE(gs, nullptr);
+    gs->moveItemDir(0, 1);  // right, to (3, 0): 600 units, a second of gliding
+    frames(18);             // drawn inside (1, 0) now, the exit
+    EXPECT_EQ(game::GS27::getConvertPoToMa(gs->arrItem[0]->getPoint()), Cell(1, 0));
+    gs->checkWin();
+    EXPECT_FALSE(gs->isWin);
+    gs->moveItemDir(1, 3);  // the box down onto (3, 0), where the crate is going: blocked
+    gs->moveItemDir(0, 0);  // the crate itself, still gliding: nothing
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundButton", "mSoundButton"}));
+    frames(60);
+    EXPECT_EQ(cellOf(gs, 0), Cell(3, 0));
+    EXPECT_EQ(cellOf(gs, 1), Cell(3, 1));
+    // Back left to the edge, through the exit again: still no win, ever, on the way.
+    gs->moveItemDir(0, 0);
+    for (int f = 0; f < 70; ++f) {
+        frames(1);
+        gs->checkWin();
+        ASSERT_FALSE(gs->isWin) << "frame " << f;
+    }
+    EXPECT_EQ(cellOf(gs, 0), Cell(0, 0));
+}
+
+// The crate arrived at the exit wins at the next once-a-second look, not at the slide; then
+// the board takes no drag and is silent.
+TEST_F(BlocksTest, TheWinComesAtTheNextTick) {
+    game::GS27* gs = board(4, 1, {{{3, 0}, ONE}, {{0, 0}, ONE}});
+    ASSERT_NE(gs, nullptr);
+    frames(30);             // half a second into the first second
+    gs->moveItemDir(0, 0);  // left to (1, 0), stopped by the box at (0, 0)
+    frames(20);
+    EXPECT_FALSE(gs->isWin);
+    frames(12);  // the tick at one second
+    EXPECT_TRUE(gs->isWin);
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundPass"}));
+    drag({1, 0}, 100, 0);
+    EXPECT_TRUE(sounds().empty());
+    frames(60);
+    EXPECT_EQ(cellOf(gs, 0), Cell(1, 0));
+}
+
+// Level 27's kept solution, drags from its start: not won before the last slide, won at the
+// tick after it; a drag after the win changes nothing; the panel follows.
+TEST_F(BlocksTest, SolutionWinsThroughThePointer) {
+    engine::Object* o = startLevel(27);
+    ASSERT_NE(o, nullptr);
+    auto* gs = o->getComponent<game::GS27>();
+    EXPECT_EQ(playSolution(27), (Sounds{"mSoundButton", "mSoundPass"}));
+    EXPECT_EQ(cellOf(gs, 0), Cell(1, 0));
+    // The crate, left: the two cells beside it are free, so a live board would slide it.
+    const engine::Vec2 before = gs->arrItem[0]->object().anchoredPosition;
+    script("drag 540 1238 440 1238 0.2");
+    EXPECT_TRUE(sounds().empty());
+    script("wait 1");
+    EXPECT_EQ(gs->arrItem[0]->object().anchoredPosition, before);
+    expectWonThenPanelAfter(3);
+}
+
+TEST_F(BlocksTest, DataCheckNamesBlocksOffTheirCellsOrOnEachOther) {
+    struct Case {
+        const char* what;
+        std::vector<Block> blocks;
+        nlohmann::json extra;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"sound", {{{0, 0}, {{0, 0}, {1, 0}}}, {{2, 2}, ONE}}, nlohmann::json::object(), {}},
+        {"two blocks on one cell", {{{0, 0}, {{0, 0}, {1, 0}}}, {{1, 0}, ONE}}, nlohmann::json::object(), {"arrItem[1]"}},
+        {"a cell off the grid", {{{3, 3}, {{0, 0}, {0, 1}}}}, nlohmann::json::object(), {"arrItem[0]"}},
+        {"directions out of order", {{{0, 0}, ONE}}, {{"arrDir", {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}}, {"arrDir"}},
+        {"a short occupancy grid", {{{0, 0}, ONE}}, {{"arrValue", {0, 0, 0}}}, {"arrValue"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::GS27* gs = board(4, 4, c.blocks, c.extra);
+        ASSERT_NE(gs, nullptr);
+        game::DataCheck check("fixture");
+        gs->checkData(check);
+        ASSERT_EQ(check.faults().size(), c.faults.size()) << (check.ok() ? "" : check.faults().front());
+        for (size_t i = 0; i < c.faults.size(); ++i)
+            EXPECT_NE(check.faults()[i].find("'" + c.faults[i] + "'"), std::string::npos) << check.faults()[i];
+        drop(gs);
+    }
+    // An offset that does not reach a cell's centre.
+    game::GS27* gs = board(4, 4, {{{1, 1}, ONE}});
+    ASSERT_NE(gs, nullptr);
+    gs->arrItem[0]->arrOffSet = {40, 0};
+    game::DataCheck off("fixture");
+    gs->checkData(off);
+    ASSERT_EQ(off.faults().size(), 1u);
+    EXPECT_NE(off.faults()[0].find("no cell's centre"), std::string::npos) << off.faults()[0];
+    drop(gs);
+
+    engine::Object* o = startLevel(27);
+    ASSERT_NE(o, nullptr);
+    game::DataCheck real("p/GS27");
+    o->getComponent<game::GS27>()->checkData(real);
+    EXPECT_TRUE(real.ok()) << real.faults().front();
+}
+
+}  // namespace
