@@ -212,18 +212,48 @@ void printHelp(const AppConfig& c) {
     for (const AppOption& o : c.options) line(o.name + (o.valueName.empty() ? "" : " " + o.valueName), o.help);
 }
 
-struct Parsed {
+// The frame of a window, from a position in window points.
+Vec2 toOutput(SDL_Window* window, int x, int y) {
+    int ww, wh;
+    SDL_GetWindowSize(window, &ww, &wh);
+    return Vec2{x * viewport().outputWidth / static_cast<float>(std::max(1, ww)),
+                y * viewport().outputHeight / static_cast<float>(std::max(1, wh))};
+}
+
+}  // namespace
+
+struct App::State {
+    explicit State(AppConfig c) : config(std::move(c)) {}
+    AppConfig config;
+    std::string argv0;
+    // The command line.
     bool headless = false, checkAssetsOnly = false;
     std::string script, dataDir, scene, now = "2026-01-01 09:00", assets;
     unsigned seed = 0;
     bool seedGiven = false;
+    std::vector<std::pair<const AppOption*, std::string>> gameOptions;
+    // Set up.
+    bool playing = false;  // the first scene was loaded: the store is saved at the end
+    std::unique_ptr<Automation> automation;
+    std::ifstream scriptFile;
+    std::istream* scriptIn = nullptr;
+    int framesLeft = 60;  // headless with no script
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    bool vsync = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    Uint64 last = 0;
+    bool quitRequested = false;
 };
 
-}  // namespace
+App::App(AppConfig config) : s_(std::make_unique<State>(std::move(config))) {}
+App::~App() = default;
 
-int runApp(AppConfig config, int argc, char** argv) {
-    Parsed p;
-    std::vector<std::pair<const AppOption*, std::string>> gameOptions;
+std::optional<int> App::parse(int argc, char** argv) {
+    State& p = *s_;
+    const AppConfig& config = p.config;
+    p.argv0 = argc > 0 ? argv[0] : "";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -281,14 +311,52 @@ int runApp(AppConfig config, int argc, char** argv) {
                 return 2;
             }
             if (!found->valueName.empty() && !value(v)) return 2;
-            gameOptions.push_back({found, found->valueName.empty() ? "" : v});
+            p.gameOptions.push_back({found, found->valueName.empty() ? "" : v});
         }
     }
     if (!p.script.empty() && !p.headless) {
         std::cerr << config.name << ": --script runs only with --headless\n";
         return 2;
     }
+    return std::nullopt;
+}
 
+namespace {
+
+// The window, its renderer and the output size; false (having said why) when there is none.
+bool openWindow(const AppConfig& config, SDL_Window*& window, SDL_Renderer*& sdlRenderer, bool& vsync) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    window = SDL_CreateWindow("Tessarine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "\n";
+        return false;
+    }
+    sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) {
+        logInfo("no accelerated renderer (%s); drawing in software", SDL_GetError());
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer) {
+        std::cerr << config.name << ": cannot draw: " << SDL_GetError() << "\n";
+        return false;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(sdlRenderer, &info);
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    renderer().attach(sdlRenderer);
+    int w, h;
+    SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
+    viewport().setOutputSize(w, h);
+    return true;
+}
+
+}  // namespace
+
+std::optional<int> App::init() {
+    State& p = *s_;
+    const AppConfig& config = p.config;
     // Data folder: the user's, unless told otherwise.
     std::string dataDir = p.dataDir;
     if (dataDir.empty()) {
@@ -302,15 +370,12 @@ int runApp(AppConfig config, int argc, char** argv) {
         logWarn("the data folder %s cannot be made; progress stays in memory", dataDir.c_str());
         dataDir.clear();
     }
-    const std::string assets = p.assets.empty() ? findAssetRoot(argv[0]) : p.assets;
+    const std::string assets = p.assets.empty() ? findAssetRoot(p.argv0.c_str()) : p.assets;
 
     if (p.checkAssetsOnly) {
         HeadlessSetup hs{assets, "", 1, p.now};
         if (!startHeadless(hs)) return 1;
-        const int faults = checkAssets(true, config.assetChecks);
-        stopHeadless();
-        SDL_Quit();
-        return faults == 0 ? 0 : 1;
+        return checkAssets(true, config.assetChecks) == 0 ? 0 : 1;
     }
 
     if (p.headless) {
@@ -329,7 +394,7 @@ int runApp(AppConfig config, int argc, char** argv) {
         setClockSystem();
         world().seed(p.seedGiven ? p.seed : static_cast<unsigned>(SDL_GetTicks64() ^ static_cast<unsigned>(time(nullptr))));
     }
-    for (auto& [opt, v] : gameOptions) {
+    for (auto& [opt, v] : p.gameOptions) {
         const std::string err = opt->apply(v);
         if (!err.empty()) {
             std::cerr << config.name << ": " << opt->name << ": " << err << "\n";
@@ -338,12 +403,7 @@ int runApp(AppConfig config, int argc, char** argv) {
     }
     // A mode that only answers (a listing) needs neither a window nor a sound device.
     if (config.alternateRun)
-        if (auto code = config.alternateRun()) {
-            stopHeadless();
-            setStore(nullptr);
-            SDL_Quit();
-            return *code;
-        }
+        if (auto code = config.alternateRun()) return *code;
     if (!p.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "\n";
@@ -363,137 +423,124 @@ int runApp(AppConfig config, int argc, char** argv) {
     if (config.beforeFirstScene) config.beforeFirstScene(first);
     world().boot(config.bootTemplate);
     world().loadScene(first);
+    p.playing = true;
 
-    int exitCode = 0;
     if (p.headless) {
         world().step(0);  // the first scene loads at the end of frame 0
         if (!p.script.empty()) {
-            Automation automation(config);
             if (p.script == "-") {
-                exitCode = automation.run(std::cin, std::cout, std::cerr);
+                p.scriptIn = &std::cin;
             } else {
-                std::ifstream in(p.script);
-                if (!in) {
+                p.scriptFile.open(p.script);
+                if (!p.scriptFile) {
                     std::cerr << config.name << ": cannot read the script '" << p.script << "'\n";
-                    exitCode = 2;
-                } else {
-                    exitCode = automation.run(in, std::cout, std::cerr);
+                    return 2;
                 }
+                p.scriptIn = &p.scriptFile;
             }
-        } else {
-            runFrames(60);
+            p.automation = std::make_unique<Automation>(p.config);
         }
-        store().save();
-        stopHeadless();
-        setAudio(nullptr);
-        SDL_Quit();
-        return exitCode;
+        return std::nullopt;
     }
+    if (!openWindow(config, p.window, p.sdlRenderer, p.vsync)) return 1;
+    p.last = SDL_GetPerformanceCounter();
+    return std::nullopt;
+}
 
-    // ---- the window
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    SDL_Window* window = SDL_CreateWindow("Tessarine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "\n";
-        return 1;
-    }
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer) {
-        logInfo("no accelerated renderer (%s); drawing in software", SDL_GetError());
-        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!sdlRenderer) {
-        std::cerr << config.name << ": cannot draw: " << SDL_GetError() << "\n";
-        return 1;
-    }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(sdlRenderer, &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    renderer().attach(sdlRenderer);
-    auto updateOutput = [&] {
-        int w, h;
-        SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
-        viewport().setOutputSize(w, h);
-    };
-    updateOutput();
-    auto toOutput = [&](int x, int y) {
-        int ww, wh;
-        SDL_GetWindowSize(window, &ww, &wh);
-        return Vec2{x * viewport().outputWidth / static_cast<float>(std::max(1, ww)),
-                    y * viewport().outputHeight / static_cast<float>(std::max(1, wh))};
-    };
-    bool running = true;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateOutput();
-                    break;
-                case SDL_KEYDOWN:
-                    if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input().queueBack();
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    // Mouse events that SDL makes from touches are dropped: the finger events count.
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                    input().queuePointer(e.type == SDL_MOUSEBUTTONDOWN ? Input::Change::Down : Input::Change::Up,
-                                         toOutput(e.button.x, e.button.y));
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                    input().queuePointer(Input::Change::Move, toOutput(e.motion.x, e.motion.y));
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    const Vec2 at{e.tfinger.x * viewport().outputWidth, e.tfinger.y * viewport().outputHeight};
-                    if (e.type == SDL_FINGERDOWN && !fingerDown) {
-                        fingerDown = true;
-                        finger = e.tfinger.fingerId;
-                        input().queuePointer(Input::Change::Down, at);
-                    } else if (fingerDown && e.tfinger.fingerId == finger) {
-                        if (e.type == SDL_FINGERUP) fingerDown = false;
-                        input().queuePointer(e.type == SDL_FINGERUP ? Input::Change::Up : Input::Change::Move, at);
-                    }
-                    break;
-                }
-                case SDL_APP_WILLENTERBACKGROUND:
-                    audio().setPaused(true);
-                    store().save();
-                    break;
-                case SDL_APP_DIDENTERFOREGROUND: audio().setPaused(false); break;
-                default: break;
+void App::event(const SDL_Event& e) {
+    State& p = *s_;
+    switch (e.type) {
+        case SDL_QUIT: p.quitRequested = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && p.sdlRenderer) {
+                int w, h;
+                SDL_GetRendererOutputSize(p.sdlRenderer, &w, &h);
+                viewport().setOutputSize(w, h);
             }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input().queueBack();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Mouse events that SDL makes from touches are dropped: the finger events count.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            input().queuePointer(e.type == SDL_MOUSEBUTTONDOWN ? Input::Change::Down : Input::Change::Up,
+                                 toOutput(p.window, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            input().queuePointer(Input::Change::Move, toOutput(p.window, e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 at{e.tfinger.x * viewport().outputWidth, e.tfinger.y * viewport().outputHeight};
+            if (e.type == SDL_FINGERDOWN && !p.fingerDown) {
+                p.fingerDown = true;
+                p.finger = e.tfinger.fingerId;
+                input().queuePointer(Input::Change::Down, at);
+            } else if (p.fingerDown && e.tfinger.fingerId == p.finger) {
+                if (e.type == SDL_FINGERUP) p.fingerDown = false;
+                input().queuePointer(e.type == SDL_FINGERUP ? Input::Change::Up : Input::Change::Move, at);
+            }
+            break;
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = std::min(0.1, (now - last) / freq);
-        last = now;
-        world().step(dt);
-        renderFrame();
-        if (!vsync) {
-            // Without a real vsync the loop would spin: cap it near 60 frames a second.
-            const double spent = (SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-        }
+        case SDL_APP_WILLENTERBACKGROUND:
+            audio().setPaused(true);
+            store().save();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND: audio().setPaused(false); break;
+        default: break;
     }
-    store().save();
-    world().clear();
-    renderer().detach();
-    resources().clear();
-    SDL_DestroyRenderer(sdlRenderer);
-    SDL_DestroyWindow(window);
+}
+
+std::optional<int> App::iterate() {
+    State& p = *s_;
+    if (p.headless) {
+        if (p.automation) return p.automation->step(*p.scriptIn, std::cout, std::cerr);
+        if (p.framesLeft <= 0) return 0;
+        --p.framesLeft;
+        runFrames(1);
+        return std::nullopt;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) event(e);
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = std::min(0.1, (now - p.last) / freq);
+    p.last = now;
+    world().step(dt);
+    renderFrame();
+    if (!p.vsync) {
+        // Without a real vsync the loop would spin: cap it near 60 frames a second.
+        const double spent = (SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    }
+    return p.quitRequested ? std::optional<int>(0) : std::nullopt;
+}
+
+int App::quit(int code) {
+    State& p = *s_;
+    if (p.playing) store().save();
+    p.automation.reset();
+    stopHeadless();  // the world, the renderer, what was read and the store, in a window too
+    if (p.sdlRenderer) SDL_DestroyRenderer(p.sdlRenderer);
+    if (p.window) SDL_DestroyWindow(p.window);
+    p.sdlRenderer = nullptr;
+    p.window = nullptr;
     setAudio(nullptr);
-    setStore(nullptr);
     SDL_Quit();
-    return exitCode;
+    sdlStarted = false;
+    return code;
+}
+
+int runApp(AppConfig config, int argc, char** argv) {
+    App app(std::move(config));
+    if (auto code = app.parse(argc, argv)) return *code;
+    std::optional<int> code = app.init();
+    while (!code) code = app.iterate();
+    return app.quit(*code);
 }
 
 }  // namespace engine

@@ -3,11 +3,14 @@
 // through which the game adds its own options, script commands and state.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+union SDL_Event;
 
 namespace engine {
 
@@ -19,11 +22,16 @@ struct AppOption {
     std::function<std::string(const std::string& value)> apply;
 };
 
+// A command of the automation script; the engine's own (wait, press, state...) and the game's
+// sit in one table.
 struct ScriptCommand {
     std::string name;
     std::string usage;
     // Returns an error message, or "" when it ran.
     std::function<std::string(const std::vector<std::string>& args)> run;
+    // How many words may follow the name; the table answers "usage: ..." to any other count.
+    // A command that counts its own words (-1) has its usage added to its other errors.
+    int minArgs = -1, maxArgs = -1;
 };
 
 // A check the game adds to --check-assets, run after the engine's own on the same assets:
@@ -70,6 +78,34 @@ void renderFrame();
 // the number of faults.
 int checkAssets(bool verbose, const std::vector<AssetCheck>& extra = {});
 
+// The application in the steps of a platform whose main loop calls the game back once a
+// frame (a browser, a phone's activity): read the command line, set up (headless or a
+// window) and load the first scene, then one iteration at a time, then shut down. Each of
+// the first three gives an exit code when the run ends there; quit() follows whatever set-up
+// was made, even a failed one.
+class App {
+public:
+    explicit App(AppConfig config);
+    ~App();
+    // The command line; an exit code for --help, --version or a bad option.
+    std::optional<int> parse(int argc, char** argv);
+    // The runtime, headless or in a window; the game's options; the first scene. An exit code
+    // when the run ends here: --check-assets, a mode that only answers, a fault.
+    std::optional<int> init();
+    // One iteration. Headless: one line of the script (with none, one of 60 frames). In a
+    // window: the events waiting, one frame and its drawing. An exit code when the run ends.
+    std::optional<int> iterate();
+    // One event of the platform (iterate() passes those it finds waiting).
+    void event(const SDL_Event& e);
+    // Saves the progress when the game was played and lets go of everything; returns `code`.
+    int quit(int code);
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+// Parses, sets up, iterates until the run ends and shuts down: the desktop's main loop.
 int runApp(AppConfig config, int argc, char** argv);
 
 // Finds the assets: beside the binary, installed, or in the source tree.

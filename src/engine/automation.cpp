@@ -154,136 +154,192 @@ json Automation::state(const AppConfig& config) {
     return s;
 }
 
-std::string Automation::runLine(const std::string& raw, std::ostream& out, bool& quit) {
-    std::string line = raw;
-    if (size_t hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
-    const std::vector<std::string> a = split(line);
-    if (a.empty()) return "";
-    const std::string& cmd = a[0];
-    auto need = [&](size_t n, const char* usage) -> std::string {
-        if (a.size() != n + 1) return std::string("usage: ") + usage;
-        return "";
-    };
-    auto point = [&](size_t i, Vec2& p) -> std::string {
+Automation::Automation(const AppConfig& config) : config_(config), commands_(builtins()) {
+    commands_.insert(commands_.end(), config.commands.begin(), config.commands.end());
+}
+
+std::vector<ScriptCommand> Automation::builtins() {
+    using Args = std::vector<std::string>;
+    auto point = [](const Args& a, size_t i, Vec2& p) -> std::string {
         if (!toFloat(a[i], p.x) || !toFloat(a[i + 1], p.y)) return "'" + a[i] + " " + a[i + 1] + "' is not a point";
         return "";
     };
-    if (cmd == "wait") {
-        if (auto e = need(1, "wait SECONDS"); !e.empty()) return e;
-        float s;
-        if (!toFloat(a[1], s) || s < 0) return "'" + a[1] + "' is not a number of seconds";
-        runFrames(static_cast<int>(std::lround(s * 60)));
-    } else if (cmd == "frames") {
-        if (auto e = need(1, "frames N"); !e.empty()) return e;
-        long n;
-        if (!toInt(a[1], n) || n < 0) return "'" + a[1] + "' is not a number of frames";
-        runFrames(static_cast<int>(n));
-    } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
-        if (auto e = need(2, (cmd + " X Y").c_str()); !e.empty()) return e;
-        Vec2 p;
-        if (auto e = point(1, p); !e.empty()) return e;
-        const Vec2 s = scriptToScreen(p);
-        if (cmd == "tap") {
-            input().queuePointer(Input::Change::Down, s);
+    auto pointer = [point](Input::Change change) {
+        return [point, change](const Args& a) {
+            Vec2 p;
+            if (auto e = point(a, 0, p); !e.empty()) return e;
+            input().queuePointer(change, scriptToScreen(p));
             runFrames(1);
-            input().queuePointer(Input::Change::Up, s);
-            runFrames(1);
-        } else {
-            input().queuePointer(cmd == "down" ? Input::Change::Down : cmd == "move" ? Input::Change::Move : Input::Change::Up, s);
-            runFrames(1);
-        }
-    } else if (cmd == "drag") {
-        if (a.size() != 5 && a.size() != 6) return "usage: drag X1 Y1 X2 Y2 [SECONDS]";
-        Vec2 p1, p2;
-        if (auto e = point(1, p1); !e.empty()) return e;
-        if (auto e = point(3, p2); !e.empty()) return e;
-        float secs = 0.3f;
-        if (a.size() == 6 && (!toFloat(a[5], secs) || secs < 0)) return "'" + a[5] + "' is not a number of seconds";
-        const int steps = std::max(1, static_cast<int>(std::lround(secs * 60)));
-        input().queuePointer(Input::Change::Down, scriptToScreen(p1));
-        runFrames(1);
-        for (int i = 1; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / steps;
-            input().queuePointer(Input::Change::Move, scriptToScreen(p1 + (p2 - p1) * t));
-            runFrames(1);
-        }
-        input().queuePointer(Input::Change::Up, scriptToScreen(p2));
-        runFrames(1);
-    } else if (cmd == "press") {
-        if (auto e = need(1, "press NAME"); !e.empty()) return e;
-        auto found = world().findByPathSuffix(a[1], true);
-        if (found.empty()) return "no active object '" + a[1] + "'";
-        if (found.size() > 1) {
-            std::string list;
-            for (Object* o : found) list += (list.empty() ? "" : ", ") + o->path();
-            return "'" + a[1] + "' matches several active objects: " + list;
-        }
-        Object* target = found.front();
-        const Vec2 c = target->canvasMatrix().apply({target->left() + target->size.x / 2, target->bottom() + target->size.y / 2});
-        const Vec2 s = viewport().canvasToScreen(c);
-        Object* hit = input().raycast(s);
-        if (!hit || !(hit->isDescendantOf(target) || target->isDescendantOf(hit)))
-            return "the centre of '" + target->path() + "' is covered by " + (hit ? "'" + hit->path() + "'" : std::string("nothing that takes touches"));
-        input().queuePointer(Input::Change::Down, s);
-        runFrames(1);
-        input().queuePointer(Input::Change::Up, s);
-        runFrames(1);
-    } else if (cmd == "back") {
-        if (auto e = need(0, "back"); !e.empty()) return e;
-        input().queueBack();
-        runFrames(1);
-    } else if (cmd == "load") {
-        if (auto e = need(1, "load SCENE"); !e.empty()) return e;
-        world().loadScene(a[1]);
-        runFrames(1);
-        if (world().sceneName() != a[1]) return "no scene '" + a[1] + "'";
-    } else if (cmd == "store") {
-        if (auto e = need(2, "store KEY VALUE"); !e.empty()) return e;
-        long v;
-        if (!toInt(a[2], v) || v < INT32_MIN || v > INT32_MAX) return "'" + a[2] + "' is not a 32-bit integer";
-        store().setInt(a[1], static_cast<int32_t>(v));
-        if (!store().save()) return "the store could not be saved";
-    } else if (cmd == "state") {
-        if (auto e = need(0, "state"); !e.empty()) return e;
-        out << state(config_).dump() << std::endl;
-    } else if (cmd == "inspect") {
-        if (auto e = need(1, "inspect NAME"); !e.empty()) return e;
-        json j = inspect(a[1]);
-        if (j.is_null()) return "no object '" + a[1] + "'";
-        out << j.dump() << std::endl;
-    } else if (cmd == "screenshot") {
-        if (auto e = need(1, "screenshot FILE"); !e.empty()) return e;
-        if (!saveScreenshot(a[1])) return "cannot write '" + a[1] + "'";
-    } else if (cmd == "quit") {
-        if (auto e = need(0, "quit"); !e.empty()) return e;
-        quit = true;
-    } else {
-        for (const ScriptCommand& c : config_.commands)
-            if (c.name == cmd) {
-                std::vector<std::string> args(a.begin() + 1, a.end());
-                std::string e = c.run(args);
-                if (!e.empty() && e.rfind("usage", 0) != 0 && !c.usage.empty()) e += " (usage: " + c.usage + ")";
-                return e;
-            }
-        return "unknown command '" + cmd + "'";
+            return std::string();
+        };
+    };
+    return {
+        {"wait", "wait SECONDS",
+         [](const Args& a) -> std::string {
+             float s;
+             if (!toFloat(a[0], s) || s < 0) return "'" + a[0] + "' is not a number of seconds";
+             runFrames(static_cast<int>(std::lround(s * 60)));
+             return "";
+         },
+         1, 1},
+        {"frames", "frames N",
+         [](const Args& a) -> std::string {
+             long n;
+             if (!toInt(a[0], n) || n < 0) return "'" + a[0] + "' is not a number of frames";
+             runFrames(static_cast<int>(n));
+             return "";
+         },
+         1, 1},
+        {"tap", "tap X Y",
+         [point](const Args& a) -> std::string {
+             Vec2 p;
+             if (auto e = point(a, 0, p); !e.empty()) return e;
+             const Vec2 s = scriptToScreen(p);
+             input().queuePointer(Input::Change::Down, s);
+             runFrames(1);
+             input().queuePointer(Input::Change::Up, s);
+             runFrames(1);
+             return "";
+         },
+         2, 2},
+        {"down", "down X Y", pointer(Input::Change::Down), 2, 2},
+        {"move", "move X Y", pointer(Input::Change::Move), 2, 2},
+        {"up", "up X Y", pointer(Input::Change::Up), 2, 2},
+        {"drag", "drag X1 Y1 X2 Y2 [SECONDS]",
+         [point](const Args& a) -> std::string {
+             Vec2 p1, p2;
+             if (auto e = point(a, 0, p1); !e.empty()) return e;
+             if (auto e = point(a, 2, p2); !e.empty()) return e;
+             float secs = 0.3f;
+             if (a.size() == 5 && (!toFloat(a[4], secs) || secs < 0)) return "'" + a[4] + "' is not a number of seconds";
+             const int steps = std::max(1, static_cast<int>(std::lround(secs * 60)));
+             input().queuePointer(Input::Change::Down, scriptToScreen(p1));
+             runFrames(1);
+             for (int i = 1; i <= steps; ++i) {
+                 const float t = static_cast<float>(i) / steps;
+                 input().queuePointer(Input::Change::Move, scriptToScreen(p1 + (p2 - p1) * t));
+                 runFrames(1);
+             }
+             input().queuePointer(Input::Change::Up, scriptToScreen(p2));
+             runFrames(1);
+             return "";
+         },
+         4, 5},
+        {"press", "press NAME",
+         [](const Args& a) -> std::string {
+             auto found = world().findByPathSuffix(a[0], true);
+             if (found.empty()) return "no active object '" + a[0] + "'";
+             if (found.size() > 1) {
+                 std::string list;
+                 for (Object* o : found) list += (list.empty() ? "" : ", ") + o->path();
+                 return "'" + a[0] + "' matches several active objects: " + list;
+             }
+             Object* target = found.front();
+             const Vec2 c =
+                 target->canvasMatrix().apply({target->left() + target->size.x / 2, target->bottom() + target->size.y / 2});
+             const Vec2 s = viewport().canvasToScreen(c);
+             Object* hit = input().raycast(s);
+             if (!hit || !(hit->isDescendantOf(target) || target->isDescendantOf(hit))) {
+                 std::string cover = "nothing that takes touches";
+                 if (hit) cover = std::string("'").append(hit->path()).append("'");
+                 return "the centre of '" + target->path() + "' is covered by " + cover;
+             }
+             input().queuePointer(Input::Change::Down, s);
+             runFrames(1);
+             input().queuePointer(Input::Change::Up, s);
+             runFrames(1);
+             return "";
+         },
+         1, 1},
+        {"back", "back",
+         [](const Args&) -> std::string {
+             input().queueBack();
+             runFrames(1);
+             return "";
+         },
+         0, 0},
+        {"load", "load SCENE",
+         [](const Args& a) -> std::string {
+             world().loadScene(a[0]);
+             runFrames(1);
+             if (world().sceneName() != a[0]) return "no scene '" + a[0] + "'";
+             return "";
+         },
+         1, 1},
+        {"store", "store KEY VALUE",
+         [](const Args& a) -> std::string {
+             long v;
+             if (!toInt(a[1], v) || v < INT32_MIN || v > INT32_MAX) return "'" + a[1] + "' is not a 32-bit integer";
+             store().setInt(a[0], static_cast<int32_t>(v));
+             if (!store().save()) return "the store could not be saved";
+             return "";
+         },
+         2, 2},
+        {"state", "state",
+         [this](const Args&) -> std::string {
+             *out_ << state(config_).dump() << std::endl;
+             return "";
+         },
+         0, 0},
+        {"inspect", "inspect NAME",
+         [this](const Args& a) -> std::string {
+             json j = inspect(a[0]);
+             if (j.is_null()) return "no object '" + a[0] + "'";
+             *out_ << j.dump() << std::endl;
+             return "";
+         },
+         1, 1},
+        {"screenshot", "screenshot FILE",
+         [](const Args& a) -> std::string {
+             if (!saveScreenshot(a[0])) return "cannot write '" + a[0] + "'";
+             return "";
+         },
+         1, 1},
+        {"quit", "quit",
+         [this](const Args&) -> std::string {
+             *quit_ = true;
+             return "";
+         },
+         0, 0},
+    };
+}
+
+std::string Automation::runLine(const std::string& raw, std::ostream& out, bool& quit) {
+    std::string line = raw;
+    if (size_t hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
+    const std::vector<std::string> words = split(line);
+    if (words.empty()) return "";
+    for (const ScriptCommand& c : commands_) {
+        if (c.name != words[0]) continue;
+        const std::vector<std::string> args(words.begin() + 1, words.end());
+        const int n = static_cast<int>(args.size());
+        if ((c.minArgs >= 0 && n < c.minArgs) || (c.maxArgs >= 0 && n > c.maxArgs)) return "usage: " + c.usage;
+        out_ = &out;
+        quit_ = &quit;
+        std::string e = c.run(args);
+        if (!e.empty() && c.minArgs < 0 && e.rfind("usage", 0) != 0 && !c.usage.empty()) e += " (usage: " + c.usage + ")";
+        return e;
     }
-    return "";
+    return "unknown command '" + words[0] + "'";
+}
+
+std::optional<int> Automation::step(std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string line;
+    if (!std::getline(in, line)) return 0;
+    ++lineNumber_;
+    bool quit = false;
+    const std::string e = runLine(line, out, quit);
+    if (!e.empty()) {
+        err << "script line " << lineNumber_ << ": " << e << std::endl;
+        return 1;
+    }
+    if (quit) return 0;
+    return std::nullopt;
 }
 
 int Automation::run(std::istream& in, std::ostream& out, std::ostream& err) {
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        bool quit = false;
-        const std::string e = runLine(line, out, quit);
-        if (!e.empty()) {
-            err << "script line " << number << ": " << e << std::endl;
-            return 1;
-        }
-        if (quit) break;
-    }
-    return 0;
+    for (;;)
+        if (auto code = step(in, out, err)) return *code;
 }
 
 }  // namespace engine
