@@ -428,6 +428,67 @@ def check_blocks():
 
 
 # ---------------------------------------------------------------------------------------
+# Level 52: two pieces on 5 x 5 with the centre closed; control d steps each by its own
+# table; a step off the board or into the centre stays; equal steps cancel the move.
+# ---------------------------------------------------------------------------------------
+
+CONTROLS = ["Up", "Right", "Down", "Left"]
+
+
+def groups_level():
+    t = template(52)
+    board = next(c for c in t["children"] if c["name"] == "Board")
+    pieces = []
+    for ref in t["components"][0]["arrItem"]:
+        node = next(c for c in board["children"] if "Board/" + c["name"] == ref)
+        m = next(c for c in node["components"] if c["type"] == "GS52Move")
+        pieces.append((tuple(int(v) for v in m["mMaPos"]), tuple(int(v) for v in m["mMaPosWin"]),
+                       [tuple(int(v) for v in d) for d in m["arrDir"]], m["mSpeed"]))
+    start = tuple(p[0] for p in pieces)
+    win = tuple(p[1] for p in pieces)
+
+    def step(cell, d):
+        c = (cell[0] + d[0], cell[1] + d[1])
+        return c if 0 <= c[0] < 5 and 0 <= c[1] < 5 and c != (2, 2) else cell
+
+    def moves(s):
+        for k in range(4):
+            n0, n1 = step(s[0], pieces[0][2][k]), step(s[1], pieces[1][2][k])
+            if n0 != n1 and (n0, n1) != s[:2]:
+                yield k, (n0, n1) + s[2:]
+
+    return start, moves, (lambda s: s == win), min(p[3] for p in pieces)
+
+
+def level52():
+    start, moves, goal, speed = groups_level()
+    line = bfs(start, moves, goal)
+    if line is None:
+        raise SystemExit("level 52: the pieces cannot reach their win cells")
+    pause = 160 / speed + 0.05
+    out = ["# %d presses: %s. Each waits for the glides of the one before (a press while"
+           % (len(line), " ".join(CONTROLS[k][0] for k, _ in line)),
+           "# a piece glides moves nothing); the win comes at the next half-second look."]
+    for i, (k, _) in enumerate(line):
+        if i:
+            out.append("wait %g" % round(pause, 2))
+        out.append("press Pad/%s" % CONTROLS[k])
+    out.append("wait 1")
+    return out
+
+
+def check_groups():
+    start, moves, goal, _ = groups_level()
+    seen, dead = no_dead_end(52, start, moves, goal)
+    line = bfs(start, moves, goal)
+    if line is None or dead:
+        raise SystemExit("level 52: %s" % ("no solution" if line is None else
+                                           "%d dead ends, e.g. %s" % (len(dead), min(dead))))
+    print("level 52: %d positions reachable, none a dead end; solved in %d presses"
+          % (len(seen), len(line)))
+
+
+# ---------------------------------------------------------------------------------------
 
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
@@ -441,12 +502,13 @@ def main(argv):
             check_graph(a.game, level, list(range(1, a.seeds + 1)))
         check_balls()
         check_blocks()
+        check_groups()
         return 0
     level = int(a.what)
     if level in EMPTY:
         print("\n".join(level_graph(a.game, level, a.seed)))
         return 0
-    boards = {27: level27, 39: level39}
+    boards = {27: level27, 39: level39, 52: level52}
     if level in boards:
         print("\n".join(boards[level]()))
         return 0

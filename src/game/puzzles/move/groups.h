@@ -1,0 +1,64 @@
+#pragma once
+// Group moves, level 52: two pieces on a 5 x 5 board whose centre cell is closed. One press
+// of a direction control moves both at once, each one cell its own way for that control
+// (every piece has its own table of four steps). A piece whose step would leave the board or
+// enter the centre stays; two steps that end on one cell cancel the move. The door opens
+// once both pieces stand on their win cells, looked for twice a second.
+//   GS52      the board: the four direction controls and the win.
+//   GS52Move  one piece: its cell, its win cell, its steps, its glide.
+
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/ui.h"
+#include "game/puzzles/kit.h"
+#include "game/puzzles/puzzle.h"
+
+namespace game {
+
+class GS52Move : public engine::Component, public DataChecked {
+public:
+    float mSpeed = 0;                  // glide speed, units of the pieces' parent a second
+    engine::Vec2 mMaPos;               // the starting cell; from then on the piece's cell
+    engine::Vec2 mMaPosWin;            // the win cell
+    std::vector<engine::Vec2> arrDir;  // the step for each control: 0 up, 1 right, 2 down, 3 left
+
+    static constexpr float SNAP = 2;
+    static constexpr int SIDE = 5;
+    // The anchored position of cell (x, y): the closed centre (2, 2) at the origin.
+    static engine::Vec2 cellPosition(engine::Vec2 p) { return {160 * p.x - 320, 160 * p.y - 320}; }
+    static bool open(engine::Vec2 c) {
+        return c.x >= 0 && c.y >= 0 && c.x < SIDE && c.y < SIDE && !(c.x == 2 && c.y == 2);
+    }
+
+    static void reflect(engine::Reflect<GS52Move>& r);
+    void awake() override;
+    void update(float dt) override;
+    void checkData(DataCheck& check) const override;
+    // The cell a step with control d leads to: the piece's own when it would leave the board
+    // or enter the centre; (-1, -1) while it glides.
+    engine::Vec2 getMoveNext(int inDir) const;
+    void setMove(engine::Vec2 p);
+    bool gliding() const { return isMove; }
+
+private:
+    engine::Object* mRT = nullptr;
+    engine::Vec2 mPosTarget;
+    bool isMove = false;
+};
+
+class GS52 : public Puzzle {
+public:
+    std::vector<engine::Ref<GS52Move>> arrItem;  // pieces 0 and 1 move; the win covers them all
+
+    static void reflect(engine::Reflect<GS52>& r);
+    void awake() override;
+    void update(float dt) override;
+    void checkData(DataCheck& check) const override;
+    void setDir(int inDir);
+
+private:
+    float timeUpdateWin = 0.5f;
+};
+
+}  // namespace game

@@ -1,0 +1,194 @@
+// Group moves, level 52: one press moves both pieces, each by its own table; pieces held at
+// the edge and the closed centre; cancelled moves; presses while a piece glides; the win at
+// the half-second tick; the data checks; and the level won by its solution.
+
+#include "game/puzzles/move/groups.h"
+
+#include <string>
+#include <vector>
+
+#include "game/puzzles/kit.h"
+#include "support.h"
+
+using CG = game::ControlGames;
+using Sounds = std::vector<std::string>;
+using Cell = engine::Vec2;
+
+namespace {
+
+const nlohmann::json SAME = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};       // up, right, down, left
+const nlohmann::json MIRROR = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};     // each the other way
+
+class GroupsTest : public testsupport::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        open("SceneGames", 1);
+    }
+    // Two pieces P0, P1 on their cells with their tables, and the four controls D0..D3 in a
+    // row across the top.
+    game::GS52* board(Cell a, Cell b, const nlohmann::json& dirA, const nlohmann::json& dirB, Cell winA = {0, 4},
+                      Cell winB = {4, 4}, float speed = 800) {
+        nlohmann::json kids = nlohmann::json::array();
+        const Cell cells[] = {a, b}, wins[] = {winA, winB};
+        const nlohmann::json* dirs[] = {&dirA, &dirB};
+        for (int i = 0; i < 2; ++i) {
+            const engine::Vec2 p = game::GS52Move::cellPosition(cells[i]);
+            kids.push_back({{"name", "P" + std::to_string(i)},
+                            {"pos", {p.x, p.y}},
+                            {"size", {150, 150}},
+                            {"components",
+                             {{{"type", "Image"}, {"picture", "i/gs52_piece0"}},
+                              {{"type", "GS52Move"},
+                               {"mSpeed", speed},
+                               {"mMaPos", {cells[i].x, cells[i].y}},
+                               {"mMaPosWin", {wins[i].x, wins[i].y}},
+                               {"arrDir", *dirs[i]}}}}});
+        }
+        for (int d = 0; d < 4; ++d)
+            kids.push_back(testsupport::rowControl("D" + std::to_string(d), d, 140, "i/gs52_arrow_up", "GS52.setDir", d));
+        engine::Object* root = addFixture({{"type", "GS52"}, {"arrItem", {"P0", "P1"}}}, kids);
+        return root ? root->getComponent<game::GS52>() : nullptr;
+    }
+    void dir(int d) { press("Fixture/D" + std::to_string(d)); }
+    static Cell cell(game::GS52* gs, int i) { return gs->arrItem[static_cast<size_t>(i)]->mMaPos; }
+    void drop(game::GS52* gs) {
+        engine::world().destroy(&gs->object());
+        frames(1);
+    }
+};
+
+// One press, both pieces: each by its own step, or held where its step leaves the board or
+// enters the centre; steps that end on one cell cancel it all, while an exchange of cells or
+// a step into the cell the other leaves goes through. Every press clicks.
+TEST_F(GroupsTest, APressMovesBothPiecesEachItsOwnWay) {
+    struct Case {
+        const char* what;
+        Cell a, b;
+        const nlohmann::json& dirB;
+        int d;
+        Cell toA, toB;
+    };
+    const Case cases[] = {
+        {"opposite ways", {1, 1}, {3, 3}, MIRROR, 0, {1, 2}, {3, 2}},
+        {"piece 0 held at the edge", {4, 1}, {3, 3}, MIRROR, 1, {4, 1}, {2, 3}},
+        {"piece 1 held by the centre", {0, 0}, {3, 2}, MIRROR, 1, {1, 0}, {3, 2}},
+        {"piece 0 held by the centre", {2, 1}, {4, 4}, SAME, 0, {2, 1}, {4, 4}},
+        {"both to one cell: cancelled", {1, 0}, {3, 0}, MIRROR, 1, {1, 0}, {3, 0}},
+        {"onto a piece that stays: cancelled", {3, 0}, {4, 0}, SAME, 1, {3, 0}, {4, 0}},
+        {"an exchange", {1, 0}, {2, 0}, MIRROR, 1, {2, 0}, {1, 0}},
+        {"into the cell the other leaves", {0, 4}, {1, 4}, SAME, 1, {1, 4}, {2, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::GS52* gs = board(c.a, c.b, SAME, c.dirB);
+        ASSERT_NE(gs, nullptr);
+        dir(c.d);
+        EXPECT_EQ(cell(gs, 0), c.toA);
+        EXPECT_EQ(cell(gs, 1), c.toB);
+        EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
+        frames(20);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(gs->arrItem[static_cast<size_t>(i)]->object().anchoredPosition,
+                      game::GS52Move::cellPosition(cell(gs, i)));
+        drop(gs);
+    }
+}
+
+// A press while either piece glides clicks and moves nothing, also the piece at rest.
+TEST_F(GroupsTest, APressWhileAPieceGlidesMovesNothing) {
+    game::GS52* gs = board({0, 0}, {0, 4}, SAME, MIRROR);
+    ASSERT_NE(gs, nullptr);
+    dir(1);  // piece 0 right to (1, 0); piece 1, leftward, held at the edge
+    EXPECT_EQ(cell(gs, 0), Cell(1, 0));
+    EXPECT_EQ(cell(gs, 1), Cell(0, 4));
+    ASSERT_TRUE(gs->arrItem[0]->gliding());
+    dir(0);  // piece 1 could step down, but piece 0 is still on its way
+    EXPECT_EQ(cell(gs, 0), Cell(1, 0));
+    EXPECT_EQ(cell(gs, 1), Cell(0, 4));
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundButton"}));
+    frames(15);
+    dir(0);  // at rest now: both go
+    EXPECT_EQ(cell(gs, 0), Cell(1, 1));
+    EXPECT_EQ(cell(gs, 1), Cell(0, 3));
+}
+
+// Both on their win cells: the win comes at the next half-second look, not at the press, and
+// once; then presses do nothing and are silent.
+TEST_F(GroupsTest, TheWinComesAtTheNextHalfSecond) {
+    game::GS52* gs = board({0, 3}, {4, 3}, SAME, SAME, {0, 4}, {4, 4});
+    ASSERT_NE(gs, nullptr);
+    frames(10);
+    dir(0);  // both up, onto their win cells, with 20 frames left to the look at 0.5 s
+    EXPECT_FALSE(gs->isWin);
+    frames(16);
+    EXPECT_FALSE(gs->isWin);
+    frames(4);
+    EXPECT_TRUE(gs->isWin);
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundPass"}));
+    dir(2);
+    EXPECT_EQ(cell(gs, 0), Cell(0, 4));
+    EXPECT_TRUE(sounds().empty());
+}
+
+// Level 52's kept solution, through its arrows: won at the tick after the last press, which
+// clicks; a press after the win changes nothing and is silent; the panel follows.
+TEST_F(GroupsTest, SolutionWinsThroughTheArrows) {
+    engine::Object* o = startLevel(52);
+    ASSERT_NE(o, nullptr);
+    auto* gs = o->getComponent<game::GS52>();
+    EXPECT_EQ(playSolution(52), (Sounds{"mSoundButton", "mSoundPass"}));
+    EXPECT_EQ(cell(gs, 0), gs->arrItem[0]->mMaPosWin);
+    EXPECT_EQ(cell(gs, 1), gs->arrItem[1]->mMaPosWin);
+    press("Pad/Up");
+    EXPECT_EQ(cell(gs, 0), gs->arrItem[0]->mMaPosWin);
+    EXPECT_TRUE(sounds().empty());
+    expectWonThenPanelAfter(4);
+}
+
+// A speed of 0 or less would leave a piece gliding for ever (and the board dead): a fault of
+// the template, like a piece off its cell, on the closed centre, or two sharing a cell.
+TEST_F(GroupsTest, DataCheckNamesSpeedsCellsAndSharedCells) {
+    auto faults = [&](game::GS52* gs) {
+        std::vector<std::string> out;
+        const engine::Component* parts[] = {gs, gs->arrItem[0].get(), gs->arrItem[1].get()};
+        for (const engine::Component* c : parts)
+            for (const std::string& f : game::dataFaults(*c)) out.push_back(f);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        Cell a, b, winA, winB;
+        float speed;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"sound", {0, 0}, {4, 0}, {1, 1}, {3, 3}, 800, {}},
+        {"no speed", {0, 0}, {4, 0}, {1, 1}, {3, 3}, 0, {"mSpeed", "mSpeed"}},
+        {"one start, one win cell", {1, 0}, {1, 0}, {3, 3}, {3, 3}, 800, {"start on one cell", "share their win"}},
+        {"on the centre and off the board", {2, 2}, {4, 0}, {1, 1}, {5, 3}, 800, {"mMaPos", "mMaPosWin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::GS52* gs = board(c.a, c.b, SAME, MIRROR, c.winA, c.winB, c.speed);
+        ASSERT_NE(gs, nullptr);
+        const std::vector<std::string> found = faults(gs);
+        ASSERT_EQ(found.size(), c.faults.size()) << (found.empty() ? "" : found.front());
+        for (size_t i = 0; i < found.size(); ++i) EXPECT_NE(found[i].find(c.faults[i]), std::string::npos) << found[i];
+        drop(gs);
+    }
+    // A piece drawn away from its cell.
+    game::GS52* gs = board({0, 0}, {4, 0}, SAME, MIRROR);
+    ASSERT_NE(gs, nullptr);
+    gs->arrItem[1]->object().anchoredPosition = {0, -300};
+    const std::vector<std::string> off = faults(gs);
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_NE(off[0].find("does not stand on its cell"), std::string::npos) << off[0];
+    drop(gs);
+
+    engine::Object* o = startLevel(52);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(faults(o->getComponent<game::GS52>()).empty());
+}
+
+}  // namespace
