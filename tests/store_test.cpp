@@ -344,6 +344,9 @@ TEST_F(StoreTest, KilledWriterNeverLosesAnAcknowledgedSave) {
             if (got > 0) reports.append(buffer, static_cast<size_t>(got));
             return got > 0;
         };
+        // The kill lands after the writer's first acknowledged save, however loaded the
+        // machine is, and then at a random moment of its stride.
+        readSome(10000);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs(random));
         while (true) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -378,7 +381,7 @@ TEST_F(StoreTest, KilledWriterNeverLosesAnAcknowledgedSave) {
         onDisk = value;
     }
     EXPECT_TRUE(asideFiles(dir).empty());
-    EXPECT_GT(acknowledged, 20) << "the kills came too early to test anything";
+    EXPECT_GE(acknowledged, 20) << "the writer acknowledged no save before a kill";
 }
 
 TEST(StoreGlobalTest, InMemoryUntilTheGameSetsOne) {
