@@ -66,6 +66,7 @@ TEST_F(EngineInput, PressReleaseClickAndDragReachTheControlWithTheirArguments) {
         const char* gesture;
         const char* lines;
         std::vector<int> calls;
+        bool clickAfterDrag = true;  // the pad's switch
     };
     const Case cases[] = {
         {"tap the pad", "tap 540 1260", {1, 2, 3}},
@@ -75,13 +76,18 @@ TEST_F(EngineInput, PressReleaseClickAndDragReachTheControlWithTheirArguments) {
         {"press the button, slide off, release", "down 540 660\nmove 900 660\nup 900 660", {}},
         {"press beside every control, release on the button", "down 100 100\nmove 540 660\nup 540 660", {}},
         {"press the pad, release on the button", "down 540 1260\nup 540 660", {1, 4, 5, 2, 6}},
+        {"a dragged piece dropped on itself is not tapped", "down 540 1260\nmove 640 1300\nup 540 1260", {1, 4, 5, 2, 6},
+         false},
+        {"a dragged piece is still tapped", "tap 540 1260", {1, 2, 3}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gesture);
         engine::world().clear();
         engine::input().reset();
         enginetest::journal().clear();
-        addTree(kControls);
+        nlohmann::json controls = nlohmann::json::parse(kControls);
+        controls["children"][1]["components"][1]["clickAfterDrag"] = c.clickAfterDrag;
+        addTree(controls.dump());
         firstFrame();
         EXPECT_EQ(script(c.lines), "");
         EXPECT_EQ(hits(), c.calls);

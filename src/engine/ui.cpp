@@ -142,7 +142,8 @@ void EventTrigger::reflect(Reflect<EventTrigger>& r) {
         .field("onClick", &EventTrigger::onClickEvent)
         .field("onBeginDrag", &EventTrigger::onBeginDragEvent)
         .field("onDrag", &EventTrigger::onDragEvent)
-        .field("onEndDrag", &EventTrigger::onEndDragEvent);
+        .field("onEndDrag", &EventTrigger::onEndDragEvent)
+        .field("clickAfterDrag", &EventTrigger::clickAfterDrag);
 }
 ENGINE_COMPONENT(EventTrigger);
 

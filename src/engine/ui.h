@@ -68,17 +68,31 @@ private:
 class EventTrigger : public Component, public PointerHandler {
 public:
     Event onPointerDownEvent, onPointerUpEvent, onClickEvent, onBeginDragEvent, onDragEvent, onEndDragEvent;
+    // A drag that ends on the control it began on is also a click of it; a piece that is
+    // dragged sets this false, so that one dropped where it was pressed is not also tapped.
+    bool clickAfterDrag = true;
 
     static void reflect(Reflect<EventTrigger>& r);
-    void onPointerDown(const PointerEvent&) override { onPointerDownEvent.fire(); }
+    void onPointerDown(const PointerEvent&) override {
+        dragged_ = false;
+        onPointerDownEvent.fire();
+    }
     void onPointerUp(const PointerEvent&) override { onPointerUpEvent.fire(); }
-    void onPointerClick(const PointerEvent&) override { onClickEvent.fire(); }
+    void onPointerClick(const PointerEvent&) override {
+        if (clickAfterDrag || !dragged_) onClickEvent.fire();
+    }
     bool handlesDrag() const override {
         return !onBeginDragEvent.empty() || !onDragEvent.empty() || !onEndDragEvent.empty();
     }
-    void onBeginDrag(const PointerEvent&) override { onBeginDragEvent.fire(); }
+    void onBeginDrag(const PointerEvent&) override {
+        dragged_ = true;
+        onBeginDragEvent.fire();
+    }
     void onDrag(const PointerEvent&) override { onDragEvent.fire(); }
     void onEndDrag(const PointerEvent&) override { onEndDragEvent.fire(); }
+
+private:
+    bool dragged_ = false;  // this press became a drag
 };
 
 }  // namespace engine
