@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,169 @@ TEST_F(PiecesTest, KeyLevelStartsScatteredAndIsWonByItsSolution) {
     ASSERT_EQ(gs21->arrMove.size(), 4u);
     for (auto& m : gs21->arrMove) EXPECT_FALSE(m->isWin()) << m->object().name;
     EXPECT_EQ(playSolution(21), (Sounds{"mSoundNumber", "mSoundPass"}));
+    expectWonThenPanelAfter(4);
+}
+
+
+// ---- GS24: pieces that lay values -----------------------------------------------------------
+
+TEST_F(PiecesTest, ValuePieceBelongsToTheCellWhoseCentreItIsOnOrJustPast) {
+    struct Case {
+        Vec2 anchored;
+        Vec2 cell;
+    };
+    // On each axis, the cell whose centre is at the piece's position or less than 160
+    // units before it.
+    const Vec2 c11 = game::GS24::getPosGames(1, 1);
+    const Case cases[] = {
+        {c11, {1, 1}},
+        {c11 - Vec2{1, 0}, {0, 1}},
+        {c11 - Vec2{0, 1}, {1, 0}},
+        {c11 + Vec2{159, 159}, {1, 1}},
+        {c11 + Vec2{160, 0}, {2, 1}},
+        {game::GS24::getPosGames(0, 0) - Vec2{1, 0}, {-1, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game::GS24::gridPointOf(c.anchored), c.cell) << c.anchored.x << ", " << c.anchored.y;
+}
+
+// A 2 x 1 board and two one-cell pieces, each laying its index + 1 in rotation 0 and
+// nothing in the others but rotation 1, where it lays 9 on its second candidate.
+nlohmann::json valuePiece(const std::string& name, Vec2 pos, int value, int index) {
+    return piece(name,
+                 {{"type", "GS24Obj"},
+                  {"arrPos", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+                  {"arrDir0", {value, 0, 0, 0}},
+                  {"arrDir1", {0, value, 0, 0}},
+                  {"arrDir2", {0, 0, 0, value}},
+                  {"arrDir3", {0, 0, value, 0}}},
+                 pos, {{-80, -80}}, "GS24", "processTouchEnter", "processTouchUp", index, "processSel");
+}
+
+TEST_F(PiecesTest, LaterValuePieceDecidesASharedCellAndCellsOffTheGridDrop) {
+    struct Case {
+        const char* name;
+        Vec2 first, second;  // grid points
+        std::vector<int> grid;
+    };
+    const Case cases[] = {
+        {"each on its own cell", {0, 0}, {1, 0}, {1, 2, 0, 0}},
+        {"on one cell, the later wins", {1, 0}, {1, 0}, {0, 2, 0, 0}},
+        {"off the grid", {-1, 0}, {3, 1}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        open("SceneGames", 1);
+        auto where = [](Vec2 g) {
+            return game::GS24::getPosGames(static_cast<int>(g.x), static_cast<int>(g.y)) + Vec2{80, 80};
+        };
+        auto* gs24 = fixture<game::GS24>(
+            {{"type", "GS24"}, {"inW", 2}, {"inH", 2}, {"arrMa", {0, 0, 0, 0}}, {"arrMaAnswer", {9, 9, 9, 9}},
+             {"arrObj", {"A", "B"}}},
+            {valuePiece("A", where(c.first), 1, 0), valuePiece("B", where(c.second), 2, 1)});
+        ASSERT_NE(gs24, nullptr);
+        gs24->checkWin();
+        EXPECT_EQ(gs24->arrMa, c.grid);
+    }
+}
+
+TEST_F(PiecesTest, TapTurnsAndCanWinButNotThePieceBeingDragged) {
+    // The answer wants the piece's value on its second candidate: one quarter turn.
+    auto* gs24 = fixture<game::GS24>(
+        {{"type", "GS24"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrMaAnswer", {0, 1}}, {"arrObj", {"A"}}},
+        nlohmann::json::array({valuePiece("A", game::GS24::getPosGames(0, 0) + Vec2{80, 80}, 1, 0)}));
+    auto* obj = find("Fixture/A")->getComponent<game::GS24Obj>();
+    const Vec2 tile = game::GS24::getPosGames(0, 0);
+    // Held and dragged, the piece does not turn when tapped meanwhile; the drop is no tap.
+    script("down " + at(tile) + "\nmove " + at(tile + Vec2{0, 30}) + "\n");
+    gs24->processSel(0);
+    EXPECT_EQ(obj->rotationIndex(), 0);
+    script("move " + at(tile) + "\nup " + at(tile) + "\n");
+    EXPECT_EQ(obj->rotationIndex(), 0);
+    EXPECT_EQ(sounds(), Sounds{"mSoundNumber"});
+    EXPECT_FALSE(gs24->isWin);
+    // A tap turns it a quarter turn anticlockwise, silently, and this turn wins.
+    const Vec2 at0 = pos("A");
+    script("tap " + at(at0 - Vec2{80, 80}));
+    EXPECT_EQ(obj->rotationIndex(), 1);
+    EXPECT_EQ(find("Fixture/A")->rotation, 90);
+    EXPECT_EQ(pos("A"), at0);
+    EXPECT_TRUE(gs24->isWin);
+    EXPECT_EQ(sounds(), Sounds{"mSoundPass"});
+    // After the win nothing turns or moves.
+    gs24->processSel(0);
+    const Vec2 turnedTile = at0 + Vec2{80, -80};
+    drag(turnedTile, {turnedTile + Vec2{0, 50}, turnedTile + Vec2{0, 200}});
+    EXPECT_EQ(obj->rotationIndex(), 1);
+    EXPECT_EQ(pos("A"), at0);
+}
+
+TEST_F(PiecesTest, RotationListsThatDoNotTurnWithThePictureAreFaults) {
+    nlohmann::json p = valuePiece("A", {0, 0}, 1, 0);
+    p["components"][0]["arrDir2"] = {0, 0, 1, 0};  // laid where the picture's third turn is not
+    fixture<game::GS24>({{"type", "GS24"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrMaAnswer", {0, 1}},
+                         {"arrObj", {"A"}}},
+                        nlohmann::json::array({p}));
+    const std::vector<std::string> faults = game::dataFaults(*find("Fixture/A")->getComponent<game::GS24Obj>());
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults[0].find("does not turn with the picture"), std::string::npos) << faults[0];
+}
+
+// The placements of a value board that give its answer: (rotation, grid point) for each
+// piece, searched from the last piece back, since a later piece decides a shared cell.
+// Piece `unturned` (when given) is tried in its starting rotation only.
+int valueSolutions(const game::GS24& gs24, int unturned = -1) {
+    const game::Grid grid{gs24.inW, gs24.inH};
+    std::vector<int> decided(static_cast<size_t>(grid.count()), 0);  // covered by a later piece
+    std::function<int(int)> place = [&](int i) -> int {
+        if (i < 0) {
+            for (int c = 0; c < grid.count(); ++c)
+                if (!decided[static_cast<size_t>(c)] && gs24.arrMaAnswer[static_cast<size_t>(c)] != 0) return 0;
+            return 1;
+        }
+        const game::GS24Obj& obj = *gs24.arrObj[static_cast<size_t>(i)];
+        const std::vector<int>* lists[4] = {&obj.arrDir0, &obj.arrDir1, &obj.arrDir2, &obj.arrDir3};
+        int found = 0;
+        bool triedNothing = false;  // every placement wholly off the grid is one and the same
+        for (int r = 0; r < (i == unturned ? 1 : 4); ++r)
+            for (int gy = -2; gy < grid.h + 1; ++gy)
+                for (int gx = -2; gx < grid.w + 1; ++gx) {
+                    std::vector<int> mine;
+                    bool fits = true;
+                    for (size_t k = 0; k < 4 && fits; ++k) {
+                        const int v = (*lists[r])[k];
+                        const Vec2 c = Vec2{float(gx), float(gy)} + obj.arrPos[k];
+                        if (v == 0 || !grid.isInMatrix(c)) continue;
+                        const int idx = grid.index(c);
+                        if (decided[static_cast<size_t>(idx)]) continue;
+                        fits = gs24.arrMaAnswer[static_cast<size_t>(idx)] == v;
+                        mine.push_back(idx);
+                    }
+                    if (!fits) continue;
+                    bool lays = false;
+                    for (size_t k = 0; k < 4; ++k)
+                        lays = lays || ((*lists[r])[k] != 0 && grid.isInMatrix(Vec2{float(gx), float(gy)} + obj.arrPos[k]));
+                    if (!lays && std::exchange(triedNothing, true)) continue;
+                    for (int idx : mine) decided[static_cast<size_t>(idx)] = 1;
+                    found += place(i - 1);
+                    for (int idx : mine) decided[static_cast<size_t>(idx)] = 0;
+                }
+        return found;
+    };
+    return place(static_cast<int>(gs24.arrObj.size()) - 1);
+}
+
+TEST_F(PiecesTest, ValueLevelHasOneFitAndIsWonByItsSolution) {
+    engine::Object* level = startLevel(24);
+    auto* gs24 = puzzleIn<game::GS24>(level);
+    ASSERT_NE(gs24, nullptr);
+    const std::vector<std::string> faults = levelFaults(*level);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_EQ(valueSolutions(*gs24), 1);
+    // Every L starts turned away from the way it fits.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(valueSolutions(*gs24, i), 0) << "piece " << i;
+    EXPECT_EQ(playSolution(24), (Sounds{"mSoundNumber", "mSoundPass"}));
     expectWonThenPanelAfter(4);
 }
 

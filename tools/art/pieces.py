@@ -50,14 +50,14 @@ def emblem(kind, cx, cy, s, **style):
 
 
 def tile(p, size, light, mid, lip, kind, pad=4):
+    """A piece's cell; kind None leaves it plain."""
     r = size * 0.16
     w = size - 2 * pad
     return [
         rrect(pad, pad + 4, w, w, r, fill=lip),
         rrect(pad, pad, w, w - 4, r, fill=p.linear([(0, light), (100, mid)])),
         gloss(p, pad + 6, pad + 4, w - 12, w * 0.4, r * 0.8, 0.3),
-        emblem(kind, size / 2, size / 2, size * 0.17, fill=WHITE, fill_opacity=0.75),
-    ]
+    ] + ([emblem(kind, size / 2, size / 2, size * 0.17, fill=WHITE, fill_opacity=0.75)] if kind else [])
 
 
 # ---------------------------------------------------------------------------------------
@@ -224,6 +224,93 @@ def _check_level21():
         w, h, _, _ = piece_box(i)
         if tuple(node["size"]) != (w, h) or tuple(node["pos"]) != place(i):
             raise ValueError("GS21.json: Piece%d should be %s at %s" % (i, (w, h), place(i)))
+
+
+# ---------------------------------------------------------------------------------------
+# Level 24: four L pieces round an empty centre
+# ---------------------------------------------------------------------------------------
+# The board, the hint and the tiles follow the level's template: its answer grid says which
+# cells the frame has and where each corner symbol goes, and its pieces' lists say how each L
+# lies in the answer.
+
+SYMBOL_KINDS = {1: "circle", 2: "square", 3: "triangle", 4: "star"}   # gs24_sym1 ... gs24_sym4
+
+
+def _level24():
+    with open(os.path.join(ROOT, "assets", "p", "GS24.json"), encoding="utf-8") as f:
+        doc = json.load(f)
+    frame = next(c for c in doc["children"] if c["name"] == "Frame")
+    gs24 = next(c for c in frame["components"] if c["type"] == "GS24")
+    pieces = []
+    for node in frame["children"]:
+        obj = next((c for c in node.get("components", []) if c["type"] == "GS24Obj"), None)
+        if obj:
+            letter = node["children"][0]["components"][0]["picture"][-1]
+            lists = [obj["arrDir%d" % r] for r in range(4)]
+            pieces.append((letter, obj["arrPos"], lists))
+    return gs24["inW"], gs24["arrMaAnswer"], pieces
+
+
+def _placed(w, answer, pieces):
+    """Each piece's cells in the answer: [(letter, {(col, row): value})], found by trying
+    every rotation and grid point until the piece lays only what the answer holds."""
+    out = []
+    for letter, offsets, lists in pieces:
+        for values in lists:
+            found = None
+            for gy in range(-1, w):
+                for gx in range(-1, w):
+                    cells = {(gx + int(o[0]), gy + int(o[1])): v for o, v in zip(offsets, values) if v}
+                    if all(0 <= c < w and 0 <= r < w and answer[c + w * r] == v for (c, r), v in cells.items()):
+                        found = cells
+            if found:
+                out.append((letter, found))
+                break
+    return out
+
+
+@SHEET.picture("gs24_board", 700, 700)
+def gs24_board(p):
+    """The board shows, faintly, where the frame of twelve cells lies and the symbol each
+    corner wants; the centre stays dark."""
+    w, answer, _ = _level24()
+    p.add(panel_shape(p, 700, 700))
+    for row in range(w):
+        for col in range(w):
+            x, y = 30 + 160 * col, 30 + 160 * (w - 1 - row)
+            v = answer[col + w * row]
+            if v == 0:
+                p.add(rrect(x + 8, y + 8, 144, 144, 20, fill=BLACK, fill_opacity=0.35))
+                continue
+            p.add(rrect(x + 8, y + 8, 144, 144, 20, fill=SLATE_DARK, stroke=CREAM,
+                        stroke_opacity=0.28, stroke_width=4, stroke_dasharray="14 10"))
+            if v in SYMBOL_KINDS:
+                p.add(emblem(SYMBOL_KINDS[v], x + 80, y + 80, 40, fill=CREAM, fill_opacity=0.3))
+
+
+for _letter, (_light, _mid, _lip, _kind) in LOOKS.items():
+    SHEET.add("gs24_tile_" + _letter, 160, 160,
+              lambda p, l=_light, m=_mid, lp=_lip: p.add(tile(p, 160, l, m, lp, None)))
+
+for _v, _kind in SYMBOL_KINDS.items():
+    SHEET.add("gs24_sym%d" % _v, 90, 90,
+              lambda p, k=_kind: p.add(emblem(k, 45, 45, 36, fill=INK, fill_opacity=0.85)))
+
+
+@SHEET.picture("h24", 420, 420)
+def h24(p):
+    """The hint: the four Ls in their corners, each with its symbol on the corner tile."""
+    w, answer, pieces = _level24()
+    cell, x0, y0 = 96, 18, 18
+    p.add(rrect(4, 4, 412, 412, 30, fill=SLATE_DARK, stroke=SLATE_EDGE, stroke_width=3))
+    for letter, cells in _placed(w, answer, pieces):
+        light, mid, lip, _ = LOOKS[letter]
+        for (c, r), v in cells.items():
+            x, y = x0 + cell * c, y0 + cell * (w - 1 - r)
+            p.add(rrect(x + 3, y + 3, cell - 6, cell - 6, 14, fill=p.linear([(0, light), (100, mid)]),
+                        stroke=lip, stroke_width=3))
+            if v in SYMBOL_KINDS:
+                p.add(emblem(SYMBOL_KINDS[v], x + cell / 2, y + cell / 2, 24, fill=INK, fill_opacity=0.85))
 
 
 def pictures():

@@ -72,7 +72,8 @@ public:
     // The centre of a cell, and the cell of a local point (a negative coordinate outside).
     static engine::Vec2 getPosGames(int col, int row) { return {CELL * col - 240, CELL * row - 240}; }
     static engine::Vec2 getConvertToMa(engine::Vec2 local);
-    // The cell a piece belongs to: where its lower-left candidate cell is.
+    // The cell a piece belongs to: on each axis, the one whose centre is at the piece's
+    // position or less than 160 units before it (a box pivoted at its centre: its lower left).
     static engine::Vec2 gridPointOf(engine::Vec2 anchored) { return getConvertToMa(anchored - engine::Vec2{80, 80}); }
     void checkWin();
 
