@@ -30,7 +30,7 @@ TEST_F(JourneyTest, DisplayFollowsTheRewardsOfTheLevelCompletePanel) {
     EXPECT_EQ(text("Hud/IQ/Value"), "52");
     script("drag 200 1020 1040 1020 0.3");
     ASSERT_EQ(CG::inStatus, CG::GAMES_WIN);
-    script("wait 3.7");  // door, five fireworks, the panel
+    script("wait 3.3");  // door, three fireworks, the panel
     ASSERT_TRUE(find("Canvas/EndGames")->activeInHierarchy());
     frames(1);
     EXPECT_EQ(text("Hud/IQ/Value"), "54");

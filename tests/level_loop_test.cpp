@@ -187,7 +187,7 @@ TEST_F(LevelSceneTest, DisplayButtonsAreDeadAndSilentAfterTheWin) {
 
 // The panel appears 1.0 + 0.8 + 0.2 n + 0.8 s after the win report.
 TEST_F(LevelSceneTest, WinSequenceTimes) {
-    for (int fireworks : {0, 1, 5}) {
+    for (int fireworks : {0, 1, 3}) {
         restart();
         open("SceneGames", 1);
         shell()->arrFireWork.resize(static_cast<size_t>(fireworks));
@@ -206,6 +206,41 @@ TEST_F(LevelSceneTest, WinSequenceTimes) {
     }
 }
 
+// With the authored fireworks, Next can be pressed within 5.0 s of the win, and the panel
+// is never an empty box on its way there: its rays fill it from the frame it shows.
+TEST_F(LevelSceneTest, NextIsPressableWithinFiveSecondsOfTheWin) {
+    open("SceneGames", 1);
+    const long winFrame = engine::world().frame();
+    CG::sendGameWin();
+    engine::Object* next = find("Canvas/EndGames/Panel/Next/BtnNext");
+    engine::Object* rays = find("Canvas/EndGames/Panel/Rays");
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(rays, nullptr);
+    while (!panel()->activeSelf() && engine::world().frame() - winFrame < 600) frames(1);
+    ASSERT_TRUE(panel()->activeSelf());
+    while (!next->activeInHierarchy() && engine::world().frame() - winFrame < 600) {
+        frames(1);
+        EXPECT_GE(rays->scale.x, 0.9f) << "frame " << engine::world().frame() - winFrame;
+    }
+    EXPECT_LE(engine::world().frame() - winFrame, 300) << "Next shown at frame " << engine::world().frame() - winFrame;
+    sounds();
+    script("press BtnNext");
+    EXPECT_EQ(sounds(), std::vector<std::string>{"mSoundButton"});
+}
+
+// The padlocks of levels 1 and 31 spring open at the win, as the door starts to open.
+TEST_F(LevelSceneTest, PadlockOpensAtTheWin) {
+    const std::pair<int, const char*> levels[] = {{1, "GS1/Lock/Icon"}, {31, "GS31/Padlock/Icon"}};
+    for (const auto& [number, icon] : levels) {
+        startLevel(number);
+        frames(1);
+        EXPECT_EQ(picture(icon), "ui/ic_lock") << number;
+        script(testsupport::solution(number));
+        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN) << number;
+        EXPECT_EQ(picture(icon), "ui/ic_unlock") << number;
+    }
+}
+
 TEST_F(LevelSceneTest, ASecondWinReportDoesNothing) {
     open("SceneGames", 1);
     CG::sendGameWin();
@@ -214,9 +249,11 @@ TEST_F(LevelSceneTest, ASecondWinReportDoesNothing) {
     EXPECT_TRUE(sounds().empty());
     frames(60);
     EXPECT_EQ(sounds(), std::vector<std::string>{"mSoundOpenDoor"});
-    frames(160);  // past the panel's 3.6 s with five fireworks
+    frames(130);  // to just before the panel's 3.2 s with three fireworks
     EXPECT_TRUE(sounds().empty());
+    frames(10);
     EXPECT_TRUE(panel()->activeSelf());
+    EXPECT_EQ(sounds(), std::vector<std::string>{"mSoundOpenDoorCoins"}) << "one panel, one reveal";
 }
 
 TEST_F(LevelSceneTest, DoorNarrowsAndIsRemoved) {

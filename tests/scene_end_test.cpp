@@ -89,9 +89,8 @@ TEST_F(SceneEndTest, AReplayedLevelLeadsToTheLevelAfterIt) {
 
 TEST_F(SceneEndTest, RevealsOneStageEveryPointFourSeconds) {
     winLevel(1, CG::LEVEL_PLAY);
-    // Each stage: the frame before it nothing new, on its frame the new thing.
-    frames(kStage - 1);
-    EXPECT_TRUE(sounds().empty());
+    // Stage 0 on the frame after it shows, then each stage: the frame before it nothing
+    // new, on its frame the new thing.
     frames(1);
     EXPECT_EQ(sounds(), std::vector<std::string>{"mSoundOpenDoorCoins"});
     const char* reveals[] = {"Bonus/Coins/Value", "Praise", "Home", "Next"};

@@ -308,9 +308,9 @@ TEST_F(WheelsTest, EveryLevelStartsAsShownAndIsWonByItsSolution) {
         // Its data whole, and the start it shows the one it plays.
         EXPECT_EQ(game::dataFaults(*level->getComponent<game::Puzzle>()), Strings{});
         EXPECT_EQ(playSolution(l.number), l.lastPress);
-        // 1.0 s to the door, 0.8 s to the first firework, five 0.2 s apart, 0.8 s to the panel,
+        // 1.0 s to the door, 0.8 s to the first firework, three 0.2 s apart, 0.8 s to the panel,
         // from the win, which the solution's closing wait took 0.1 s of.
-        expectWonThenPanelAfter(3.6);
+        expectWonThenPanelAfter(3.2);
     }
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Level 1 as a player plays it: the swipe lock opens the door and the level-complete panel
-# follows 2.6 + 0.2 x 5 s after the win (five fireworks).
+# follows 2.6 + 0.2 x 3 s after the win (three fireworks).
 . "$(dirname "$0")/lib/common.sh"
 
 play --scene SceneGames --level 1 <<'SCRIPT'
@@ -10,8 +10,8 @@ down 200 1020
 move 1040 1020
 state
 up 1040 1020
-# 3.6 s after the win is 216 frames on; the release took one of them.
-frames 214
+# 3.2 s after the win is 192 frames on; the release took one of them.
+frames 190
 inspect EndGames
 frames 1
 inspect EndGames
@@ -22,5 +22,5 @@ has 1 '"status":1' || fail "the level is not being played"
 has 2 '"sounds":["mSoundPass"]' || fail "the win did not play the pass sound once"
 has 2 '"status":3' || fail "the game status is not won"
 has 3 '"active":false' || fail "the panel showed too early"
-has 4 '"active":true' || fail "the panel did not show 3.6 s after the win"
+has 4 '"active":true' || fail "the panel did not show 3.2 s after the win"
 echo "level 1: won, door opened, panel shown on time"

@@ -10,11 +10,11 @@ state
 down 200 1020
 move 1040 1020
 up 1040 1020
-# The panel shows 3.6 s after the win (five fireworks): 216 frames, the release took one.
-frames 215
+# The panel shows 3.2 s after the win (three fireworks): 192 frames, the release took one.
+frames 191
 state
-# Its first wait (0.4 s) ends in stage 0, the next 0.4 s in stage 1: the rewards.
-frames 47
+# Stage 0 comes on the frame after it shows, stage 1 (the rewards) 0.4 s later.
+frames 24
 state
 frames 1
 state

@@ -193,13 +193,14 @@ def die(p, x, y, s, pips):
 
 
 for _n in range(1, 5):
-    SHEET.add("gs5_die%d" % _n, 150, 150, lambda p, n=_n: p.add(die(p, 2, 2, 140, n)))
+    SHEET.add("gs5_die%d" % _n, 150, 150, lambda p, n=_n: p.add(die(p, 4, 4, 138, n)))
 
 
 @SHEET.picture("gs5_board", 780, 780)
 def gs5_board(p):
-    """The fifth die: a big die face whose pips are the lamps."""
-    p.add(die(p, 6, 6, 760, 0))
+    """The fifth die: a big die face whose pips are the lamps. Its border, half outside the
+    face, stays inside the picture; the face keeps its centre at 386."""
+    p.add(die(p, 16, 16, 740, 0))
 
 
 # ---------------------------------------------------------------------------------------
@@ -252,6 +253,43 @@ def gs11_ring(p):
                (x - 14 * tx - 16 * nx, y - 14 * ty - 16 * ny)]
         p.add(el("path", d=poly_path(pts, close=False), fill="none", stroke=ORANGE_LIGHT,
                  stroke_width=9, stroke_linecap="round", stroke_linejoin="round"))
+
+
+    # Inside the ring, the first step of the count: from the socket three places on, a tick
+    # at each place passed on the way; the template writes "+3" beside it.
+    r_in = RING_R - 150
+    a0, a1 = 90 - 12, 90 - 3 * 360 / 7 + 4
+    pts = []
+    for i in range(41):
+        a = math.radians(a0 + (a1 - a0) * i / 40)
+        pts.append((c + r_in * math.cos(a), c - r_in * math.sin(a)))
+    p.add(el("path", d=poly_path(pts[:-3], close=False), fill="none", stroke=ORANGE_LIGHT,
+             stroke_width=12, stroke_linecap="round", stroke_linejoin="round"))
+    ex, ey = pts[-1]
+    bx, by = pts[-5]
+    dx, dy = ex - bx, ey - by
+    n = math.hypot(dx, dy)
+    dx, dy = dx / n, dy / n
+    head = [(ex - 34 * dx + 20 * dy, ey - 34 * dy - 20 * dx), (ex, ey),
+            (ex - 34 * dx - 20 * dy, ey - 34 * dy + 20 * dx)]
+    p.add(el("path", d=poly_path(head), fill=ORANGE_LIGHT, stroke=ORANGE_LIGHT, stroke_width=6,
+             stroke_linejoin="round"))
+    for k in (1, 2):
+        a = math.radians(90 - k * 360 / 7)
+        ca, sa = math.cos(a), -math.sin(a)
+        p.add(el("line", x1=c + (r_in - 18) * ca, y1=c + (r_in - 18) * sa, x2=c + (r_in + 18) * ca,
+                 y2=c + (r_in + 18) * sa, stroke=ORANGE_LIGHT, stroke_width=10,
+                 stroke_linecap="round"))
+
+
+@SHEET.picture("gs11_flash", 900, 900)
+def gs11_flash(p):
+    """Over the ring while an order starts over: a red glow along it."""
+    c = 450
+    p.add(el("circle", cx=c, cy=c, r=RING_R, fill="none", stroke="#ff5a4a", stroke_opacity=0.35,
+             stroke_width=136))
+    p.add(el("circle", cx=c, cy=c, r=RING_R, fill="none", stroke="#ff5a4a", stroke_opacity=0.6,
+             stroke_width=60))
 
 
 @SHEET.picture("gs11_socket", 200, 200)

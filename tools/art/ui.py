@@ -395,6 +395,22 @@ def ic_lock(c):
     return padlock(c, 60, 76, 72)
 
 
+@icon("ic_unlock")
+def ic_unlock(c):
+    """The padlock sprung open: its shackle lifted, one leg out of the body."""
+    s, cx, cy = 72, 60, 80
+    bw, bh = s, s * 0.78
+    x, y = cx - bw / 2, cy - bh / 2
+    sr, lift = bw * 0.3, 22
+    shackle = "M%s %s V%s A%s %s 0 0 1 %s %s V%s" % tuple(num(v) for v in (
+        cx - sr, y - lift + 6, y - sr * 0.55 - lift, sr, sr, cx + sr, y - sr * 0.55 - lift, y + 2))
+    return [
+        stroked(shackle, c, w=s * 0.16),
+        filled(rrect_path(x, y, bw, bh, s * 0.18) + keyhole_path(cx, cy - bh * 0.12, s * 0.16),
+               c, evenodd=True),
+    ]
+
+
 @icon("ic_skip")
 def ic_skip(c):
     return [

@@ -49,16 +49,18 @@ def shape_path(kind, cx, cy, s):
     raise ValueError(kind)
 
 
-def mark(colour, cx, cy, s, fill, hole):
-    """The colour's shape as a flat glyph: the outer shape in `fill`, a mixed colour's inner
-    shape in `hole` (labels, shirts)."""
+def mark(colour, cx, cy, s, fill):
+    """The colour's shape as a flat glyph in `fill` (labels, shirts): a primary is its shape
+    solid; a mixed colour is its outer shape as a thick outline holding the inner shape solid,
+    so that it differs from either primary at a glance."""
     _, _, _, outer, inner = COLOURS[colour]
-    out = [el("path", d=shape_path(outer, cx, cy, s), fill=fill, stroke=fill, stroke_width=s * 0.12,
-              stroke_linejoin="round")]
-    if inner:
-        out.append(el("path", d=shape_path(inner, cx, cy + (s * 0.1 if outer == "square" else 0.08 * s),
-                                           s * 0.45), fill=hole))
-    return out
+    if not inner:
+        return [el("path", d=shape_path(outer, cx, cy, s), fill=fill, stroke=fill,
+                   stroke_width=s * 0.12, stroke_linejoin="round")]
+    return [el("path", d=shape_path(outer, cx, cy, s * 0.92), fill="none", stroke=fill,
+               stroke_width=s * 0.3, stroke_linejoin="round"),
+            el("path", d=shape_path(inner, cx, cy + (s * 0.1 if inner == "triangle" else 0), s * 0.44),
+               fill=fill)]
 
 
 def token(p, colour, cx, cy, s):
@@ -484,7 +486,7 @@ def bottle(p, colour, cx, base):
            fill_opacity=0.35),
         rrect(cx - 27, top + 104, 54, 46, 8, fill=CREAM),
     ]
-    out += mark(colour, cx, top + 128, 15, INK, CREAM)
+    out += mark(colour, cx, top + 128, 15, INK)
     return out
 
 
@@ -507,14 +509,54 @@ def gs22_board(p):
 # ---------------------------------------------------------------------------------------
 
 def shirt_path(cx, top, w, h):
-    """A T-shirt seen from the back, the collar at `top`."""
+    """A T-shirt seen from the back, the collar at `top`; drawn for a width of 300 and scaled."""
+    k = w / 300
     sw = w * 0.5   # half the body's width
-    sl = w * 0.78  # half the width across the sleeves
+    sl = w * 0.76  # half the width across the sleeves
     return poly_path([
-        (cx - 34, top), (cx - sw, top + 16), (cx - sl, top + 70), (cx - sl + 30, top + 118),
-        (cx - sw, top + 96), (cx - sw, top + h), (cx + sw, top + h), (cx + sw, top + 96),
-        (cx + sl - 30, top + 118), (cx + sl, top + 70), (cx + sw, top + 16), (cx + 34, top),
-        (cx + 20, top + 14), (cx - 20, top + 14)])
+        (cx - 40 * k, top), (cx - sw, top + 14 * k), (cx - sl, top + 66 * k),
+        (cx - sl + 30 * k, top + 126 * k), (cx - sw, top + 86 * k), (cx - sw, top + h),
+        (cx + sw, top + h), (cx + sw, top + 86 * k), (cx + sl - 30 * k, top + 126 * k),
+        (cx + sl, top + 66 * k), (cx + sw, top + 14 * k), (cx + 40 * k, top)] + neck(cx, top, k))
+
+
+def neck(cx, top, k):
+    """The scooped neckline, from right to left."""
+    return [(cx + 26 * k, top + 24 * k), (cx, top + 32 * k), (cx - 26 * k, top + 24 * k)]
+
+
+def shirt(p, cx, top, w, h, light, mid, deep, transform=None):
+    """A shirt with a dark neck opening, a white collar band and white cuffs: which end is
+    the top reads even at a glance."""
+    k = w / 300
+    sl = w * 0.76
+    d = shirt_path(cx, top, w, h)
+    t = {"transform": transform} if transform else {}
+    trim = dict(fill="none", stroke=WHITE, stroke_width=max(5, 12 * k), stroke_linecap="round",
+                stroke_linejoin="round")
+    collar = [(cx - 40 * k, top)] + list(reversed(neck(cx, top, k))) + [(cx + 40 * k, top)]
+    return [
+        el("path", d=d, fill=BLACK, fill_opacity=0.35,
+           transform="translate(6 10) " + transform if transform else "translate(6 10)"),
+        el("path", d=d, fill=p.linear([(0, light), (60, mid), (100, deep)]), stroke=deep,
+           stroke_width=max(3, 5 * k), stroke_linejoin="round", **t),
+        group([
+            # The inside of the back, seen through the neck.
+            el("path", d=poly_path(collar), fill="#3a0d0a", fill_opacity=0.85),
+            el("path", d=poly_path(collar, close=False), **trim),
+            el("path", d=poly_path([(cx - sl + 6 * k, top + 76 * k), (cx - sl + 30 * k, top + 120 * k)],
+                                   close=False), **trim),
+            el("path", d=poly_path([(cx + sl - 6 * k, top + 76 * k), (cx + sl - 30 * k, top + 120 * k)],
+                                   close=False), **trim),
+            # The shoulder seams set the sleeves apart from the body.
+            el("path", d="M%s %s L%s %s M%s %s L%s %s" % tuple(num(v) for v in (
+                cx - w * 0.5 + 4 * k, top + 16 * k, cx - w * 0.5 + 4 * k, top + 84 * k,
+                cx + w * 0.5 - 4 * k, top + 16 * k, cx + w * 0.5 - 4 * k, top + 84 * k)),
+               fill="none", stroke=deep, stroke_width=max(3, 6 * k), stroke_linecap="round"),
+            # The maker's label inside the neck.
+            rrect(cx - 14 * k, top + 4 * k, 28 * k, 16 * k, 3 * k, fill=WHITE, fill_opacity=0.9),
+        ], **t),
+    ]
 
 
 def peg(x, y):
@@ -528,25 +570,10 @@ def gs29_board(p):
     line_y = 86
     p.add(el("path", d="M40 %d Q430 %d 820 %d" % (line_y - 10, line_y + 20, line_y - 10),
              fill="none", stroke="#d8d2c4", stroke_width=5))
-    # The shirt hangs by its hem, so it is upside down: collar and sleeves at the bottom.
+    # The shirt hangs by its hem, so it is upside down: neck and sleeves at the bottom.
     cx, top, w, h = 430, 100, 300, 330
-    d = shirt_path(cx, top, w, h)
     flip = "rotate(180 %s %s)" % (num(cx), num(top + h / 2))
-    p.add(el("path", d=d, fill=BLACK, fill_opacity=0.35, transform="translate(6 10) " + flip))
-    p.add(el("path", d=d, fill=p.linear([(0, "#ff7a6e"), (60, "#e8453c"), (100, "#b02a24")]),
-             stroke="#8a1f1a", stroke_width=5, stroke_linejoin="round", transform=flip))
-    # White trim on the collar and the sleeve cuffs says which end is which.
-    sl = w * 0.78
-    trim = dict(fill="none", stroke=WHITE, stroke_width=10, stroke_linecap="round",
-                stroke_linejoin="round")
-    p.add(group([
-        el("path", d=poly_path([(cx - 34, top), (cx - 20, top + 14), (cx + 20, top + 14),
-                                (cx + 34, top)], close=False), **trim),
-        el("path", d=poly_path([(cx - sl + 6, top + 76), (cx - sl + 34, top + 118)], close=False),
-           **trim),
-        el("path", d=poly_path([(cx + sl - 6, top + 76), (cx + sl - 34, top + 118)], close=False),
-           **trim),
-    ], transform=flip))
+    p.add(shirt(p, cx, top, w, h, "#ff7a6e", "#e8453c", "#b02a24", flip))
     for x in (cx - 120, cx + 120):
         p.add(peg(x, top + 4))
     # A pair of socks beside it hangs the right way up, toes pointing down.
@@ -556,6 +583,13 @@ def gs29_board(p):
             fill="#2f74d6", stroke="#1b468f", stroke_width=4, stroke_linejoin="round"))
         p.add(el("rect", x=sx - 22, y=92, width=46, height=22, fill=WHITE, fill_opacity=0.8))
         p.add(peg(sx, 96))
+    # And a plain shirt on a hanger, the right way up, neck at the top.
+    hx, hook_y = 748, 81
+    p.add(stroked("M%s %s Q%s %s %s %s Q%s %s %s %s" % tuple(num(v) for v in (
+        hx, 118, hx, hook_y - 14, hx - 10, hook_y - 10, hx - 18, hook_y - 6, hx - 14, hook_y + 2)),
+        "#9aa0b4", w=5))
+    p.add(shirt(p, hx, 132, 96, 150, "#7fdc92", "#3fa75c", "#23703a"))
+    p.add(stroked("M%s 142 L%s 118 L%s 142" % (hx - 40, hx, hx + 40), "#9aa0b4", w=6))
 
 
 # ---------------------------------------------------------------------------------------
@@ -591,7 +625,7 @@ def person(p, colour, cx, cy, s, k):
             cx - 10 * s, cy + 16 * s, cx, cy + 24 * s, cx + 10 * s, cy + 16 * s)), fill="none",
            stroke=INK, stroke_width=3 * s, stroke_linecap="round"),
     ]
-    out += mark(colour, cx, cy + 82 * s, 22 * s, CREAM, mid)
+    out += mark(colour, cx, cy + 82 * s, 25 * s, CREAM)
     return out
 
 
@@ -636,19 +670,20 @@ def gs48_board(p):
 
 
 def coupling_icon(steps):
+    """One dot a digit, left to right as on the display: a big full dot for each digit the
+    button turns, a dark hollow one for the others, and a bar joining the full ones."""
     def draw(c):
-        xs = [24, 48, 72, 96]
+        xs = [17, 45.7, 74.3, 103]
         out = []
         lit = [x for x, s in zip(xs, steps) if s]
-        # A bar joins the digits the button turns together.
-        out.append(rrect(lit[0] - 14, 74, lit[-1] - lit[0] + 28, 12, 6, fill=c))
+        out.append(rrect(lit[0] - 14, 84, lit[-1] - lit[0] + 28, 14, 7, fill=c))
         for x, s in zip(xs, steps):
             if s:
-                out.append(el("circle", cx=x, cy=50, r=12, fill=c))
-                out.append(stroked("M%s 30 L%s 20 L%s 30" % (x - 7, x, x + 7), c, w=5))
+                out.append(el("circle", cx=x, cy=54, r=12, fill=c))
+                out.append(stroked("M%s 28 L%s 18 L%s 28" % (num(x - 8), num(x), num(x + 8)), c, w=6))
             else:
-                out.append(el("circle", cx=x, cy=50, r=10, fill="none", stroke=c, stroke_width=4,
-                              stroke_opacity=0.55))
+                out.append(el("circle", cx=x, cy=54, r=9.5, fill=BLACK, fill_opacity=0.4,
+                              stroke=c, stroke_width=4.5))
         return out
     return draw
 
