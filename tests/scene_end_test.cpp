@@ -1,7 +1,10 @@
 // The level-complete panel: what it records the moment it shows, the staged reveal, and
 // where its next and home buttons lead (the interstitial, the wait, the rating screen).
 
+#include <sqlite3.h>
+
 #include "engine/platform.h"
+#include "engine/store.h"
 #include "engine/ui.h"
 #include "game/level/game_general.h"
 #include "support.h"
@@ -75,6 +78,30 @@ TEST_F(SceneEndTest, RecordsTheWinTheMomentItShows) {
             EXPECT_TRUE(visibleTexts().empty()) << c.what;
         }
     }
+}
+
+// The status, the unlock of the next level and the coins are one commit, so a kill leaves
+// all of them or none; a hint bought is one commit too.
+TEST_F(SceneEndTest, AWinAndAPurchaseAreEachOneSave) {
+    engine::store().setInt(ControlData::levelKey(4), CG::LEVEL_PLAY);
+    engine::store().save();
+    open("SceneGames", 4);
+    int commits = 0;
+    sqlite3_commit_hook(engine::store().handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+    showPanel();
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(ControlData::getLevelStatus(5), CG::LEVEL_PLAY);
+    EXPECT_EQ(engine::store().keys(), (std::vector<std::string>{"pbh4", "pbh5", "pbl"}));
+
+    script("load SceneGames");
+    ControlData::inCoin = 100;
+    commits = 0;
+    sqlite3_commit_hook(engine::store().handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+    script("press Hud/BtnHint\npress BtnBuyHint");
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(engine::store().getInt("pbl", 0), 100 - 45);
+    EXPECT_EQ(ControlData::getLevelStatus(5), CG::LEVEL_HINT);
+    sqlite3_commit_hook(engine::store().handle(), nullptr, nullptr);
 }
 
 // Recomputing IQ moves the current level to the highest one reached; the panel keeps the

@@ -168,6 +168,35 @@ TEST_F(StoreTest, FailedSaveWritesNothingAndKeepsItsWritesForTheNext) {
     EXPECT_EQ(s->getInt("b", 0), 3);
 }
 
+// An action's writes (its saves and its other records) reach the file in one commit: until
+// the outermost batch ends another reader sees none of them, then all of them.
+TEST_F(StoreTest, ABatchIsOneTransaction) {
+    auto s = Store::open(file());
+    int commits = 0;
+    sqlite3_commit_hook(s->handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &reader), SQLITE_OK);
+    {
+        Store::Batch outer(*s);
+        s->setInt("status", 4);
+        EXPECT_TRUE(s->save());
+        {
+            Store::Batch inner(*s);
+            s->setInt("coins", 15);
+            s->save();
+        }
+        ASSERT_EQ(sqlite3_exec(s->handle(), "CREATE TABLE other(x); INSERT INTO other VALUES (1)", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(commits, 0);
+        EXPECT_EQ(query(reader, "SELECT count(*) FROM prefs"), "0");
+    }
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(query(reader, "SELECT key || '=' || value FROM prefs ORDER BY key"), "coins=15; status=4");
+    EXPECT_EQ(query(reader, "SELECT x FROM other"), "1");
+    sqlite3_close(reader);
+}
+
 TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheGameStartsFromTheDefaults) {
     struct Case {
         const char* name;
@@ -194,6 +223,33 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheGameStartsFromTheDefaults) {
          [](const std::string& path) {
              writeBigStore(path);
              fs::resize_file(path, fs::file_size(path) / 2);
+         }},
+        // Healthy SQLite files that this game did not write.
+        {"another program's database",
+         [](const std::string& path) { runSql(path, "CREATE TABLE t(x); INSERT INTO t VALUES (1);"); }},
+        {"another application's id on our table",
+         [](const std::string& path) {
+             runSql(path, "PRAGMA application_id = 7; PRAGMA user_version = 1;"
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+         }},
+        {"a newer format without our stamp",
+         [](const std::string& path) {
+             runSql(path, "PRAGMA user_version = 2; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+         }},
+        {"our file with another database's WAL beside it",
+         [](const std::string& path) {
+             {
+                 auto s = Store::open(path);
+                 s->setInt("level", 3);
+                 ASSERT_TRUE(s->save());
+             }
+             const std::string other = path + ".other";
+             runSql(other, "PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES (1);", true);
+             ASSERT_TRUE(fs::exists(other + "-wal"));
+             fs::copy_file(other + "-wal", path + "-wal", fs::copy_options::overwrite_existing);
+             fs::remove(other);
+             fs::remove(other + "-wal");
+             fs::remove(other + "-shm");
          }},
     };
     for (const Case& c : cases) {
@@ -231,6 +287,25 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheGameStartsFromTheDefaults) {
         EXPECT_EQ(s->getInt("level", 0), 2) << "the fresh file works as a store";
         EXPECT_EQ(asideFiles(folder).size(), 1u);
     }
+}
+
+// Files written before the stamp (format 1 with our table) stay the player's: read as they
+// are and stamped; a new file is stamped at once.
+TEST_F(StoreTest, OurFilesFromBeforeTheStampStayThePlayersAndAreStamped) {
+    runSql(file(), "PRAGMA journal_mode=WAL; PRAGMA user_version = 1;"
+                   "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                   "INSERT INTO prefs VALUES ('pbl', 40);");
+    for (const std::string& path : {file(), file("new.db")}) {
+        SCOPED_TRACE(path);
+        auto s = Store::open(path);
+        EXPECT_FALSE(s->inMemoryOnly());
+        EXPECT_EQ(query(s->handle(), "PRAGMA application_id"), std::to_string(Store::applicationId));
+        s->setInt("level", 2);
+        EXPECT_TRUE(s->save());
+    }
+    EXPECT_TRUE(asideFiles(dir).empty());
+    EXPECT_EQ(Store::open(file())->getInt("pbl", 0), 40);
+    EXPECT_EQ(Store::open(file())->getInt("level", 0), 2);
 }
 
 TEST_F(StoreTest, NewerFormatIsLeftUntouchedAndPlayedOnACopyInMemory) {

@@ -82,6 +82,35 @@ bool userVersion(sqlite3* db, int& version) {
     return true;
 }
 
+bool pragmaInt(sqlite3* db, const char* sql, int& value) {
+    Statement statement = prepare(db, sql);
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return false;
+    value = sqlite3_column_int(statement.get(), 0);
+    return true;
+}
+
+// Whether a healthy file is one this game wrote: our stamp, or (from before the stamp) format
+// 1 with our table, or a file with nothing in it yet. `why` says what makes it someone else's.
+bool isOurs(sqlite3* db, int version, std::string& why) {
+    int id = 0, objects = 0, prefs = 0;
+    if (!pragmaInt(db, "PRAGMA application_id", id) ||
+        !pragmaInt(db, "SELECT count(*) FROM sqlite_schema", objects) ||
+        !pragmaInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", prefs)) {
+        why = std::string("cannot read its header: ") + sqlite3_errmsg(db);
+        return false;
+    }
+    if (id == Store::applicationId) return true;
+    if (id != 0) {
+        why = "the file of another application (id " + std::to_string(id) + ")";
+        return false;
+    }
+    if (version == 0 && objects == 0) return true;
+    if (version == 1 && prefs == 1) return true;
+    why = "not a progress file of this game (format " + std::to_string(version) + ", " +
+          (prefs ? "with" : "without") + " its table)";
+    return false;
+}
+
 // Puts a healthy file of our format (or an empty one) in the shape saves rely on.
 bool setUp(sqlite3* db, int version) {
     {
@@ -95,6 +124,10 @@ bool setUp(sqlite3* db, int version) {
     bool ok = exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
     if (ok && version != Store::formatVersion) ok = exec(db, "PRAGMA user_version = 1");
     static_assert(Store::formatVersion == 1, "the PRAGMA above writes the format version");
+    int id = 0;
+    if (ok && (!pragmaInt(db, "PRAGMA application_id", id) || id != Store::applicationId))
+        ok = exec(db, "PRAGMA application_id = 1415934835");
+    static_assert(Store::applicationId == 1415934835, "the PRAGMA above stamps the application id");
     if (ok) ok = exec(db, "COMMIT");
     if (!ok && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
     return ok;
@@ -237,6 +270,12 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
         Check check = quickCheck(db);
+        // A healthy file that is not ours (another program's database, or our file with
+        // someone else's WAL replayed over it) is kept aside as a damaged one would be.
+        if (int v = 0; check.verdict == Verdict::healthy && userVersion(db, v)) {
+            std::string why;
+            if (!isOurs(db, v, why)) check = {Verdict::damaged, why};
+        }
         if (check.verdict == Verdict::damaged) {
             closeDb(db);
             std::string aside = round == 0 ? moveAside(path) : std::string();
@@ -311,7 +350,28 @@ int32_t Store::getInt(const std::string& key, int32_t fallback) const {
 
 void Store::setInt(const std::string& key, int32_t value) { pending_[key] = value; }
 
+bool Store::writePending(const char* what) {
+    Statement insert = prepare(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)");
+    if (!insert) {
+        logWarn("store: save to %s failed while preparing %s (%s)", inMemoryOnly_ ? "memory" : path_.c_str(), what,
+                sqlite3_errmsg(db_));
+        return false;
+    }
+    for (const auto& [key, value] : pending_) {
+        sqlite3_bind_text(insert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(insert.get(), 2, value);
+        if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+            logWarn("store: save to %s failed while writing %s (%s)", inMemoryOnly_ ? "memory" : path_.c_str(), what,
+                    sqlite3_errmsg(db_));
+            return false;
+        }
+        sqlite3_reset(insert.get());
+    }
+    return true;
+}
+
 bool Store::save() {
+    if (batchDepth_ > 0) return true;  // the batch's end saves
     if (pending_.empty()) return true;
     if (db_) {
         auto fail = [this](const char* what) {
@@ -321,16 +381,41 @@ bool Store::save() {
             return false;  // the writes stay pending, the next save tries them again
         };
         if (!exec(db_, "BEGIN IMMEDIATE")) return fail("starting");
-        Statement insert = prepare(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)");
-        if (!insert) return fail("preparing");
-        for (const auto& [key, value] : pending_) {
-            sqlite3_bind_text(insert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(insert.get(), 2, value);
-            if (sqlite3_step(insert.get()) != SQLITE_DONE) return fail("writing");
-            sqlite3_reset(insert.get());
+        if (!writePending("a save")) {
+            if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+            return false;
         }
-        insert.reset();
         if (!exec(db_, "COMMIT")) return fail("committing");
+    }
+    for (const auto& [key, value] : pending_) saved_[key] = value;
+    pending_.clear();
+    return true;
+}
+
+Store::Batch::Batch(Store& s) : store_(s) {
+    if (store_.batchDepth_++ > 0) return;
+    store_.batchTransaction_ = store_.db_ && sqlite3_get_autocommit(store_.db_) && exec(store_.db_, "BEGIN IMMEDIATE");
+    if (store_.db_ && !store_.batchTransaction_)
+        logWarn("store: cannot start one transaction for an action (%s); its writes are saved one by one",
+                sqlite3_errmsg(store_.db_));
+}
+
+Store::Batch::~Batch() {
+    if (--store_.batchDepth_ == 0) store_.endBatch();
+}
+
+bool Store::endBatch() {
+    if (!batchTransaction_) return save();
+    batchTransaction_ = false;
+    bool ok = writePending("an action");
+    if (ok && !exec(db_, "COMMIT")) {
+        logWarn("store: save to %s failed while committing an action (%s)", inMemoryOnly_ ? "memory" : path_.c_str(),
+                sqlite3_errmsg(db_));
+        ok = false;
+    }
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+        return false;  // the writes stay pending, the next save tries them again
     }
     for (const auto& [key, value] : pending_) saved_[key] = value;
     pending_.clear();

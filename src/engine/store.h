@@ -20,6 +20,9 @@ class Store {
 public:
     // The format this code writes into PRAGMA user_version.
     static constexpr int formatVersion = 1;
+    // Stamped into PRAGMA application_id: a file without it (but one of format 1 with our
+    // table, written before the stamp) is not ours, and is treated as a damaged file.
+    static constexpr int applicationId = 0x54657373;
 
     // Opens or creates the store file at `path` ("" means a store in memory only).
     // Never fails: every problem falls back as described above, with a log line.
@@ -33,6 +36,21 @@ public:
     int32_t getInt(const std::string& key, int32_t fallback) const;  // reads what was set, saved or not
     void setInt(const std::string& key, int32_t value);             // in memory until save()
     bool save();                             // one transaction; false (and a log line) if it failed
+                                             // (inside a Batch: deferred to the batch's end)
+
+    // One player action saved as one transaction: every save() and every other write to
+    // handle() while a Batch lives goes into a single transaction, committed when the
+    // outermost Batch ends. A kill part way through leaves the action whole or not at all.
+    class Batch {
+    public:
+        explicit Batch(Store& s);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Store& store_;
+    };
     std::vector<std::string> keys() const;   // keys present, sorted
     bool inMemoryOnly() const;               // true when nothing reaches the disk
     const std::string& path() const;
@@ -41,12 +59,16 @@ public:
 private:
     Store(std::string path, sqlite3* db, bool inMemoryOnly);
     void load();
+    bool writePending(const char* what);  // the pending rows, inside an open transaction
+    bool endBatch();
 
     std::string path_;
     sqlite3* db_ = nullptr;
     bool inMemoryOnly_ = true;
     std::map<std::string, int32_t> saved_;    // as it stands in the database
     std::map<std::string, int32_t> pending_;  // set since the last save
+    int batchDepth_ = 0;
+    bool batchTransaction_ = false;           // the outermost Batch's BEGIN succeeded
 };
 
 // The process-wide store the game uses (set by the application at start-up, tests set their own).

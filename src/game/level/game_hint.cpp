@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/store.h"
 #include "engine/world.h"
 #include "game/level/game_general.h"
 #include "game/progress/control_data.h"
@@ -169,8 +170,11 @@ void GameHint::buttonHint() {
         openCoinsPanel();
         return;
     }
-    ControlData::addCoins(-HINT_COST);
-    ControlData::setLevelStatusHint(CG::mLevel);
+    {
+        engine::Store::Batch together(engine::store());  // paid and granted in one save
+        ControlData::addCoins(-HINT_COST);
+        ControlData::setLevelStatusHint(CG::mLevel);
+    }
     mLoadHint();
     showHintKnown();
     // A puzzle that shows the hint on its own board does so at once, without a reload.
@@ -184,13 +188,16 @@ void GameHint::buttonSkip() {
         openCoinsPanel();
         return;
     }
-    ControlData::addCoins(-SKIP_COST);
-    ControlData::setLevelStatusSkip(CG::mLevel);
-    // The last level is played again.
-    CG::mLevel = std::min(CG::mLevel + 1, CG::LEVEL_AMOUNT);
-    // The level paid for is stored as playable, so that the menu's play button and the
-    // level list lead back to it after a restart instead of to the level just skipped.
-    ControlData::setLevelUnlock();
+    {
+        engine::Store::Batch together(engine::store());  // paid, skipped and unlocked in one save
+        ControlData::addCoins(-SKIP_COST);
+        ControlData::setLevelStatusSkip(CG::mLevel);
+        // The last level is played again.
+        CG::mLevel = std::min(CG::mLevel + 1, CG::LEVEL_AMOUNT);
+        // The level paid for is stored as playable, so that the menu's play button and the
+        // level list lead back to it after a restart instead of to the level just skipped.
+        ControlData::setLevelUnlock();
+    }
     ControlData::sendSceneGames();
 }
 

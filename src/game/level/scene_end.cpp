@@ -1,5 +1,6 @@
 #include "game/level/scene_end.h"
 
+#include "engine/store.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/effects/countdown.h"
@@ -59,6 +60,8 @@ bool SceneEnd::onBack() {
 }
 
 void SceneEnd::recordWin() {
+    // The status, the unlock and the coins are one save: a kill leaves all or none.
+    engine::Store::Batch together(engine::store());
     const int level = CG::mLevel;
     isWinFirst = ControlData::setLevelStatusWin(level);
     const int grade = ControlData::getLevelStatus(level);

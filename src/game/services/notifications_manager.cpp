@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "engine/store.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/world.h"
@@ -31,6 +32,8 @@ void NotificationsManager::awake() {
 
 // Once a process: the surviving manager is the only one that starts.
 void NotificationsManager::start() {
+    // The old reminders go and the new ones come in one save.
+    engine::Store::Batch together(engine::store());
     CreatNotifyChannel();
     ShowNotifications();
 }
@@ -69,6 +72,7 @@ std::time_t NotificationsManager::addLocalHours(std::time_t from, int hours) {
 }
 
 void NotificationsManager::CreatNotifyChannel() {
+    engine::Store::Batch together(engine::store());
     NotificationService& s = service();
     s.cancelAllScheduled();
     s.cancelAllDisplayed();
@@ -77,6 +81,7 @@ void NotificationsManager::CreatNotifyChannel() {
 }
 
 void NotificationsManager::ShowNotifications() {
+    engine::Store::Batch together(engine::store());
     NotificationService& s = service();
     for (int hours : OFFSET_HOURS) s.send(reminder(addLocalHours(engine::clockNow(), hours)), CHANNEL_ID);
 }
