@@ -66,6 +66,10 @@ const char* kNodeKeys[] = {"name", "tag", "active", "anchor", "pivot", "pos", "s
 // A node may be a whole other template file ("template": "panels/GamePause"), whose own
 // references resolve inside it; the node can rename, tag, hide and place it.
 constexpr int kMaxTemplateDepth = 12;
+// Objects inside objects, counted through every nested template: far deeper than any scene
+// needs, and shallow enough that building and destroying the tree stay on the stack.
+constexpr int kMaxNesting = 64;
+thread_local int nesting = 0;
 
 // A node's name. A repeated node's "{n}" has become a number, which names it as well.
 std::string nodeName(const json& node) {
@@ -140,7 +144,7 @@ private:
                 ok = false;
             }
         int count = 0;
-        if (!pattern.contains("count") || !pattern["count"].is_number_integer() || (count = pattern["count"].get<int>()) <= 0) {
+        if (!pattern.contains("count") || !pattern["count"].is_number_integer() || !readInt(pattern["count"], count) || count <= 0) {
             ctx_.error(what + ": a list pattern needs a positive integer 'count'");
             return false;
         }
@@ -195,7 +199,7 @@ private:
             else ctx_.error("'clip' expects true or false");
         }
         if (node.contains("sortingOrder")) {
-            if (node["sortingOrder"].is_number_integer()) o.sortingOrder = node["sortingOrder"].get<int>();
+            if (int v = 0; node["sortingOrder"].is_number_integer() && readInt(node["sortingOrder"], v)) o.sortingOrder = v;
             else ctx_.error("'sortingOrder' expects an integer");
         }
     }
@@ -223,6 +227,14 @@ private:
     }
 
     std::unique_ptr<Object> buildNode(const json& node, const std::string& path) {
+        struct Level {
+            Level() { ++nesting; }
+            ~Level() { --nesting; }
+        } level;
+        if (nesting > kMaxNesting) {
+            ctx_.error("objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
+            return std::make_unique<Object>("Object");
+        }
         if (node.is_object() && node.contains("template")) {
             const std::string savedPath = ctx_.objectPath;
             ctx_.objectPath = path.empty() ? nodeName(node) : path;
@@ -280,7 +292,7 @@ private:
         ctx_.objectPath = childPath(child);
         auto integer = [&](const char* key, int fallback) {
             if (!rep.is_object() || !rep.contains(key)) return fallback;
-            if (rep[key].is_number_integer()) return rep[key].get<int>();
+            if (int v = 0; rep[key].is_number_integer() && readInt(rep[key], v)) return v;
             ctx_.error(std::string("'repeat': '") + key + "' expects an integer");
             return fallback;
         };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/resources.h"
 
@@ -24,8 +25,32 @@ Object* LoadContext::resolve(const std::string& path, const std::string& field) 
 
 bool readNumber(const json& j, float& out) {
     if (!j.is_number()) return false;
-    out = j.get<float>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
     return true;
+}
+
+bool readInt(const json& j, int& out) {
+    constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned()) {
+        if (j.get<unsigned long long>() > static_cast<unsigned long long>(hi)) return false;
+        out = static_cast<int>(j.get<unsigned long long>());
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const long long v = j.get<long long>();
+        if (v < lo || v > hi) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!(d >= lo && d <= hi) || d != std::floor(d)) return false;
+        out = static_cast<int>(d);
+        return true;
+    }
+    return false;
 }
 
 bool readVec2(const json& j, Vec2& out) {
@@ -127,8 +152,8 @@ void FieldCodec<Event>::read(const json& j, Event& out, LoadContext& ctx, const 
         }
         Binding* binding = &out.bindings[i];
         if (b.contains("arg")) {
-            if (!b["arg"].is_number_integer()) ctx.error("field '" + f + "': 'arg' expects an integer");
-            else binding->intArg = b["arg"].get<int>();
+            if (!b["arg"].is_number_integer() || !readInt(b["arg"], binding->intArg))
+                ctx.error("field '" + f + "': 'arg' expects an integer");
         }
         const std::string type = call.substr(0, dot), handler = call.substr(dot + 1);
         const TypeInfo* info = Registry::instance().type(type);

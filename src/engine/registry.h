@@ -88,7 +88,9 @@ struct TypeInfo {
 template <class M, class Enable = void>
 struct FieldCodec;
 
-bool readNumber(const nlohmann::json& j, float& out);
+bool readNumber(const nlohmann::json& j, float& out);  // false outside float range too
+// A whole number inside int's range (4294967300 is not one, nor is 1.5).
+bool readInt(const nlohmann::json& j, int& out);
 bool readVec2(const nlohmann::json& j, Vec2& out);
 bool readColor(const nlohmann::json& j, Color& out);
 // A number as it is described: whole numbers as integers, others to four decimals.
@@ -99,12 +101,10 @@ std::string describePath(const Object* o, const Object& root);
 template <>
 struct FieldCodec<int> {
     static void read(const nlohmann::json& j, int& out, LoadContext& ctx, const std::string& f) {
-        if (j.is_number_integer() || (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())))
-            out = static_cast<int>(j.get<double>());
-        else if (j.is_boolean())
+        if (j.is_boolean())
             out = j.get<bool>() ? 1 : 0;
-        else
-            ctx.error("field '" + f + "' expects an integer");
+        else if (!readInt(j, out))
+            ctx.error("field '" + f + "' expects an integer" + (j.is_number() ? " between -2147483648 and 2147483647" : ""));
     }
     static nlohmann::json describe(int v, const Object&) { return v; }
 };
@@ -120,8 +120,8 @@ struct FieldCodec<bool> {
     static void read(const nlohmann::json& j, bool& out, LoadContext& ctx, const std::string& f) {
         if (j.is_boolean())
             out = j.get<bool>();
-        else if (j.is_number_integer())
-            out = j.get<int>() != 0;
+        else if (int v = 0; readInt(j, v))
+            out = v != 0;
         else
             ctx.error("field '" + f + "' expects true or false");
     }
@@ -201,7 +201,7 @@ struct FieldCodec<std::map<std::string, int>> {
             return;
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it->is_number_integer()) out[it.key()] = it->get<int>();
+            if (int v = 0; readInt(*it, v)) out[it.key()] = v;
             else ctx.error("field '" + f + "': '" + it.key() + "' expects an integer");
         }
     }

@@ -10,6 +10,7 @@
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "engine/svg_check.h"
 
 namespace engine {
 
@@ -48,18 +49,25 @@ bool Resources::templateExists(const std::string& path) {
 }
 
 bool svgSize(const std::string& text, Vec2& size) {
-    static const std::regex viewBox(R"re(viewBox\s*=\s*["']\s*([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([\d.eE]+)[\s,]+([\d.eE]+))re");
-    static const std::regex width(R"re(<svg[^>]*\swidth\s*=\s*["']([\d.]+))re");
-    static const std::regex height(R"re(<svg[^>]*\sheight\s*=\s*["']([\d.]+))re");
+    // The numbers are read without exceptions: a picture with a bad one is named, not fatal.
+    static const std::regex viewBox(R"re(viewBox\s*=\s*["']([^"']*)["'])re");
+    static const std::regex width(R"re(<svg[^>]*\swidth\s*=\s*["']([^"']*)["'])re");
+    static const std::regex height(R"re(<svg[^>]*\sheight\s*=\s*["']([^"']*)["'])re");
     std::smatch m;
     if (std::regex_search(text, m, viewBox)) {
-        size = {std::stof(m[3]), std::stof(m[4])};
-        return size.x > 0 && size.y > 0;
+        float box[4];
+        std::string fault;
+        if (!readViewBox(m[1], box, fault)) return false;
+        size = {box[2], box[3]};
+        return true;
     }
     std::smatch mw, mh;
-    if (std::regex_search(text, mw, width) && std::regex_search(text, mh, height)) {
-        size = {std::stof(mw[1]), std::stof(mh[1])};
-        return size.x > 0 && size.y > 0;
+    Vec2 read;
+    if (std::regex_search(text, mw, width) && std::regex_search(text, mh, height) &&
+        readSvgNumber(mw[1].str(), read.x, true) && readSvgNumber(mh[1].str(), read.y, true) && read.x > 0 &&
+        read.y > 0) {
+        size = read;
+        return true;
     }
     return false;
 }
@@ -122,10 +130,13 @@ int Resources::bucketFor(const PictureData& p, float pixelW, float pixelH) {
 
 SDL_Surface* Resources::rasterise(const PictureData& p, int bucket) {
     if (!p.svg) return p.surface;
-    const float f = std::ldexp(1.0f, bucket);
-    const int w = std::max(1, static_cast<int>(std::lround(p.native.x * f)));
-    const int h = std::max(1, static_cast<int>(std::lround(p.native.y * f)));
+    if (p.svgText.empty()) return nullptr;  // no bytes, no stream to read them from
+    // The raster never passes maxPictureSide on a side, whatever the viewBox says.
+    const float f = std::min(std::ldexp(1.0f, bucket), maxPictureSide / std::max(p.native.x, p.native.y));
+    const int w = std::clamp(static_cast<int>(std::lround(p.native.x * f)), 1, static_cast<int>(maxPictureSide));
+    const int h = std::clamp(static_cast<int>(std::lround(p.native.y * f)), 1, static_cast<int>(maxPictureSide));
     SDL_RWops* rw = SDL_RWFromConstMem(p.svgText.data(), static_cast<int>(p.svgText.size()));
+    if (!rw) return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     return surface;
@@ -181,7 +192,11 @@ void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest
     // thread's allocations stay in an arena of its own.
     const size_t workers = std::min<size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
     std::vector<std::thread> threads;
-    for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    for (size_t i = 1; i < workers; ++i)
+        threads.emplace_back([&work] {
+            work();
+            SDL_TLSCleanup();  // the error text SDL keeps for this thread dies with it
+        });
     work();
     for (std::thread& t : threads) t.join();
     for (Job& j : jobs) keep(renderer, *j.name, *j.picture, j.bucket, j.surface);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <set>
 #include <string_view>
 
@@ -165,6 +167,11 @@ private:
             bool hasViewBox = std::any_of(attrs.begin(), attrs.end(),
                                           [](const auto& a) { return a.first == "viewbox"; });
             if (!hasViewBox) report("missing viewBox", line);
+            for (const auto& [attr, value] : attrs) {
+                float box[4];
+                std::string fault;
+                if (attr == "viewbox" && (!readViewBox(value, box, fault) || !fault.empty())) report(fault, line);
+            }
         }
 
         bool gradient = local == "lineargradient" || local == "radialgradient";
@@ -276,6 +283,53 @@ private:
 };
 
 }  // namespace
+
+bool readSvgNumber(std::string_view text, float& out, bool allowUnit) {
+    text = trim(text);
+    if (allowUnit && text.ends_with("px")) text.remove_suffix(2);
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return false;
+    float value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+bool readViewBox(const std::string& value, float box[4], std::string& fault) {
+    static const char* names[] = {"min-x", "min-y", "width", "height"};
+    std::vector<std::string_view> parts;
+    std::string_view rest(value);
+    while (true) {
+        size_t start = rest.find_first_not_of(" \t\r\n,");
+        if (start == std::string_view::npos) break;
+        rest.remove_prefix(start);
+        size_t end = std::min(rest.find_first_of(" \t\r\n,"), rest.size());
+        parts.push_back(rest.substr(0, end));
+        rest.remove_prefix(end);
+    }
+    if (parts.size() != 4) {
+        fault = "viewBox '" + value + "' does not have four numbers";
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!readSvgNumber(parts[i], box[i])) {
+            fault = "viewBox " + std::string(names[i]) + " '" + std::string(parts[i]) + "' is not a number in range";
+            return false;
+        }
+    }
+    if (box[2] <= 0 || box[3] <= 0) {
+        fault = "viewBox '" + value + "' has no area";
+        return false;
+    }
+    if (box[2] > maxPictureSide || box[3] > maxPictureSide) {
+        fault = "viewBox '" + value + "' is larger than " + std::to_string(static_cast<int>(maxPictureSide)) +
+                " on a side";
+        return true;  // readable: drawn clamped
+    }
+    fault.clear();
+    return true;
+}
 
 std::vector<std::string> checkSvgSubset(const std::string& svgText) {
     return Scanner(svgText).run();

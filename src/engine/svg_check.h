@@ -4,6 +4,7 @@
 // colours it cannot read grey. This finds those things before a player does.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -13,5 +14,17 @@ namespace engine {
 // "clip-path", "mask", "<image>", "<style>", "filter", "missing viewBox", ...), each ending
 // with the line it was found on. Empty when fine.
 std::vector<std::string> checkSvgSubset(const std::string& svgText);
+
+// The largest width or height a picture is drawn at, in pixels (and the largest viewBox
+// side a picture may have): a bigger one would take hundreds of megabytes to rasterise.
+constexpr float maxPictureSide = 4096;
+
+// Reads a viewBox value ("min-x min-y width height"): four finite numbers with a positive
+// width and height. On failure `fault` names what is wrong ("viewBox width '1e39' is not a
+// number in range"); a size over maxPictureSide is read but named as a fault too.
+bool readViewBox(const std::string& value, float box[4], std::string& fault);
+
+// One SVG length or number ("12", "12.5px"); false for anything that is not a finite float.
+bool readSvgNumber(std::string_view text, float& out, bool allowUnit = false);
 
 }  // namespace engine

@@ -195,6 +195,14 @@ std::vector<Object*> World::findByPathSuffix(const std::string& suffix, bool act
 // Builds a template's tree (logging its faults), adds it under `parent` or at the root,
 // lets `place` set it up while it is still asleep, then brings it to life.
 Object* World::spawn(const std::string& path, Object* parent, const std::function<void(Object&)>& place) {
+    // A template spawned inside a copy of itself (a level that holds the level scene, whose
+    // level anchor spawns the level again) would nest until memory runs out.
+    for (const Object* a = parent; a; a = a->parent())
+        if (a->templatePath == path) {
+            logOnce("template '" + path + "' is instantiated inside itself (under '" + a->path() +
+                    "'); not instantiated again");
+            return nullptr;
+        }
     const nlohmann::json* doc = resources().templateJson(path);
     if (!doc) {
         logOnce("template '" + path + "' not found");
@@ -229,7 +237,14 @@ Object* World::instantiate(const std::string& path, Object* parent, Vec2 worldPo
     });
 }
 
-void World::loadScene(const std::string& name) { pendingScene_ = name; }
+void World::loadScene(const std::string& name) {
+    // Only a file of the scenes folder is a scene ("../panels/GameEnd" is not).
+    if (name.empty() || name[0] == '.' || name.find_first_of("/\\") != std::string::npos) {
+        logOnce("no scene '" + name + "': a scene is named without a folder");
+        return;
+    }
+    pendingScene_ = name;
+}
 
 void World::performSceneLoad() {
     const std::string name = pendingScene_;

@@ -1,5 +1,8 @@
 #include "game/progress/control_data.h"
 
+#include <algorithm>
+
+#include "engine/log.h"
 #include "engine/store.h"
 #include "engine/world.h"
 #include "game/menu/scene_shop.h"
@@ -13,6 +16,18 @@ using CG = ControlGames;
 
 int readInt(const std::string& key, int fallback) { return engine::store().getInt(key, fallback); }
 
+// A stored value the game could never have written reads as its default, with a log line.
+int readChecked(const std::string& key, int fallback, bool (*valid)(int), const char* what) {
+    const int v = readInt(key, fallback);
+    if (valid(v)) return v;
+    engine::logOnce("progress: \"" + key + "\" holds " + std::to_string(v) + ", not " + what + "; read as " +
+                    std::to_string(fallback));
+    return fallback;
+}
+
+bool validStatus(int s) { return s >= CG::LEVEL_LOCK && s <= CG::LEVEL_WIN_PERFECT_HINT && s != 2; }
+bool validCoins(int c) { return c >= 0 && c <= ControlData::MAX_COINS; }
+
 void writeInt(const std::string& key, int value) {
     engine::store().setInt(key, value);
     engine::store().save();
@@ -21,7 +36,9 @@ void writeInt(const std::string& key, int value) {
 
 std::string ControlData::levelKey(int inL) { return std::string(CG::TEXT_LEVEL_STATUS) + std::to_string(inL); }
 
-int ControlData::getLevelStatus(int inL) { return readInt(levelKey(inL), inL < 2 ? CG::LEVEL_PLAY : CG::LEVEL_LOCK); }
+int ControlData::getLevelStatus(int inL) {
+    return readChecked(levelKey(inL), inL < 2 ? CG::LEVEL_PLAY : CG::LEVEL_LOCK, validStatus, "a level status");
+}
 
 bool ControlData::setLevelStatusWin(int inL) {
     const int s = getLevelStatus(inL);
@@ -68,11 +85,11 @@ void ControlData::mLoadIQ() {
 }
 
 void ControlData::addCoins(int inValueAdd) {
-    inCoin += inValueAdd;
+    inCoin = static_cast<int>(std::clamp<long long>(static_cast<long long>(inCoin) + inValueAdd, 0, MAX_COINS));
     writeInt(CG::TEXT_COINS, inCoin);
 }
 
-void ControlData::mLoadCoin() { inCoin = readInt(CG::TEXT_COINS, 5); }
+void ControlData::mLoadCoin() { inCoin = readChecked(CG::TEXT_COINS, 5, validCoins, "a number of coins"); }
 
 int ControlData::GetRate() { return readInt(CG::TEXT_IN_RATE, 0); }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "engine/assets.h"
 #include "engine/loader.h"
@@ -21,6 +22,28 @@ void collect(const engine::Object& o, std::vector<std::string>& faults) {
         faults.insert(faults.end(), found.begin(), found.end());
     }
     for (const auto& child : o.children()) collect(*child, faults);
+}
+
+// Whether a template holds the level scene, itself or through the templates it nests: its
+// level anchor would then instantiate the level inside the level, without end.
+bool holdsLevelScene(const nlohmann::json& doc) {
+    std::vector<const nlohmann::json*> todo{&doc};  // a stack, not recursion: files may nest deep
+    std::set<std::string> seen;
+    while (!todo.empty()) {
+        const nlohmann::json* j = todo.back();
+        todo.pop_back();
+        if (j->is_object()) {
+            if (auto t = j->find("template"); t != j->end() && t->is_string()) {
+                const std::string path = t->get<std::string>();
+                if (path == "scenes/SceneGames") return true;
+                if (seen.insert(path).second)
+                    if (const nlohmann::json* nested = engine::resources().templateJson(path)) todo.push_back(nested);
+            }
+        }
+        if (j->is_structured())
+            for (const auto& child : *j) todo.push_back(&child);
+    }
+    return false;
 }
 
 // The level number of "GS12", for listing the levels in their order.
@@ -49,6 +72,11 @@ std::vector<std::string> checkLevelData() {
         const std::string path = "p/" + stem;
         const nlohmann::json* doc = engine::resources().templateJson(path);
         if (!doc) continue;  // the engine's own check names what is wrong with the file
+        if (holdsLevelScene(*doc)) {
+            faults.push_back(path + ".json: holds the level scene (scenes/SceneGames), which would instantiate "
+                                    "the level inside itself");
+            continue;
+        }
         std::vector<std::string> errors;
         std::unique_ptr<engine::Object> tree = engine::Loader::build(*doc, path + ".json", errors);
         if (!tree) continue;  // likewise
