@@ -11,6 +11,7 @@
 
 #include "engine/automation.h"
 #include "engine/resources.h"
+#include "engine/store.h"
 #include "engine/world.h"
 #include "engine_support.h"
 
@@ -111,6 +112,12 @@ TEST_F(EngineAutomation, EachBadLineGivesOneErrorNamingItsLineAndStopsTheScript)
         {"press Item9", "the centre of 'Canvas/List/Content/Item9' is covered"},
         {"back now", "usage: back"},
         {"load NoSuchScene", "no scene 'NoSuchScene'"},
+        {"load ../panels/GameEnd", "'../panels/GameEnd' is not a scene name"},
+        {"wait 1e30", "'1e30' is not a number of seconds from 0 to 86400"},
+        {"wait 86401", "'86401' is not a number of seconds"},
+        {"frames 4294967297", "'4294967297' is not a number of frames from 0 to 5184000"},
+        {"frames 5184001", "'5184001' is not a number of frames"},
+        {"drag 1 2 3 4 1e9", "'1e9' is not a number of seconds"},
         {"store pbl lots", "'lots' is not a 32-bit integer"},
         {"store pbl 4294967296", "'4294967296' is not a 32-bit integer"},
         {"state please", "usage: state"},
@@ -186,6 +193,30 @@ TEST_F(EngineAutomation, ScreenshotWritesTheFrameAsA1080x1920Png) {
     const auto corner = pixel(20, 20);  // the dark room
     EXPECT_LT(corner[0] + corner[1] + corner[2], 300);
     SDL_FreeSurface(s);
+}
+
+// A script saved on another system: a byte-order mark and CRLF line ends.
+TEST_F(EngineAutomation, ScriptsWithAByteOrderMarkAndCrlfLineEndsRun) {
+    const Outcome r = demo("\xEF\xBB\xBF# saved elsewhere\r\nframes 2\r\nstate\r\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 2);
+}
+
+// Ctrl-C or SIGTERM in the middle of a long wait ends the run at once, cleanly and saved.
+TEST_F(EngineAutomation, AStopSignalEndsAHeadlessRunCleanly) {
+    for (const char* signal : {"INT", "TERM"}) {
+        SCOPED_TRACE(signal);
+        const std::string command = "cd " + quoted((dir_ / "cwd").string()) + " && env -u TESSARINE_ASSETS timeout " +
+                                    "--preserve-status -k 30 -s " + signal + " 1 " + quoted(TESSARINE_BINARY) +
+                                    " --data-dir " + quoted((dir_ / "data").string()) +
+                                    " --headless --scene SceneDemo --script " + quoted((dir_ / "in").string()) +
+                                    " > /dev/null 2>&1";
+        std::ofstream(dir_ / "in") << "store pbl 78\nwait 86400\n";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "ended by the signal, not by the program";
+        EXPECT_EQ(engine::Store::open((dir_ / "data" / "progress.db").string())->getInt("pbl", 0), 78);
+    }
 }
 
 TEST_F(EngineCli, HelpVersionAndBadOptionsAnswerAsAUserExpects) {
@@ -265,6 +296,36 @@ TEST_F(EngineCli, CheckAssetsNamesTheDataFaultsOfEveryLevel) {
                                      "p/GS54.json: object 'GS54', GS54: field 'arrImg[1]': shows 'i/on' but starts as 'i/off'",
                                      "5 files checked, 3 faults"}))
         << r.out;
+}
+
+// Pictures the rasteriser cannot take and a level that holds the level scene are named by
+// --check-assets; played, the level is shown once and the game goes on.
+TEST_F(EngineCli, PicturesAndLevelsThatWouldBringTheGameDownAreNamed) {
+    write("assets/settings.json", "{}");
+    write("assets/scenes/SceneGames.json", R"({"name": "SceneGames"})");
+    write("assets/p/GS9.json", R"({"name": "GS9", "children": [{"name": "Again", "template": "scenes/SceneGames"}]})");
+    write("assets/i/huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100000 100000"/>)");
+    write("assets/i/over.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1e39 5"/>)");
+    write("assets/i/empty.svg", "");
+    const Outcome r = game("--check-assets --assets " + quoted((dir_ / "assets").string()));
+    EXPECT_EQ(r.code, 1);
+    for (const char* fault : {"p/GS9.json: holds the level scene (scenes/SceneGames)",
+                              "i/huge.svg: viewBox '0 0 100000 100000' is larger than 4096 on a side",
+                              "i/over.svg: viewBox width '1e39' is not a number in range", "i/empty.svg: no <svg> element"})
+        EXPECT_NE(r.out.find(fault), std::string::npos) << fault << "\n" << r.out;
+
+    // The game's own assets with level 1 replaced by one that holds the level scene.
+    const fs::path real = TESSARINE_SOURCE_DIR "/assets", copy = dir_ / "game";
+    fs::create_directories(copy / "p");
+    for (const auto& e : fs::directory_iterator(real))
+        if (e.path().filename() != "p") fs::create_symlink(e.path(), copy / e.path().filename());
+    for (const auto& e : fs::directory_iterator(real / "p"))
+        if (e.path().filename() != "GS1.json") fs::create_symlink(e.path(), copy / "p" / e.path().filename());
+    write("game/p/GS1.json", R"({"name": "GS1", "children": [{"name": "Again", "template": "scenes/SceneGames"}]})");
+    const Outcome played = game("--headless --scene SceneGames --level 1 --assets " + quoted(copy.string()) + " --script -",
+                                "frames 3\nstate\n");
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_NE(played.err.find("template 'p/GS1' is instantiated inside itself"), std::string::npos) << played.err;
 }
 
 // What a script sees of the runtime, without a separate process.

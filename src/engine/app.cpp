@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -113,8 +114,23 @@ void stopHeadless() {
     setStore(nullptr);
 }
 
+namespace {
+// Set by SIGINT or SIGTERM in a headless run: the run ends after the frame it is in, saved.
+volatile std::sig_atomic_t stopRequested = 0;
+void requestStop(int) { stopRequested = 1; }
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a script read from standard input stops waiting too
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+}  // namespace
+
 void runFrames(int n) {
-    for (int i = 0; i < n; ++i) world().step(kHeadlessStep);
+    for (int i = 0; i < n && !stopRequested; ++i) world().step(kHeadlessStep);
 }
 
 void renderFrame() {
@@ -381,6 +397,7 @@ std::optional<int> App::init() {
     if (p.headless) {
         HeadlessSetup hs{assets, dataDir, p.seedGiven ? p.seed : 1, p.now};
         if (!startHeadless(hs)) return 1;
+        catchStopSignals();
     } else {
         if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
             std::cerr << config.name << ": SDL cannot start: " << SDL_GetError() << "\n";
@@ -498,6 +515,7 @@ void App::event(const SDL_Event& e) {
 std::optional<int> App::iterate() {
     State& p = *s_;
     if (p.headless) {
+        if (stopRequested) return 0;
         if (p.automation) return p.automation->step(*p.scriptIn, std::cout, std::cerr);
         if (p.framesLeft <= 0) return 0;
         --p.framesLeft;

@@ -58,6 +58,16 @@ bool toInt(const std::string& s, long& out) {
     }
 }
 
+// No command runs more than a day of game time: a longer one is a typing slip, and its frame
+// count would not fit the loop's counters.
+constexpr float kMaxSeconds = 24 * 60 * 60;
+constexpr long kMaxFrames = 24L * 60 * 60 * 60;
+
+// A scene is a file in the scenes folder, named without a folder of its own.
+bool isSceneName(const std::string& name) {
+    return !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos;
+}
+
 // Script points are canvas units from the top-left, y down.
 Vec2 scriptToScreen(Vec2 p) { return viewport().canvasToScreen({p.x - kCanvasWidth / 2, kCanvasHeight / 2 - p.y}); }
 
@@ -177,7 +187,8 @@ std::vector<ScriptCommand> Automation::builtins() {
         {"wait", "wait SECONDS",
          [](const Args& a) -> std::string {
              float s;
-             if (!toFloat(a[0], s) || s < 0) return "'" + a[0] + "' is not a number of seconds";
+             if (!toFloat(a[0], s) || s < 0 || s > kMaxSeconds)
+                 return "'" + a[0] + "' is not a number of seconds from 0 to 86400";
              runFrames(static_cast<int>(std::lround(s * 60)));
              return "";
          },
@@ -185,7 +196,8 @@ std::vector<ScriptCommand> Automation::builtins() {
         {"frames", "frames N",
          [](const Args& a) -> std::string {
              long n;
-             if (!toInt(a[0], n) || n < 0) return "'" + a[0] + "' is not a number of frames";
+             if (!toInt(a[0], n) || n < 0 || n > kMaxFrames)
+                 return "'" + a[0] + "' is not a number of frames from 0 to " + std::to_string(kMaxFrames);
              runFrames(static_cast<int>(n));
              return "";
          },
@@ -211,7 +223,8 @@ std::vector<ScriptCommand> Automation::builtins() {
              if (auto e = point(a, 0, p1); !e.empty()) return e;
              if (auto e = point(a, 2, p2); !e.empty()) return e;
              float secs = 0.3f;
-             if (a.size() == 5 && (!toFloat(a[4], secs) || secs < 0)) return "'" + a[4] + "' is not a number of seconds";
+             if (a.size() == 5 && (!toFloat(a[4], secs) || secs < 0 || secs > kMaxSeconds))
+                 return "'" + a[4] + "' is not a number of seconds from 0 to 86400";
              const int steps = std::max(1, static_cast<int>(std::lround(secs * 60)));
              input().queuePointer(Input::Change::Down, scriptToScreen(p1));
              runFrames(1);
@@ -260,6 +273,7 @@ std::vector<ScriptCommand> Automation::builtins() {
          0, 0},
         {"load", "load SCENE",
          [](const Args& a) -> std::string {
+             if (!isSceneName(a[0])) return "'" + a[0] + "' is not a scene name";
              world().loadScene(a[0]);
              runFrames(1);
              if (world().sceneName() != a[0]) return "no scene '" + a[0] + "'";
@@ -327,6 +341,9 @@ std::optional<int> Automation::step(std::istream& in, std::ostream& out, std::os
     std::string line;
     if (!std::getline(in, line)) return 0;
     ++lineNumber_;
+    // Files saved on another system: a byte-order mark before the first line, CRLF line ends.
+    if (lineNumber_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     bool quit = false;
     const std::string e = runLine(line, out, quit);
     if (!e.empty()) {
