@@ -1,0 +1,93 @@
+// The monkey: a seeded stream of random taps, drags and back presses over the menu, the shop,
+// the rating screen and every level, played through the automation script as a player's
+// fingers would. After each scene the stored progress must still make sense: every value in
+// its range, and no won level followed by a locked one.
+// TESSARINE_MONKEY_EVENTS sets the events a scene (a longer run by hand); CI runs the default.
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+#include "engine/resources.h"
+#include "engine/store.h"
+#include "support.h"
+
+namespace {
+
+using game::ControlData;
+using CG = game::ControlGames;
+
+int eventsPerScene() {
+    const char* set = std::getenv("TESSARINE_MONKEY_EVENTS");
+    return set ? std::max(1, std::atoi(set)) : 2000;
+}
+
+class Monkey : public testsupport::GameTest {
+protected:
+    // One random event as a script line: a tap, a drag or (rarely) the back key.
+    std::string event(std::mt19937& random) {
+        std::uniform_int_distribution<int> x(0, 1079), y(0, 1919), kind(0, 19);
+        std::ostringstream line;
+        const int k = kind(random);
+        if (k == 0) return "back";
+        if (k == 1) return "wait 0.5";
+        if (k < 6) {
+            line << "drag " << x(random) << " " << y(random) << " " << x(random) << " " << y(random) << " 0.1";
+            return line.str();
+        }
+        line << "tap " << x(random) << " " << y(random);
+        return line.str();
+    }
+    // The stored progress as the game could have written it.
+    void checkProgress(const std::string& where) {
+        const engine::Store& s = engine::store();
+        const int coins = s.getInt(CG::TEXT_COINS, 5);
+        EXPECT_GE(coins, 0) << where;
+        EXPECT_LE(coins, ControlData::MAX_COINS) << where;
+        for (int l = 1; l <= CG::LEVEL_AMOUNT; ++l) {
+            const int status = s.getInt(ControlData::levelKey(l), l < 2 ? CG::LEVEL_PLAY : CG::LEVEL_LOCK);
+            EXPECT_TRUE(status >= 0 && status <= 7 && status != 2) << where << ": level " << l << " is " << status;
+            if (l < CG::LEVEL_AMOUNT && status >= CG::LEVEL_WIN) {
+                EXPECT_NE(ControlData::getLevelStatus(l + 1), CG::LEVEL_LOCK)
+                    << where << ": level " << l << " won, " << l + 1 << " locked";
+            }
+        }
+    }
+    void play(const std::string& scene, int level, unsigned seed) {
+        std::ostringstream name;
+        name << scene;
+        if (level) name << " " << level;
+        name << ", seed " << seed;
+        const std::string where = name.str();
+        SCOPED_TRACE(where);
+        restart();
+        engine::world().seed(seed);
+        ControlData::inCoin = 200;  // enough to buy a hint or a skip now and then
+        engine::store().setInt(CG::TEXT_COINS, 200);
+        open(scene, level);
+        std::mt19937 random(seed);
+        // The time is bounded as well as the events: a slow build stops early, the events
+        // it played are the same as a fast one's first.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (int i = 0; i < eventsPerScene() && std::chrono::steady_clock::now() < deadline; ++i) {
+            const std::string line = event(random);
+            const std::string error = scriptError(line);
+            ASSERT_EQ(error, "") << "after event " << i << ": " << line;
+            if (engine::world().sceneName().empty()) break;
+        }
+        checkProgress(where);
+    }
+};
+
+TEST_F(Monkey, RandomFingersOverEverySceneKeepTheProgressSound) {
+    engine::setStore(engine::Store::open(""));
+    unsigned seed = 1;
+    for (const char* scene : {"SceneMenu", "SceneShop", "SceneRate"})
+        if (engine::resources().templateExists(std::string("scenes/") + scene)) play(scene, 0, seed++);
+    for (int level = 1; level <= CG::LEVEL_AMOUNT; ++level)
+        if (engine::resources().templateExists("p/GS" + std::to_string(level))) play("SceneGames", level, seed++);
+    engine::setStore(engine::Store::open(""));
+}
+
+}  // namespace
