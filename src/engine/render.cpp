@@ -83,6 +83,14 @@ void Renderer::drawQuad(const Affine& m, float l, float b, float w, float h, SDL
         SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
         return;
     }
+    if (!tex && std::fabs(m.b) <= 1e-6f * ux && std::fabs(m.c) <= 1e-6f * uy) {
+        // An upright flat rectangle is filled: far cheaper than triangles over a whole screen.
+        const Vec2 p0 = vp.canvasToScreen(m.apply({l, b + h})), p1 = vp.canvasToScreen(m.apply({l + w, b}));
+        const SDL_FRect rect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
     const Vec2 corners[4] = {{l, b + h}, {l + w, b + h}, {l + w, b}, {l, b}};  // TL TR BR BL
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex v[4];

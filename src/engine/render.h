@@ -32,6 +32,11 @@ public:
     // another. A run that never draws (a headless script) never makes them.
     void picturesMayBeNew() { preparePictures_ = true; }
 
+    // A picture of one colour everywhere is drawn as a filled rectangle (the same pixels,
+    // without stretching a texture over the screen); off draws it as a texture, to compare.
+    void setSolidPicturesAsFills(bool on) { solidAsFills_ = on; }
+    bool solidPicturesAsFills() const { return solidAsFills_; }
+
     // ---- for graphics
     // A textured (or flat, tex == nullptr) quad: the local rectangle (l, b, w, h) through
     // the canvas matrix `m`, tinted with `color`.
@@ -47,6 +52,7 @@ private:
     void preparePictures(const std::vector<Object*>& roots);
     SDL_Renderer* renderer_ = nullptr;
     bool preparePictures_ = false;
+    bool solidAsFills_ = true;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::vector<SDL_Vertex> scratch_;
 };

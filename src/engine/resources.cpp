@@ -142,12 +142,33 @@ SDL_Surface* Resources::rasterise(const PictureData& p, int bucket) {
     return surface;
 }
 
+namespace {
+// True when every pixel of the surface is the same (only 32-bit surfaces are looked at; the
+// first differing pixel ends the look, so a drawn picture costs next to nothing).
+bool oneColour(SDL_Surface* s, Color& c) {
+    if (!s || s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return false;
+    if (SDL_MUSTLOCK(s)) return false;
+    const auto* row0 = static_cast<const Uint8*>(s->pixels);
+    const Uint32 first = *reinterpret_cast<const Uint32*>(row0);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(row0 + static_cast<size_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] != first) return false;
+    }
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(first, s->format, &r, &g, &b, &a);
+    c = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    return true;
+}
+}  // namespace
+
 SDL_Texture* Resources::keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, int bucket, SDL_Surface* surface) {
     SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     // A worker's own error text stays on its thread: a picture it could not rasterise is only named.
     if (!surface) logOnce("picture '" + name + "' could not be rasterised");
     else if (!tex) logOnce("picture '" + name + "' could not be drawn: " + SDL_GetError());
     else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (surface && p.solid < 0) p.solid = oneColour(surface, p.solidColor) ? 1 : 0;
     if (surface && surface != p.surface) SDL_FreeSurface(surface);
     p.textures[bucket] = tex;
     return tex;
@@ -160,6 +181,13 @@ SDL_Texture* Resources::texture(SDL_Renderer* renderer, const std::string& name,
     auto it = p->textures.find(bucket);
     if (it != p->textures.end()) return it->second;
     return keep(renderer, name, *p, bucket, rasterise(*p, bucket));
+}
+
+bool Resources::solidColor(const std::string& name, Color& color) {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end() || it->second.solid != 1) return false;
+    color = it->second.solidColor;
+    return true;
 }
 
 void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest>& requests) {

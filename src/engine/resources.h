@@ -40,6 +40,10 @@ public:
     // pictures side by side on worker threads: a new scene's first frame then waits for
     // its largest picture rather than for all of them one after another.
     void prepare(SDL_Renderer* renderer, const std::vector<PictureRequest>& requests);
+    // A picture drawn in one colour everywhere (a white square stretched into a fading
+    // cover or a veil): true and that colour once the picture has been rasterised, so that it
+    // can be filled as a rectangle rather than stretched as a texture.
+    bool solidColor(const std::string& name, Color& color);
     // The file path of a picture ("i/gs3.svg"), or "" when there is none.
     std::string picturePath(const std::string& name);
 
@@ -53,6 +57,8 @@ private:
         Vec2 native{0, 0};
         SDL_Surface* surface = nullptr;  // PNG only
         std::map<int, SDL_Texture*> textures;  // by size bucket
+        int solid = -1;  // unknown until first rasterised; then 0 or 1
+        Color solidColor;
     };
     PictureData* picture(const std::string& name);
     static int bucketFor(const PictureData& p, float pixelW, float pixelH);

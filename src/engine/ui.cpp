@@ -31,6 +31,7 @@ void Image::draw(Renderer& r) {
     const Affine m = o.canvasMatrix();
     float l = o.left(), b = o.bottom(), w = o.size.x, h = o.size.y;
     SDL_Texture* tex = nullptr;
+    Color tint = color;
     if (!picture.empty()) {
         const float ppu = r.pixelsPerCanvasUnit();
         tex = resources().texture(r.sdl(), picture.name, w * ppu, h * ppu);
@@ -42,8 +43,13 @@ void Image::draw(Renderer& r) {
                 l += (w - n.x * k) / 2, b += (h - n.y * k) / 2, w = n.x * k, h = n.y * k;
             }
         }
+        Color solid;
+        if (r.solidPicturesAsFills() && resources().solidColor(picture.name, solid)) {
+            tex = nullptr;
+            tint = {color.r * solid.r, color.g * solid.g, color.b * solid.b, color.a * solid.a};
+        }
     }
-    r.drawQuad(m, l, b, w, h, tex, color);
+    r.drawQuad(m, l, b, w, h, tex, tint);
 }
 
 // ---- Text
