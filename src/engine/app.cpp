@@ -17,6 +17,7 @@
 #include "engine/input.h"
 #include "engine/loader.h"
 #include "engine/log.h"
+#include "engine/pacing.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/resources.h"
@@ -257,6 +258,7 @@ struct App::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     bool vsync = false;
+    FramePacer pacer;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     Uint64 last = 0;
@@ -529,12 +531,14 @@ std::optional<int> App::iterate() {
     const double dt = std::min(0.1, (now - p.last) / freq);
     p.last = now;
     world().step(dt);
-    renderFrame();
-    if (!p.vsync) {
-        // Without a real vsync the loop would spin: cap it near 60 frames a second.
-        const double spent = (SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-    }
+    renderer().render(world());
+    const Uint64 presenting = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(p.sdlRenderer);
+    // Whether the present waited for the display is measured (a renderer may claim vsync and
+    // not wait): when it did not, the loop sleeps to about 60 frames a second.
+    const Uint64 presented = SDL_GetPerformanceCounter();
+    const double sleep = p.pacer.afterPresent((presented - now) / freq, (presented - presenting) / freq);
+    if (sleep > 0.001) SDL_Delay(static_cast<Uint32>(sleep * 1000));
     return p.quitRequested ? std::optional<int>(0) : std::nullopt;
 }
 
