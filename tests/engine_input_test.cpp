@@ -132,6 +132,31 @@ TEST_F(EngineInput, ADragInsideAScrollViewIsNoClickOfTheButtonUnderIt) {
     EXPECT_NEAR(content->anchoredPosition.y, 1100 - 440, 0.01) << "the list stops at its end";
 }
 
+// The mouse wheel over the demonstration's list moves it a step a notch, up to its ends;
+// over anything else it moves nothing.
+TEST_F(EngineInput, TheMouseWheelScrollsTheListUnderIt) {
+    useRealAssets();
+    engine::world().loadScene("SceneDemo");
+    firstFrame();
+    auto* content = find("List/Content");
+    const nlohmann::json r = engine::Automation::inspect("List")["rect"];
+    const engine::Vec2 over{r["x"].get<float>() + r["w"].get<float>() / 2, r["y"].get<float>() + r["h"].get<float>() / 2};
+    auto turn = [](engine::Vec2 at, float notches) {
+        engine::input().queueWheel(at, notches);
+        engine::world().step(1.0 / 60);
+    };
+    turn(over, -2);  // towards the end of the list
+    EXPECT_NEAR(content->anchoredPosition.y, 2 * engine::ScrollView::kWheelStep, 0.01);
+    turn(over, 1);
+    EXPECT_NEAR(content->anchoredPosition.y, engine::ScrollView::kWheelStep, 0.01);
+    turn(over, -20);
+    EXPECT_NEAR(content->anchoredPosition.y, 1100 - 440, 0.01) << "the list stops at its end";
+    turn(over, 20);
+    EXPECT_NEAR(content->anchoredPosition.y, 0, 0.01) << "and at its top";
+    turn({20, 20}, -2);
+    EXPECT_NEAR(content->anchoredPosition.y, 0, 0.01) << "the wheel away from the list moved it";
+}
+
 class EngineScrollbar : public EngineTest {};
 
 // A bar 800 units long whose handle is a quarter of it: the handle's centre travels 600 units.

@@ -160,6 +160,14 @@ void Input::processFrame() {
     }
     if (held_ && !wentDown_) dispatchMove();
 
+    for (const Wheel& w : wheel_) {
+        bool taken = false;
+        for (Object* o = raycast(w.screen); o && !taken; o = o->parent())
+            for (PointerHandler* h : handlersOf(o))
+                if (!taken && h->onWheel(w.notches)) taken = true;
+    }
+    wheel_.clear();
+
     if (backQueued_) {
         backQueued_ = false;
         std::erase_if(takers_, [](const Taker& t) { return !t.owner->alive; });
@@ -183,6 +191,7 @@ void Input::removeBackTaker(BackTaker* taker) {
 
 void Input::reset() {
     queue_.clear();
+    wheel_.clear();
     backQueued_ = wentDown_ = wentUp_ = held_ = dragging_ = eligibleForClick_ = false;
     pressHit_.reset();
     pressTarget_.reset();

@@ -29,6 +29,9 @@ public:
     virtual void onBeginDrag(const PointerEvent&) {}
     virtual void onDrag(const PointerEvent&) {}
     virtual void onEndDrag(const PointerEvent&) {}
+    // The mouse wheel turned over it by `notches` (positive: towards what lies above);
+    // true when taken, or it goes on to the handlers further up the tree.
+    virtual bool onWheel(float notches) { (void)notches; return false; }
 };
 
 // Takers of the back event (Escape, the platform back key). The highest priority that
@@ -46,6 +49,7 @@ public:
     // Fed by the platform layer or the automation script.
     void queuePointer(Change change, Vec2 screen);
     void queueBack() { backQueued_ = true; }
+    void queueWheel(Vec2 screen, float notches) { wheel_.push_back({screen, notches}); }
 
     // Polled state for this frame.
     bool pointerDown() const { return wentDown_; }
@@ -68,6 +72,11 @@ public:
     void reset();
 
 private:
+    struct Wheel {
+        Vec2 screen;
+        float notches;
+    };
+    std::vector<Wheel> wheel_;
     struct QueuedChange {
         Change change;
         Vec2 screen;

@@ -104,6 +104,16 @@ void ScrollView::onDrag(const PointerEvent& e) {
     clampContent();
 }
 
+bool ScrollView::onWheel(float notches) {
+    Object* c = content.get();
+    if (!c) return false;
+    if (vertical) c->anchoredPosition.y -= notches * kWheelStep;
+    else if (horizontal) c->anchoredPosition.x += notches * kWheelStep;
+    else return false;
+    clampContent();
+    return true;
+}
+
 // The content is anchored and pivoted at the viewport's top-left: y = 0 shows its top, and
 // it moves up (y grows) to show what lies below.
 void ScrollView::clampContent() {

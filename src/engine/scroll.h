@@ -49,6 +49,9 @@ public:
     static void reflect(Reflect<ScrollView>& r);
     bool handlesDrag() const override { return true; }
     void onDrag(const PointerEvent& e) override;
+    // A notch of the wheel moves the content this many canvas units.
+    static constexpr float kWheelStep = 160;
+    bool onWheel(float notches) override;
 
     // 1 shows the top of the content (where it starts), 0 its bottom end.
     float verticalNormalizedPosition() const;
