@@ -56,6 +56,19 @@ TEST_F(AdsTest, InterstitialsArePaced) {
     EXPECT_EQ(adsState()["showing"], "interstitial");
 }
 
+// The desktop has no advert network: its settings switch interstitials and banners off, and
+// the rewarded video the player asks for stays.
+TEST_F(AdsTest, TheDesktopSettingsKeepOnlyTheRewardedVideo) {
+    engine::loadSettings();
+    openLoaded();
+    EXPECT_FALSE(ads()->isHasFull);
+    EXPECT_FALSE(ads()->isHasBanner);
+    ads()->showFullAds();
+    EXPECT_EQ(adsState()["showing"], nullptr);
+    EXPECT_EQ(adsState()["interstitials"], 0);
+    EXPECT_TRUE(ads()->isHaveReward());
+}
+
 TEST_F(AdsTest, NoFillShowsNothingAndTheNextCallTriesAgain) {
     // As `--ads nofill` sets it.
     for (const engine::AppOption& o : config_.options)

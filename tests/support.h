@@ -15,6 +15,7 @@
 #include "engine/automation.h"
 #include "engine/input.h"
 #include "engine/loader.h"
+#include "engine/platform.h"
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -79,6 +80,9 @@ protected:
         ASSERT_TRUE(engine::startHeadless(s));
         resetGameStatics();
         config_ = game::makeGameConfig();
+        // The advertising controller as authored (interstitials on): the desktop's settings
+        // switch them off, and a test of that reads the settings afresh.
+        engine::overrideSetting("adsInterstitials", true);
     }
     void TearDown() override { engine::world().clear(); }
 

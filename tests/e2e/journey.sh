@@ -3,6 +3,7 @@
 # level 2; the game closed in the middle of level 2 and started again the next day, and
 # everything earned is still there; level 2 won from the menu's play button.
 . "$(dirname "$0")/lib/common.sh"
+adverts_on
 solutions="$(dirname "$0")/../solutions"
 
 play <<SCRIPT

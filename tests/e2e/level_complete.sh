@@ -3,6 +3,7 @@
 # the win and unlocks level 2, grants 10 coins and shows "+10" and "IQ : +2" at its second
 # stage; its next button shows an interstitial and level 2 starts 0.2 s later behind it.
 . "$(dirname "$0")/lib/common.sh"
+adverts_on
 
 play --scene SceneGames --level 1 <<'SCRIPT'
 state

@@ -44,6 +44,11 @@ void AdsManager::start() {
     // has neither an installer nor such a setting, so there the `adsEnabled` setting (in
     // settings.json, overridable in the data folder) decides, and it is off when absent.
     isDeviceAllowed = engine::settingBool("adsEnabled", false);
+    // A platform with no advert network switches interstitials and banners off through its
+    // settings (`adsInterstitials`, `adsBanner`); elsewhere the authored choice stands. The
+    // rewarded video is the player's own request and stays.
+    isHasFull = isHasFull && engine::settingBool("adsInterstitials", true);
+    isHasBanner = isHasBanner && engine::settingBool("adsBanner", true);
 
     if (isTesting) {
         const AdUnitIds sample = mService->sampleUnitIds();

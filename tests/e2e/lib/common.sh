@@ -20,6 +20,11 @@ fresh_data() {
   mkdir "$data"
 }
 
+# The controller's own interstitials and banner, which the desktop's settings switch off.
+adverts_on() {
+  echo '{"adsInterstitials": true, "adsBanner": true}' >"$data/settings.json"
+}
+
 # Runs the game headless on the script read from standard input, with any further
 # options ("--scene SceneGames --level 3"); its output lands in $out. The debug log is
 # kept aside and shown only when something fails.
