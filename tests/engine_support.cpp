@@ -111,7 +111,7 @@ engine::Routine EngineProbe::ticking() {
         ~Farewell() { note(who + ":routine freed"); }
     } farewell{label};
     for (;;) {
-        co_await engine::seconds(routineStep);
+        co_await engine::seconds{routineStep};
         note(label + ":tick " + std::to_string(engine::world().frame()));
     }
 }

@@ -116,7 +116,7 @@ void GamePause::btnHome() {
 }
 
 engine::Routine GamePause::leaveForMenu() {
-    co_await engine::seconds(0.2f);
+    co_await engine::seconds{0.2f};
     ControlData::sendSceneMenu();
 }
 

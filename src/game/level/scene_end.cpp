@@ -166,7 +166,7 @@ void SceneEnd::leave(bool toNextLevel) {
 }
 
 engine::Routine SceneEnd::loadAfterWait(bool toNextLevel) {
-    co_await engine::seconds(kLeaveSeconds);
+    co_await engine::seconds{kLeaveSeconds};
     if (toNextLevel)
         ControlData::sendSceneGames();
     else
