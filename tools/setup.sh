@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test (python3 draws and checks
-# the pictures), if any are missing.
+# the pictures), if any are missing. With --play only what building and running the game need.
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  python3
 )
+if [ "${1:-}" != "--play" ]; then
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
