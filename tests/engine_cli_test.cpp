@@ -69,7 +69,7 @@ protected:
     Outcome game(const std::string& args, const std::string& input = "", const fs::path& cwd = {}) {
         std::ofstream(dir_ / "in") << input;
         const std::string command = "cd " + quoted((cwd.empty() ? dir_ / "cwd" : cwd).string()) +
-                                    " && env -u TESSARINE_ASSETS " + quoted(TESSARINE_BINARY) + " --data-dir " +
+                                    " && env -u TESSARINE_ASSETS " + env_ + " " + quoted(TESSARINE_BINARY) + " --data-dir " +
                                     quoted((dir_ / "data").string()) + " " + args + " < " +
                                     quoted((dir_ / "in").string()) + " > " + quoted((dir_ / "out").string()) + " 2> " +
                                     quoted((dir_ / "err").string());
@@ -88,6 +88,7 @@ protected:
     }
 
     fs::path dir_;
+    std::string env_;  // more of `env`'s arguments for the next runs
 };
 
 class EngineAutomation : public EngineCli {};
@@ -246,6 +247,54 @@ TEST_F(EngineCli, HelpVersionAndBadOptionsAnswerAsAUserExpects) {
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+}
+
+// The GNU forms of the options, with the same answers as the spaced forms.
+TEST_F(EngineCli, OptionsTakeTheirGnuForms) {
+    struct Case {
+        std::string args;
+        int code;
+        const char* out;  // found in the standard output
+        const char* err;  // found in the standard error
+    };
+    const std::string other = (dir_ / "other").string();
+    const std::string demo = "--headless --scene=SceneDemo --script=- ";
+    const Case cases[] = {
+        {"-h", 0, "Usage: tessarine [options]", ""},
+        {"--help", 0, "TESSARINE_ASSETS", ""},
+        {"-V", 0, "tessarine ", ""},
+        {demo, 0, "\"scene\":\"SceneDemo\"", ""},
+        {demo + "--seed=7", 0, "SceneDemo", ""},
+        {demo + "--data-dir=" + quoted(other), 0, "SceneDemo", ""},
+        {demo + "--", 0, "SceneDemo", ""},
+        {demo + "-- stray", 2, "", "unexpected argument 'stray'"},
+        {demo + "--seed=many", 2, "", "--seed expects a whole number, got 'many'"},
+        {demo + "--seed=", 2, "", "--seed expects a whole number, got ''"},
+        {"--headless=yes", 2, "", "--headless takes no value"},
+        {"-V=1", 2, "", "unknown option '-V=1'"},
+        {"--frobnicate=1", 2, "", "unknown option '--frobnicate'"},
+        {"--headless --now=tomorrow", 2, "", "--now expects \"YYYY-MM-DD HH:MM\", got 'tomorrow'"},
+        {"-x", 2, "", "unknown option '-x'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = game(c.args, "state\n");
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "other" / "progress.db")) << "--data-dir=DIR keeps progress in DIR";
+}
+
+// Without a display the window would be drawn off screen, unseen, at full speed.
+TEST_F(EngineCli, WithNoDisplayTheWindowedGameSaysSoAndPointsToHeadless) {
+    env_ = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    Outcome r = game("--scene SceneDemo");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(linesOf(r.err), (Lines{"tessarine: no display to open a window on; use --headless to run without one"}));
+    r = game("--headless --scene SceneDemo --script -", "state\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "SceneDemo");
 }
 
 TEST_F(EngineCli, FindsItsAssetsWhenStartedFromAnotherFolder) {

@@ -97,6 +97,7 @@ bool startHeadless(const HeadlessSetup& setup) {
     world().seed(setup.seed);
     input().reset();
     setDataDir(setup.dataDir);
+    setConfigDir(setup.configDir);
     if (!setup.dataDir.empty()) ensureDir(setup.dataDir);
     setStore(Store::open(setup.dataDir.empty() ? "" : setup.dataDir + "/progress.db"));
     loadSettings();
@@ -216,8 +217,8 @@ void printHelp(const AppConfig& c) {
         else o += "  ";
         std::cout << o << help << "\n";
     };
-    line("--help", "show this help and exit");
-    line("--version", "show the version and exit");
+    line("-h, --help", "show this help and exit");
+    line("-V, --version", "show the version and exit");
     line("--headless", "run with no window, at a fixed 1/60 s a frame, silent");
     line("--script FILE", "with --headless: run an automation script (- reads standard input)");
     line("--data-dir DIR", "keep progress and records in DIR instead of the user's data folder");
@@ -227,6 +228,14 @@ void printHelp(const AppConfig& c) {
     line("--assets DIR", "read the game's assets from DIR");
     line("--check-assets", "load every scene, template and picture, report every fault, and exit");
     for (const AppOption& o : c.options) line(o.name + (o.valueName.empty() ? "" : " " + o.valueName), o.help);
+    std::cout << "\nAn option's value may also follow it after '=' (--seed=7); '--' ends the options.\n"
+                 "\nEnvironment:\n";
+    line("TESSARINE_ASSETS", "the folder of the game's assets, when --assets is not given");
+    line("XDG_DATA_HOME", "where the data folder (progress, records) is made; ~/.local/share if unset");
+    line("XDG_CONFIG_HOME", "where settings.json overrides the game's settings; ~/.config if unset");
+    line("DISPLAY, WAYLAND_DISPLAY", "the display the window opens on");
+    line("SDL_VIDEODRIVER", "the video driver to use instead of the display's own");
+    line("SDL_AUDIODRIVER", "the audio driver to use");
 }
 
 // The frame of a window, from a position in window points.
@@ -273,8 +282,27 @@ std::optional<int> App::parse(int argc, char** argv) {
     const AppConfig& config = p.config;
     p.argv0 = argc > 0 ? argv[0] : "";
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+        std::string a = argv[i];
+        if (a == "--") {
+            // The game takes no operands: whatever follows the end of the options is a mistake.
+            if (i + 1 < argc) {
+                std::cerr << config.name << ": unexpected argument '" << argv[i + 1] << "' (see --help)\n";
+                return 2;
+            }
+            break;
+        }
+        // --option=value, as well as --option value.
+        std::optional<std::string> attached;
+        if (a.rfind("--", 0) == 0)
+            if (const size_t eq = a.find('='); eq != std::string::npos) {
+                attached = a.substr(eq + 1);
+                a.resize(eq);
+            }
         auto value = [&](std::string& out) {
+            if (attached) {
+                out = *attached;
+                return true;
+            }
             if (i + 1 >= argc) {
                 std::cerr << config.name << ": " << a << " needs a value (see --help)\n";
                 return false;
@@ -282,11 +310,18 @@ std::optional<int> App::parse(int argc, char** argv) {
             out = argv[++i];
             return true;
         };
+        bool flag = a == "--help" || a == "-h" || a == "--version" || a == "-V" || a == "--headless" || a == "--check-assets";
+        for (const AppOption& o : config.options)
+            if (o.name == a && o.valueName.empty()) flag = true;
+        if (flag && attached) {
+            std::cerr << config.name << ": " << a << " takes no value (see --help)\n";
+            return 2;
+        }
         std::string v;
         if (a == "--help" || a == "-h") {
             printHelp(config);
             return 0;
-        } else if (a == "--version") {
+        } else if (a == "--version" || a == "-V") {
             std::cout << config.name << " " << config.version << "\n";
             return 0;
         } else if (a == "--headless") {
@@ -375,14 +410,15 @@ bool openWindow(const AppConfig& config, SDL_Window*& window, SDL_Renderer*& sdl
 std::optional<int> App::init() {
     State& p = *s_;
     const AppConfig& config = p.config;
-    // Data folder: the user's, unless told otherwise.
-    std::string dataDir = p.dataDir;
+    // Data folder: the user's, unless told otherwise; then only the given folder's settings
+    // are read, so that a test never reads the user's own.
+    std::string dataDir = p.dataDir, configDir;
     if (dataDir.empty()) {
-        if (char* pref = SDL_GetPrefPath("tessarine", "tessarine")) {
-            dataDir = pref;
-            SDL_free(pref);
-            if (!dataDir.empty() && dataDir.back() == '/') dataDir.pop_back();
-        }
+        const UserFolders folders = userFolders();
+        dataDir = folders.data;
+        configDir = folders.config;
+        // Older builds kept progress one folder deeper.
+        if (!dataDir.empty()) moveOldData(dataDir + "/tessarine", dataDir);
     }
     if (!dataDir.empty() && !ensureDir(dataDir)) {
         logWarn("the data folder %s cannot be made; progress stays in memory", dataDir.c_str());
@@ -397,7 +433,7 @@ std::optional<int> App::init() {
     }
 
     if (p.headless) {
-        HeadlessSetup hs{assets, dataDir, p.seedGiven ? p.seed : 1, p.now};
+        HeadlessSetup hs{assets, dataDir, p.seedGiven ? p.seed : 1, p.now, configDir};
         if (!startHeadless(hs)) return 1;
         catchStopSignals();
     } else {
@@ -408,6 +444,7 @@ std::optional<int> App::init() {
         sdlStarted = true;
         setAssetRoot(assets);
         setDataDir(dataDir);
+        setConfigDir(configDir);
         setStore(Store::open(dataDir.empty() ? "" : dataDir + "/progress.db"));
         loadSettings();
         setClockSystem();
@@ -424,8 +461,20 @@ std::optional<int> App::init() {
     if (config.alternateRun)
         if (auto code = config.alternateRun()) return *code;
     if (!p.headless) {
+        // With no display SDL would fall back to drawing off screen and play unseen: say so
+        // in one line instead, before any library prints its own noise.
+        if (!displayAvailable()) {
+            std::cerr << config.name << ": no display to open a window on; use --headless to run without one\n";
+            return 1;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "\n";
+            std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "; use --headless to run without one\n";
+            return 1;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string chosen = driver ? driver : "";
+        if ((chosen == "offscreen" || chosen == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+            std::cerr << config.name << ": no display to open a window on; use --headless to run without one\n";
             return 1;
         }
         TTF_Init();
@@ -479,7 +528,19 @@ void App::event(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input().queueBack();
+            if (!e.key.repeat && e.key.keysym.sym == SDLK_F11 && p.window) {
+                const bool full = (SDL_GetWindowFlags(p.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(p.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int x, y;
+            SDL_GetMouseState(&x, &y);
+            const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+            input().queueWheel(toOutput(p.window, x, y), notches);
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Mouse events that SDL makes from touches are dropped: the finger events count.

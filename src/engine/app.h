@@ -61,6 +61,7 @@ struct HeadlessSetup {
     std::string dataDir;    // "" keeps the store in memory
     unsigned seed = 1;
     std::string now = "2026-01-01 09:00";
+    std::string configDir;  // "" reads no settings beyond the data folder's
 };
 
 // Sets up the runtime with no window: software rendering into a 1080 x 1920 frame, the

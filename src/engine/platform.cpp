@@ -20,6 +20,7 @@ std::time_t fixedStart = 0;
 bool realUrls = true;
 std::vector<std::string> openedUrls;
 std::string dataFolder;
+std::string configFolder;
 nlohmann::json settingsDoc = nlohmann::json::object();
 }  // namespace
 
@@ -72,7 +73,64 @@ std::vector<std::string> takeOpenedUrls() {
     return out;
 }
 
+bool displayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A video driver asked for by name is the user's choice; otherwise X11 or Wayland is needed.
+    auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v;
+    };
+    return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+UserFolders userFolders() {
+    UserFolders f;
+#if defined(__linux__) && !defined(__ANDROID__)
+    auto base = [](const char* var, const char* underHome) -> std::string {
+        const char* v = SDL_getenv(var);
+        // The conventions ask for an absolute path; a relative one is ignored.
+        if (v && *v == '/') return v;
+        const char* home = SDL_getenv("HOME");
+        return home && *home ? std::string(home) + "/" + underHome : std::string();
+    };
+    auto in = [](const std::string& b) { return b.empty() ? b : b + "/tessarine"; };
+    f.data = in(base("XDG_DATA_HOME", ".local/share"));
+    f.config = in(base("XDG_CONFIG_HOME", ".config"));
+    f.cache = in(base("XDG_CACHE_HOME", ".cache"));
+#else
+    if (char* pref = SDL_GetPrefPath("tessarine", "tessarine")) {
+        f.data = pref;
+        SDL_free(pref);
+        if (!f.data.empty() && f.data.back() == '/') f.data.pop_back();
+    }
+    f.config = f.data;
+    f.cache = f.data.empty() ? f.data : f.data + "/cache";
+#endif
+    return f;
+}
+
+void moveOldData(const std::string& oldDir, const std::string& newDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (oldDir.empty() || newDir.empty() || !fs::is_directory(oldDir, ec) || !ensureDir(newDir)) return;
+    std::vector<fs::path> entries;
+    for (auto it = fs::directory_iterator(oldDir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        entries.push_back(it->path());
+    for (const fs::path& from : entries) {
+        const fs::path to = fs::path(newDir) / from.filename();
+        if (fs::exists(to, ec) || fs::equivalent(from, newDir, ec)) continue;
+        fs::rename(from, to, ec);
+        if (ec) logWarn("cannot move %s to %s: %s", from.c_str(), to.c_str(), ec.message().c_str());
+    }
+    if (fs::is_empty(oldDir, ec)) fs::remove(oldDir, ec);
+    else logWarn("%s keeps what %s already had", oldDir.c_str(), newDir.c_str());
+}
+
 void setDataDir(const std::string& dir) { dataFolder = dir; }
+void setConfigDir(const std::string& dir) { configFolder = dir; }
 const std::string& dataDir() { return dataFolder; }
 
 bool ensureDir(const std::string& dir) {
@@ -88,12 +146,13 @@ void loadSettings() {
         if (doc.is_object()) settingsDoc = doc;
         else logWarn("assets/settings.json is not a JSON object; using built-in settings");
     }
-    if (!dataFolder.empty()) {
-        std::ifstream in(dataFolder + "/settings.json");
+    for (const std::string& folder : {dataFolder, configFolder}) {
+        if (folder.empty()) continue;
+        std::ifstream in(folder + "/settings.json");
         if (in) {
             auto doc = nlohmann::json::parse(in, nullptr, false, true);
             if (doc.is_object()) settingsDoc.update(doc);
-            else logWarn("%s/settings.json is not a JSON object; ignored", dataFolder.c_str());
+            else logWarn("%s/settings.json is not a JSON object; ignored", folder.c_str());
         }
     }
 }

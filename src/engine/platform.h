@@ -25,12 +25,31 @@ void openUrl(const std::string& url);
 void setOpenUrlForReal(bool real);
 std::vector<std::string> takeOpenedUrls();  // since the last call
 
+// ---- the display: false when a window could not be shown anywhere (no X11 or Wayland display
+// on Linux, and no video driver asked for by name)
+bool displayAvailable();
+
+// ---- the user's folders, as the desktop's conventions place them: on Linux
+// $XDG_DATA_HOME/tessarine (progress), $XDG_CONFIG_HOME/tessarine (settings) and
+// $XDG_CACHE_HOME/tessarine, each defaulting under $HOME; elsewhere SDL's folder for the
+// game. Found, not made; "" where there is no home to put them in.
+struct UserFolders {
+    std::string data, config, cache;
+};
+UserFolders userFolders();
+// Moves what an older build kept in `oldDir` into `newDir` once: an entry `newDir` already
+// has stays where it was, so nothing is lost; the old folder goes when it is left empty.
+void moveOldData(const std::string& oldDir, const std::string& newDir);
+
 // ---- data folder (created when missing; "" when none can be had)
 void setDataDir(const std::string& dir);
 const std::string& dataDir();
 bool ensureDir(const std::string& dir);
+// The folder whose settings.json overrides the data folder's ("" for none).
+void setConfigDir(const std::string& dir);
 
-// ---- settings: assets/settings.json, overridden key by key by settings.json in the data folder
+// ---- settings: assets/settings.json, overridden key by key by settings.json in the data
+// folder and then by the one in the config folder
 void loadSettings();
 const nlohmann::json& settings();
 std::string settingString(const std::string& key, const std::string& fallback);
