@@ -83,6 +83,7 @@ protected:
         // The advertising controller as authored (interstitials on): the desktop's settings
         // switch them off, and a test of that reads the settings afresh.
         engine::overrideSetting("adsInterstitials", true);
+        engine::overrideSetting("adsBanner", true);
     }
     void TearDown() override { engine::world().clear(); }
 

@@ -386,6 +386,12 @@ bool openWindow(const AppConfig& config, SDL_Window*& window, SDL_Renderer*& sdl
         std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "\n";
         return false;
     }
+    if (auto icon = readAssetText("icons/tessarine.svg")) {
+        if (SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(icon->data(), static_cast<int>(icon->size())), 1)) {
+            SDL_SetWindowIcon(window, s);
+            SDL_FreeSurface(s);
+        }
+    }
     sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer) {
         logInfo("no accelerated renderer (%s); drawing in software", SDL_GetError());
