@@ -20,27 +20,11 @@ import json
 import os
 import re
 import statistics
-import subprocess
 import sys
-import tempfile
 from collections import deque
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-GAME = os.path.join(ROOT, "build", "release", "tessarine")
-
-
-def template(level):
-    with open(os.path.join(ROOT, "assets", "p", "GS%d.json" % level), encoding="utf-8") as f:
-        return json.load(f)
-
-
-def run_game(game, args, lines):
-    """Runs the game headless on script lines; returns its output lines."""
-    with tempfile.TemporaryDirectory() as data:
-        out = subprocess.run([game, "--headless", "--data-dir", data, "--script", "-"] + args,
-                             input="\n".join(lines) + "\n", capture_output=True, text=True,
-                             check=True)
-    return out.stdout.splitlines()
+# The shared ways to the game and its templates live beside the other solver.
+from solve_boards import GAME, ROOT, run_game, template  # noqa: E402
 
 
 def bfs(start, moves, goal):

@@ -6,25 +6,12 @@
 #include <utility>
 
 #include "engine/resources.h"
+#include "game/puzzles/draw/board_layout.h"
 #include "game/puzzles/kit.h"
 
 namespace game {
 
 namespace {
-
-// Where `o`'s pivot lies in `frame`'s local coordinates.
-engine::Vec2 pointIn(const engine::Object& frame, const engine::Object& o) {
-    engine::Affine inv;
-    if (!frame.canvasMatrix().invert(inv)) return {0, 0};
-    return inv.apply(o.canvasMatrix().apply({0, 0}));
-}
-
-// Rotation of `o` relative to `frame`, in degrees.
-float rotationIn(const engine::Object& frame, const engine::Object& o) {
-    float deg = 0;
-    for (const engine::Object* p = &o; p && p != &frame; p = p->parent()) deg += p->rotation;
-    return deg;
-}
 
 bool isWholeNumber(float v) { return std::floor(v) == v; }
 
@@ -151,8 +138,8 @@ void GS10::checkData(DataCheck& check) const {
         const engine::Image* edge = arrLine[i].get();
         if (!ea || !eb || !edge) continue;
         const engine::Object& frame = object();
-        const engine::Vec2 pa = pointIn(frame, ea->object()), pb = pointIn(frame, eb->object());
-        const engine::Vec2 mid = (pa + pb) * 0.5f, at = pointIn(frame, edge->object());
+        const engine::Vec2 pa = positionIn(frame, ea->object()), pb = positionIn(frame, eb->object());
+        const engine::Vec2 mid = (pa + pb) * 0.5f, at = positionIn(frame, edge->object());
         const float along = std::atan2(pb.y - pa.y, pb.x - pa.x) * 180.0f / 3.14159265f;
         float turn = std::fmod(rotationIn(frame, edge->object()) - along, 180.0f);
         if (turn < 0) turn += 180.0f;
