@@ -164,6 +164,17 @@ def no_dead_end(level, start, moves, goal):
     return seen, seen - good
 
 
+def check_fixed(level, start, moves, goal, verb):
+    """A fixed start: solvable, and no reachable position is a dead end."""
+    seen, dead = no_dead_end(level, start, moves, goal)
+    line = bfs(start, moves, goal)
+    if line is None or dead:
+        raise SystemExit("level %d: %s" % (level, "no solution" if line is None else
+                                           "%d dead ends, e.g. %s" % (len(dead), min(dead))))
+    print("level %d: %d positions reachable, none a dead end; solved in %d %s"
+          % (level, len(seen), len(line), verb))
+
+
 FRAME = 1 / 60
 DRAG_SECONDS = 0.2
 DRAG_FRAMES = 1 + round(DRAG_SECONDS * 60) + 1  # down, the moves, up
@@ -276,13 +287,7 @@ def level39():
 
 def check_balls():
     start, answer, moves, _, _ = balls_level()
-    seen, dead = no_dead_end(39, start, moves, lambda s: s == answer)
-    line = bfs(start, moves, lambda s: s == answer)
-    if line is None or dead:
-        raise SystemExit("level 39: %s" % ("no solution" if line is None else
-                                           "%d dead ends, e.g. %s" % (len(dead), min(dead))))
-    print("level 39: %d positions reachable, none a dead end; solved in %d rolls"
-          % (len(seen), len(line)))
+    check_fixed(39, start, moves, lambda s: s == answer, "rolls")
 
 
 # ---------------------------------------------------------------------------------------
@@ -402,13 +407,7 @@ def level27():
 
 def check_blocks():
     start, moves, goal, _, _ = blocks_level()
-    seen, dead = no_dead_end(27, start, moves, goal)
-    line = bfs(start, moves, goal)
-    if line is None or dead:
-        raise SystemExit("level 27: %s" % ("no solution" if line is None else
-                                           "%d dead ends, e.g. %s" % (len(dead), min(dead))))
-    print("level 27: %d positions reachable, none a dead end; solved in %d slides"
-          % (len(seen), len(line)))
+    check_fixed(27, start, moves, goal, "slides")
 
 
 # ---------------------------------------------------------------------------------------
@@ -463,13 +462,7 @@ def level52():
 
 def check_groups():
     start, moves, goal, _ = groups_level()
-    seen, dead = no_dead_end(52, start, moves, goal)
-    line = bfs(start, moves, goal)
-    if line is None or dead:
-        raise SystemExit("level 52: %s" % ("no solution" if line is None else
-                                           "%d dead ends, e.g. %s" % (len(dead), min(dead))))
-    print("level 52: %d positions reachable, none a dead end; solved in %d presses"
-          % (len(seen), len(line)))
+    check_fixed(52, start, moves, goal, "presses")
 
 
 # ---------------------------------------------------------------------------------------
