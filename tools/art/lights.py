@@ -99,9 +99,10 @@ def gs7_plaque(p):
     p.add(board(p, 620, 160, edge=ORANGE))
 
 
-@SHEET.picture("gs7_board", 600, 1000)
+@SHEET.picture("gs7_board", 560, 980)
 def gs7_board(p):
-    p.add(board(p, 600, 1000))
+    # Just round the bars' controls, so that the door shows on either side.
+    p.add(board(p, 560, 980))
 
 
 @SHEET.picture("gs16_board", 1000, 720)
@@ -207,21 +208,26 @@ def gs5_board(p):
 # Level 7: a seven-segment digit.
 # ---------------------------------------------------------------------------------------
 
-SEGMENT = [(10, 60), (58, 12), (202, 12), (250, 60), (202, 108), (58, 108)]
+# A bar is 96 thick; its control is 160 thick, so that the digit can be drawn small enough to
+# leave the door in sight and a bar still takes a thumb. The bar lies along the middle.
+SEG_W, SEG_H = 260, 160
+SEG_MID = SEG_H / 2
+SEGMENT = [(10, SEG_MID), (58, SEG_MID - 48), (202, SEG_MID - 48), (250, SEG_MID), (202, SEG_MID + 48),
+           (58, SEG_MID + 48)]
 
 
-@SHEET.picture("gs7_seg_on", 260, 120)
+@SHEET.picture("gs7_seg_on", SEG_W, SEG_H)
 def gs7_seg_on(p):
     d = poly_path(SEGMENT)
     p.add(el("path", d=d, fill=GOLD_LIGHT, fill_opacity=0.3, stroke=GOLD_LIGHT, stroke_opacity=0.3,
              stroke_width=16, stroke_linejoin="round"))
     p.add(el("path", d=d, fill=p.linear([(0, GOLD_PALE), (50, GOLD_LIGHT), (100, ORANGE)]),
              stroke=ORANGE_DEEP, stroke_width=4, stroke_linejoin="round"))
-    p.add(el("line", x1=66, y1=60, x2=194, y2=60, stroke=WHITE, stroke_opacity=0.75,
+    p.add(el("line", x1=66, y1=SEG_MID, x2=194, y2=SEG_MID, stroke=WHITE, stroke_opacity=0.75,
              stroke_width=10, stroke_linecap="round"))
 
 
-@SHEET.picture("gs7_seg_off", 260, 120)
+@SHEET.picture("gs7_seg_off", SEG_W, SEG_H)
 def gs7_seg_off(p):
     d = poly_path(SEGMENT)
     p.add(el("path", d=d, fill=LENS_DEEP, fill_opacity=0.9))

@@ -406,11 +406,12 @@ def gs14_board(p):
 # Level 15: a pineapple
 # ---------------------------------------------------------------------------------------
 
-@SHEET.picture("gs15_board", BOARD_W, 420)
+@SHEET.picture("gs15_board", 440, 420)
 def gs15_board(p):
-    board(p, BOARD_W, 420)
+    # Only as wide as the fruit needs, so that the door shows on either side of it.
+    board(p, 440, 420)
     # The fruit's middle, and the base of its crown of leaves; all of it inside the field.
-    cx, cy, rx, ry = 430, 268, 80, 104
+    cx, cy, rx, ry = 220, 268, 80, 104
     crown = cy - ry + 6
     leaf = "#3fa75c"
     for ang, length in ((-40, 96), (-18, 118), (0, 132), (18, 118), (40, 96)):
