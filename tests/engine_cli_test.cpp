@@ -26,7 +26,7 @@ std::string quoted(const std::string& s) {
     return out + "'";
 }
 
-std::string readFile(const fs::path& p) {
+std::string readOutput(const fs::path& p) {
     std::ifstream in(p);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -76,8 +76,8 @@ protected:
         Outcome r;
         const int status = std::system(command.c_str());
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readFile(dir_ / "out");
-        r.err = readFile(dir_ / "err");
+        r.out = readOutput(dir_ / "out");
+        r.err = readOutput(dir_ / "err");
         return r;
     }
     Outcome demo(const std::string& lines) { return game("--headless --scene SceneDemo --script -", lines); }
@@ -423,7 +423,7 @@ TEST_F(EngineDrawing, PicturesMadeAheadTogetherDrawAsPicturesMadeOneByOne) {
     ASSERT_TRUE(engine::saveScreenshot(ahead.string()));
     engine::resources().clear();
     ASSERT_TRUE(engine::saveScreenshot(alone.string()));
-    const std::string a = readFile(ahead), b = readFile(alone);
+    const std::string a = readOutput(ahead), b = readOutput(alone);
     EXPECT_GT(a.size(), 10000u);
     EXPECT_TRUE(a == b) << "the frames differ";
 }

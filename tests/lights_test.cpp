@@ -13,8 +13,8 @@ using Sounds = std::vector<std::string>;
 
 namespace {
 
-const char* const ON = "i/gs2_on";
-const char* const OFF = "i/gs2_off";
+const char* const LIGHT_ON = "i/gs2_on";
+const char* const LIGHT_OFF = "i/gs2_off";
 
 class LightsTest : public testsupport::GameTest {
 protected:
@@ -27,7 +27,7 @@ protected:
     // pressing `call` with its index (or with `args[i]` where given), carrying `component`.
     template <class T>
     T* board(int count, nlohmann::json component, const std::string& call, std::vector<int> args = {}) {
-        const std::string picture = component.value("startPicture", OFF);
+        const std::string picture = component.value("startPicture", LIGHT_OFF);
         component.erase("startPicture");
         nlohmann::json lights = nlohmann::json::array();
         for (int i = 0; i < count; ++i) {
@@ -53,7 +53,7 @@ protected:
 // ---- GS2: a pattern ---------------------------------------------------------------------
 
 nlohmann::json pattern(std::vector<int> start, std::vector<int> answer) {
-    return {{"type", "GS2"}, {"imgOn", ON}, {"imgOff", OFF}, {"arrImg", nlohmann::json::array()},
+    return {{"type", "GS2"}, {"imgOn", LIGHT_ON}, {"imgOff", LIGHT_OFF}, {"arrImg", nlohmann::json::array()},
             {"arrValue", start}, {"arrAnswer", answer}};
 }
 
@@ -61,10 +61,10 @@ TEST_F(LightsTest, PatternPressTwiceRestoresAndClicks) {
     auto* gs2 = board<game::GS2>(3, pattern({0, 0, 0}, {1, 1, 0}), "GS2.btnButton");
     press(2);
     EXPECT_EQ(gs2->arrValue, (std::vector<int>{0, 0, 1}));
-    EXPECT_EQ(shown(2), ON);
+    EXPECT_EQ(shown(2), LIGHT_ON);
     press(2);
     EXPECT_EQ(gs2->arrValue, (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(shown(2), OFF);
+    EXPECT_EQ(shown(2), LIGHT_OFF);
     EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundButton"}));
     EXPECT_FALSE(gs2->isWin);
 }
@@ -81,7 +81,7 @@ TEST_F(LightsTest, PatternCompletingPressPlaysOnlyThePassAndLocks) {
     press(1);
     press(2);
     EXPECT_EQ(gs2->arrValue, (std::vector<int>{1, 1, 0}));
-    EXPECT_EQ(shownAll(3), (std::vector<std::string>{ON, ON, OFF}));
+    EXPECT_EQ(shownAll(3), (std::vector<std::string>{LIGHT_ON, LIGHT_ON, LIGHT_OFF}));
     EXPECT_TRUE(sounds().empty());
 }
 
@@ -96,7 +96,7 @@ TEST_F(LightsTest, PatternReadsAnyValueButOneAsOff) {
 // ---- GS11: an order ---------------------------------------------------------------------
 
 nlohmann::json order() {
-    return {{"type", "GS11"}, {"imgOn", ON}, {"imgOff", OFF}, {"arrImg", nlohmann::json::array()},
+    return {{"type", "GS11"}, {"imgOn", LIGHT_ON}, {"imgOff", LIGHT_OFF}, {"arrImg", nlohmann::json::array()},
             {"arrAnswer", {2, 5, 1, 4, 0, 3}}};
 }
 
@@ -104,13 +104,13 @@ TEST_F(LightsTest, OrderWrongPressStartsOverAndDoesNotCountItself) {
     auto* gs11 = board<game::GS11>(6, order(), "GS11.btnButton");
     press(2);
     press(5);
-    EXPECT_EQ(shownAll(6), (std::vector<std::string>{OFF, OFF, ON, OFF, OFF, ON}));
+    EXPECT_EQ(shownAll(6), (std::vector<std::string>{LIGHT_OFF, LIGHT_OFF, LIGHT_ON, LIGHT_OFF, LIGHT_OFF, LIGHT_ON}));
     // The first light of the order again, out of turn: everything goes dark, and it is no
     // new start, so the order's second light does not light now.
     press(2);
-    EXPECT_EQ(shownAll(6), std::vector<std::string>(6, OFF));
+    EXPECT_EQ(shownAll(6), std::vector<std::string>(6, LIGHT_OFF));
     press(5);
-    EXPECT_EQ(shown(5), OFF);
+    EXPECT_EQ(shown(5), LIGHT_OFF);
     EXPECT_EQ(sounds(), Sounds(4, "mSoundButton"));
     EXPECT_FALSE(gs11->isWin);
 }
@@ -119,9 +119,9 @@ TEST_F(LightsTest, OrderLitLightCountsOnlyWhenItIsNext) {
     board<game::GS11>(6, order(), "GS11.btnButton");
     press(2);
     press(2);  // already on, but the order wants 5
-    EXPECT_EQ(shown(2), OFF);
+    EXPECT_EQ(shown(2), LIGHT_OFF);
     for (int light : {2, 5, 1}) press(light);
-    EXPECT_EQ(shownAll(6), (std::vector<std::string>{OFF, ON, ON, OFF, OFF, ON}));
+    EXPECT_EQ(shownAll(6), (std::vector<std::string>{LIGHT_OFF, LIGHT_ON, LIGHT_ON, LIGHT_OFF, LIGHT_OFF, LIGHT_ON}));
 }
 
 TEST_F(LightsTest, OrderSixthPressWinsWithThePassOnly) {
@@ -131,17 +131,17 @@ TEST_F(LightsTest, OrderSixthPressWinsWithThePassOnly) {
     press(3);
     EXPECT_TRUE(gs11->isWin);
     EXPECT_EQ(sounds(), Sounds{"mSoundPass"});
-    EXPECT_EQ(shownAll(6), std::vector<std::string>(6, ON));
+    EXPECT_EQ(shownAll(6), std::vector<std::string>(6, LIGHT_ON));
     press(0);
-    EXPECT_EQ(shown(0), ON);
+    EXPECT_EQ(shown(0), LIGHT_ON);
     EXPECT_TRUE(sounds().empty());
 }
 
 // ---- GS16: a pair -----------------------------------------------------------------------
 
 nlohmann::json pair() {
-    return {{"type", "GS16"}, {"mSpriOn", ON}, {"mSpriteOff", OFF}, {"arrImg", nlohmann::json::array()},
-            {"arrAnswer", {1, 3}}, {"arrValue", {0, 0}}, {"startPicture", ON}};
+    return {{"type", "GS16"}, {"mSpriOn", LIGHT_ON}, {"mSpriteOff", LIGHT_OFF}, {"arrImg", nlohmann::json::array()},
+            {"arrAnswer", {1, 3}}, {"arrValue", {0, 0}}, {"startPicture", LIGHT_ON}};
 }
 
 TEST_F(LightsTest, PairWinsInEitherOrderSilently) {
@@ -150,12 +150,12 @@ TEST_F(LightsTest, PairWinsInEitherOrderSilently) {
         open("SceneGames", 1);
         auto* gs16 = board<game::GS16>(4, pair(), "GS16.btnGames");
         press(presses[0]);
-        EXPECT_EQ(shown(presses[0]), OFF);
+        EXPECT_EQ(shown(presses[0]), LIGHT_OFF);
         EXPECT_TRUE(sounds().empty());
         press(presses[1]);
         EXPECT_TRUE(gs16->isWin) << presses[0] << " then " << presses[1];
         EXPECT_EQ(sounds(), Sounds{"mSoundPass"});
-        EXPECT_EQ(shownAll(4), (std::vector<std::string>{ON, OFF, ON, OFF}));
+        EXPECT_EQ(shownAll(4), (std::vector<std::string>{LIGHT_ON, LIGHT_OFF, LIGHT_ON, LIGHT_OFF}));
     }
 }
 
@@ -163,12 +163,12 @@ TEST_F(LightsTest, PairWrongAttemptLightsItsTwoAgain) {
     auto* gs16 = board<game::GS16>(4, pair(), "GS16.btnGames");
     press(0);
     press(1);
-    EXPECT_EQ(shownAll(4), std::vector<std::string>(4, ON));
+    EXPECT_EQ(shownAll(4), std::vector<std::string>(4, LIGHT_ON));
     // One light twice is a pair too: off, then the failed attempt lights it again.
     press(3);
-    EXPECT_EQ(shown(3), OFF);
+    EXPECT_EQ(shown(3), LIGHT_OFF);
     press(3);
-    EXPECT_EQ(shown(3), ON);
+    EXPECT_EQ(shown(3), LIGHT_ON);
     EXPECT_FALSE(gs16->isWin);
     EXPECT_TRUE(sounds().empty());
     // A fresh attempt still wins.
@@ -229,10 +229,10 @@ TEST_F(LightsTest, DataChecksNameEachFault) {
         {3, pattern({0, 0}, {1, 0, 0}), {"'arrValue': has 2 entries, needs 3"}},
         {6, shortOrder, {"'arrAnswer': has 5 entries, needs 6"}},
         {6, strayOrder, {"'arrAnswer[5]': 6 is outside 0..5"}},
-        {2, withStart(order(), OFF), {"'arrAnswer[0]': 2 is outside 0..1", "'arrAnswer[1]': 5 is outside 0..1",
+        {2, withStart(order(), LIGHT_OFF), {"'arrAnswer[0]': 2 is outside 0..1", "'arrAnswer[1]': 5 is outside 0..1",
                                       "'arrAnswer[3]': 4 is outside 0..1", "'arrAnswer[5]': 3 is outside 0..1"}},
         {4, strayPair, {"'arrAnswer[1]': 4 is outside 0..3"}},
-        {2, withStart(pair(), OFF), {"'arrAnswer[1]': 3 is outside 0..1",
+        {2, withStart(pair(), LIGHT_OFF), {"'arrAnswer[1]': 3 is outside 0..1",
                                      "'arrImg[0]': shows 'i/gs2_off' but starts as 'i/gs2_on'",
                                      "'arrImg[1]': shows 'i/gs2_off' but starts as 'i/gs2_on'"}},
     };
@@ -286,7 +286,7 @@ TEST_F(LightsTest, OrderStartedOverGlowsOnTheRing) {
     press("Ring/Light5");  // wrong: both go dark at once
     frames(1);
     EXPECT_GT(alpha(), 0.9f);
-    EXPECT_EQ(picture("Ring/Light3"), OFF);
+    EXPECT_EQ(picture("Ring/Light3"), LIGHT_OFF);
     frames(20);
     EXPECT_GT(alpha(), 0.0f);
     EXPECT_LT(alpha(), 0.9f);

@@ -16,8 +16,8 @@ namespace {
 
 const char* const DOT = "i/gs10_dot";
 const char* const SEL = "i/gs10_dot_sel";
-const char* const OFF = "i/gs10_edge_off";
-const char* const ON = "i/gs10_edge_on";
+const char* const EDGE_OFF = "i/gs10_edge_off";
+const char* const EDGE_ON = "i/gs10_edge_on";
 
 class OneStrokeTest : public testsupport::GameTest {
 protected:
@@ -30,7 +30,7 @@ protected:
     // its dots.
     game::GS10* figure(int dots, const std::vector<std::pair<int, int>>& edges) {
         nlohmann::json component = {{"type", "GS10"},     {"mP_Sel", SEL},  {"mP_Normal", DOT},
-                                    {"mLineOff", OFF},    {"mLineOn", ON},  {"arrPoint", nlohmann::json::array()},
+                                    {"mLineOff", EDGE_OFF},    {"mLineOn", EDGE_ON},  {"arrPoint", nlohmann::json::array()},
                                     {"arrLine", nlohmann::json::array()}, {"arrLineData", nlohmann::json::array()},
                                     {"arrLineStatus", nlohmann::json::array()}};
         nlohmann::json children = nlohmann::json::array();
@@ -48,7 +48,7 @@ protected:
             children.push_back({{"name", name},
                                 {"pos", {x, 420}},
                                 {"size", {150.0f * std::abs(b - a), 40}},
-                                {"components", {{{"type", "Image"}, {"picture", OFF}, {"raycastTarget", false}}}}});
+                                {"components", {{{"type", "Image"}, {"picture", EDGE_OFF}, {"raycastTarget", false}}}}});
             component["arrLine"].push_back(name);
             component["arrLineData"].push_back({a, b});
             component["arrLineStatus"].push_back(false);
@@ -90,7 +90,7 @@ TEST_F(OneStrokeTest, TapsDrawAlongUndrawnEdgesAndWipeOtherwise) {
         for (int t : c.taps) tap(t);
         EXPECT_EQ(gs10->currentDot(), c.current);
         EXPECT_EQ(gs10->arrLineStatus, c.drawn);
-        for (size_t e = 0; e < 2; ++e) EXPECT_EQ(picture("Fixture/E" + std::to_string(e)), c.drawn[e] ? ON : OFF) << e;
+        for (size_t e = 0; e < 2; ++e) EXPECT_EQ(picture("Fixture/E" + std::to_string(e)), c.drawn[e] ? EDGE_ON : EDGE_OFF) << e;
         for (int d = 0; d < 3; ++d) {
             engine::Object* dot = find("Fixture/D" + std::to_string(d));
             EXPECT_EQ(pictureOf(dot), d == c.current ? SEL : DOT) << d;
@@ -115,7 +115,7 @@ TEST_F(OneStrokeTest, LastEdgeWinsAndLaterTapsDoNothing) {
     tap(2);  // would wipe before the win
     tap(0);
     EXPECT_EQ(gs10->currentDot(), 2);
-    EXPECT_EQ(edgesShown(2), (std::vector<std::string>{ON, ON}));
+    EXPECT_EQ(edgesShown(2), (std::vector<std::string>{EDGE_ON, EDGE_ON}));
     EXPECT_TRUE(sounds().empty());
 }
 

@@ -17,8 +17,8 @@ using Sounds = std::vector<std::string>;
 
 namespace {
 
-const char* const ON = "i/gs32_on";
-const char* const OFF = "i/gs32_off";
+const char* const SUM_ON = "i/gs32_on";
+const char* const SUM_OFF = "i/gs32_off";
 const char* const GOAL = "i/gs32_goal";
 const char* const MET = "i/gs32_met";
 
@@ -82,17 +82,17 @@ protected:
     game::GS32* grid_ = nullptr;
 };
 
-struct Level {
+struct SumsLevel {
     int number;
     int w;
     std::set<int> made;  // the cells the targets were made without
 };
-const Level LEVELS[] = {{32, 6, {7, 15, 20, 28}}, {43, 8, {10, 17, 30, 36, 45, 51}}};
+const SumsLevel SUMS_LEVELS[] = {{32, 6, {7, 15, 20, 28}}, {43, 8, {10, 17, 30, 36, 45, 51}}};
 
 // ---- the start --------------------------------------------------------------------------
 
 TEST_F(SumsTest, StartDrawsNumbersAndTargetsFromTheMadeSolution) {
-    for (const Level& l : LEVELS)
+    for (const SumsLevel& l : SUMS_LEVELS)
         for (unsigned seed : {1u, 2u, 3u}) {
             SCOPED_TRACE("level " + std::to_string(l.number) + " seed " + std::to_string(seed));
             auto* g = level(l.number, seed);
@@ -105,7 +105,7 @@ TEST_F(SumsTest, StartDrawsNumbersAndTargetsFromTheMadeSolution) {
                 const int v = g->arrValue[static_cast<size_t>(i)];
                 EXPECT_TRUE(v >= 2 && v <= 4) << "cell " << i << " is " << v;
                 EXPECT_EQ(number(i), std::to_string(v));
-                EXPECT_EQ(shown(i), ON);
+                EXPECT_EQ(shown(i), SUM_ON);
                 EXPECT_TRUE(g->arrS_Value[static_cast<size_t>(i)]);
                 EXPECT_EQ(g->arrS_Answer[static_cast<size_t>(i)], l.made.count(i) == 0) << "cell " << i;
             }
@@ -176,13 +176,13 @@ TEST_F(SumsTest, AMetLineIsTickedAloneAndSwitchingBackRestoresIt) {
     auto* g = level(32, 4);
     ASSERT_NE(g, nullptr);
     pressCell(7);  // column 1 and row 1 leave out their made cell
-    EXPECT_EQ(shown(7), OFF);
+    EXPECT_EQ(shown(7), SUM_OFF);
     EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
     const std::string met = std::string(MET) + "|" + MET, open = std::string(GOAL) + "|" + GOAL;
     EXPECT_EQ(labelPictures(), (std::vector<std::string>{met, open, open, open, met, open, open, open}));
     EXPECT_FALSE(g->isWin);
     pressCell(7);
-    EXPECT_EQ(shown(7), ON);
+    EXPECT_EQ(shown(7), SUM_ON);
     EXPECT_EQ(labelPictures(), std::vector<std::string>(8, open));
     EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
 }
@@ -208,14 +208,14 @@ TEST_F(SumsTest, AnotherPatternMeetingEveryTargetWins) {
     EXPECT_EQ(labelPictures(), std::vector<std::string>(8, std::string(MET) + "|" + MET));
     // Won: every press is dead and silent.
     pressCell(cells.back());
-    EXPECT_EQ(shown(cells.back()), OFF);
+    EXPECT_EQ(shown(cells.back()), SUM_OFF);
     EXPECT_TRUE(sounds().empty());
 }
 
 // ---- both levels, on their real templates -----------------------------------------------
 
 TEST_F(SumsTest, EveryLevelIsWonByItsSolutionWhateverTheNumbers) {
-    for (const Level& l : LEVELS)
+    for (const SumsLevel& l : SUMS_LEVELS)
         for (unsigned seed : {1u, 9u, 77u}) {
             SCOPED_TRACE("level " + std::to_string(l.number) + " seed " + std::to_string(seed));
             ASSERT_NE(level(l.number, seed), nullptr);

@@ -14,7 +14,7 @@ std::string picture(const std::string& body) {
            body + "\n</svg>\n";
 }
 
-std::string joined(const std::vector<std::string>& problems) {
+std::string joinedProblems(const std::vector<std::string>& problems) {
     std::string out;
     for (const std::string& p : problems) out += p + "\n";
     return out;
@@ -57,7 +57,7 @@ TEST(SvgCheck, EachUnsupportedThingIsReportedOnce) {
     for (const BadCase& c : cases) {
         std::vector<std::string> problems = engine::checkSvgSubset(picture(c.body));
         SCOPED_TRACE(c.body);
-        ASSERT_EQ(problems.size(), 1u) << joined(problems);
+        ASSERT_EQ(problems.size(), 1u) << joinedProblems(problems);
         EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
         // The body sits on the picture's second line; the report says so.
         EXPECT_NE(problems[0].find("(line 2)"), std::string::npos) << problems[0];
@@ -66,11 +66,11 @@ TEST(SvgCheck, EachUnsupportedThingIsReportedOnce) {
 
 TEST(SvgCheck, RootWithoutViewBoxOrNoSvgAtAll) {
     auto problems = engine::checkSvgSubset("<svg width=\"10\" height=\"10\"><rect/></svg>");
-    ASSERT_EQ(problems.size(), 1u) << joined(problems);
+    ASSERT_EQ(problems.size(), 1u) << joinedProblems(problems);
     EXPECT_NE(problems[0].find("missing viewBox"), std::string::npos);
 
     problems = engine::checkSvgSubset("<html><body></body></html>");
-    ASSERT_EQ(problems.size(), 1u) << joined(problems);
+    ASSERT_EQ(problems.size(), 1u) << joinedProblems(problems);
     EXPECT_NE(problems[0].find("no <svg> element"), std::string::npos);
 }
 
@@ -82,7 +82,7 @@ TEST(SvgCheck, EveryProblemIsListedWithItsLine) {
         "  <path stroke=\"rgba(0,0,0,1)\" d=\"M0 0\"/>\n"
         "</g>");
     auto problems = engine::checkSvgSubset(svg);
-    ASSERT_EQ(problems.size(), 3u) << joined(problems);
+    ASSERT_EQ(problems.size(), 3u) << joinedProblems(problems);
     EXPECT_EQ(problems[0], "named colour 'blue' in fill (line 2)");
     EXPECT_EQ(problems[1], "<text> element (line 3)");
     EXPECT_EQ(problems[2], "rgba() colour in stroke (line 5)");
@@ -115,7 +115,7 @@ TEST(SvgCheck, AGoodPictureHasNoProblems) {
         "  </defs>\n"
         "</svg>\n";
     auto problems = engine::checkSvgSubset(svg);
-    EXPECT_TRUE(problems.empty()) << joined(problems);
+    EXPECT_TRUE(problems.empty()) << joinedProblems(problems);
 }
 
 TEST(SvgCheck, EveryPictureInTheAssetsKeepsToTheSubset) {
@@ -131,7 +131,7 @@ TEST(SvgCheck, EveryPictureInTheAssetsKeepsToTheSubset) {
         auto problems = engine::checkSvgSubset(text.str());
         EXPECT_TRUE(problems.empty())
             << fs::relative(entry.path(), root).string() << ":\n"
-            << joined(problems);
+            << joinedProblems(problems);
         ++checked;
     }
     // The level scene cannot draw without its door; finding no pictures means a wrong path.

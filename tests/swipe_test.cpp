@@ -71,11 +71,11 @@ protected:
     game::GS38* gs38_ = nullptr;
 };
 
-const Vec2 R{1, 0}, L{-1, 0}, U{0, 1}, D{0, -1}, NONE{0, 0};
+const Vec2 RIGHT{1, 0}, LEFT{-1, 0}, UP{0, 1}, DOWN{0, -1}, NONE{0, 0};
 
 // The ball alone in the middle, the cups stacked out of the way in a corner.
 std::vector<Piece> lone() {
-    return {{{1, 1}, NONE}, {{0, 0}, R}, {{0, 0}, R}, {{0, 0}, R}};
+    return {{{1, 1}, NONE}, {{0, 0}, RIGHT}, {{0, 0}, RIGHT}, {{0, 0}, RIGHT}};
 }
 
 TEST_F(SwipeTest, SwipesAreReadFromTheLongerAxisBeyondAFifthOfAUnit) {
@@ -119,48 +119,48 @@ TEST_F(SwipeTest, TheBallEntersThroughOpenSidesAndCarriesTheCupsAroundIt) {
     };
     const Case cases[] = {
         {"off the grid: nothing moves",
-         {{{2, 1}, NONE}, {{0, 0}, R}, {{0, 0}, R}, {{0, 0}, R}},
-         R,
+         {{{2, 1}, NONE}, {{0, 0}, RIGHT}, {{0, 0}, RIGHT}, {{0, 0}, RIGHT}},
+         RIGHT,
          {{2, 1}, {0, 0}, {0, 0}, {0, 0}}},
         {"into a cup open toward the ball",
-         {{{0, 1}, NONE}, {{1, 1}, L}, {{0, 0}, R}, {{0, 0}, R}},
-         R,
+         {{{0, 1}, NONE}, {{1, 1}, LEFT}, {{0, 0}, RIGHT}, {{0, 0}, RIGHT}},
+         RIGHT,
          {{1, 1}, {1, 1}, {0, 0}, {0, 0}}},
         {"a closed side stops it",
-         {{{0, 1}, NONE}, {{1, 1}, U}, {{0, 0}, R}, {{0, 0}, R}},
-         R,
+         {{{0, 1}, NONE}, {{1, 1}, UP}, {{0, 0}, RIGHT}, {{0, 0}, RIGHT}},
+         RIGHT,
          {{0, 1}, {1, 1}, {0, 0}, {0, 0}}},
         {"only the outer of two cups is asked",
-         {{{0, 1}, NONE}, {{1, 1}, U}, {{2, 2}, R}, {{1, 1}, L}},
-         R,
+         {{{0, 1}, NONE}, {{1, 1}, UP}, {{2, 2}, RIGHT}, {{1, 1}, LEFT}},
+         RIGHT,
          {{1, 1}, {1, 1}, {2, 2}, {1, 1}}},
         {"out through a cup's open side: it stays",
-         {{{1, 1}, NONE}, {{1, 1}, R}, {{0, 0}, R}, {{0, 0}, R}},
-         R,
+         {{{1, 1}, NONE}, {{1, 1}, RIGHT}, {{0, 0}, RIGHT}, {{0, 0}, RIGHT}},
+         RIGHT,
          {{2, 1}, {1, 1}, {0, 0}, {0, 0}}},
         {"a closed cup goes along",
-         {{{1, 1}, NONE}, {{1, 1}, U}, {{0, 0}, R}, {{0, 0}, R}},
-         R,
+         {{{1, 1}, NONE}, {{1, 1}, UP}, {{0, 0}, RIGHT}, {{0, 0}, RIGHT}},
+         RIGHT,
          {{2, 1}, {2, 1}, {0, 0}, {0, 0}}},
         {"3 and 2: out through 3, 2 goes along open or not",
-         {{{1, 1}, NONE}, {{0, 0}, R}, {{1, 1}, R}, {{1, 1}, R}},
-         R,
+         {{{1, 1}, NONE}, {{0, 0}, RIGHT}, {{1, 1}, RIGHT}, {{1, 1}, RIGHT}},
+         RIGHT,
          {{2, 1}, {0, 0}, {2, 1}, {1, 1}}},
         {"3 and 2 and 1: 1 is not looked at",
-         {{{1, 1}, NONE}, {{1, 1}, U}, {{1, 1}, U}, {{1, 1}, U}},
-         R,
+         {{{1, 1}, NONE}, {{1, 1}, UP}, {{1, 1}, UP}, {{1, 1}, UP}},
+         RIGHT,
          {{2, 1}, {1, 1}, {2, 1}, {2, 1}}},
         {"3 and 1: each by its own side",
-         {{{1, 1}, NONE}, {{1, 1}, R}, {{0, 0}, R}, {{1, 1}, U}},
-         R,
+         {{{1, 1}, NONE}, {{1, 1}, RIGHT}, {{0, 0}, RIGHT}, {{1, 1}, UP}},
+         RIGHT,
          {{2, 1}, {1, 1}, {0, 0}, {2, 1}}},
         {"2 and 1: out through 2, 1 goes along",
-         {{{1, 1}, NONE}, {{1, 1}, R}, {{1, 1}, R}, {{0, 0}, R}},
-         R,
+         {{{1, 1}, NONE}, {{1, 1}, RIGHT}, {{1, 1}, RIGHT}, {{0, 0}, RIGHT}},
+         RIGHT,
          {{2, 1}, {2, 1}, {1, 1}, {0, 0}}},
         {"2 and 1: both go",
-         {{{1, 1}, NONE}, {{1, 1}, D}, {{1, 1}, L}, {{0, 0}, R}},
-         U,
+         {{{1, 1}, NONE}, {{1, 1}, DOWN}, {{1, 1}, LEFT}, {{0, 0}, RIGHT}},
+         UP,
          {{1, 2}, {1, 2}, {1, 2}, {0, 0}}},
     };
     for (const Case& c : cases) {
@@ -196,7 +196,7 @@ TEST_F(SwipeTest, PiecesGlideAtTheirSpeedAndSnapHome) {
 // A swipe while the ball glides moves nothing, and still sounds: the cup the ball is gliding
 // into would otherwise leave without it.
 TEST_F(SwipeTest, ASwipeWhileTheBallGlidesMovesNothing) {
-    ASSERT_NE(board({{{0, 1}, NONE}, {{1, 1}, L}, {{0, 0}, R}, {{0, 0}, R}}), nullptr);
+    ASSERT_NE(board({{{0, 1}, NONE}, {{1, 1}, LEFT}, {{0, 0}, RIGHT}, {{0, 0}, RIGHT}}), nullptr);
     script("down 540 960\nup 700 960\ndown 540 960\nup 700 960\nwait 0.5");
     EXPECT_EQ(cells(), (std::vector<Vec2>{{1, 1}, {1, 1}, {0, 0}, {0, 0}}));
     EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundNumber", "mSoundButton", "mSoundNumber"}));
@@ -204,7 +204,7 @@ TEST_F(SwipeTest, ASwipeWhileTheBallGlidesMovesNothing) {
 
 // The win is looked for once a second, and from its report on the board takes no input.
 TEST_F(SwipeTest, TheWinComesAtTheTickAndThenTheBoardIsStill) {
-    ASSERT_NE(board({{{1, 1}, NONE}, {{1, 1}, U}, {{1, 1}, U}, {{1, 1}, U}}), nullptr);
+    ASSERT_NE(board({{{1, 1}, NONE}, {{1, 1}, UP}, {{1, 1}, UP}, {{1, 1}, UP}}), nullptr);
     frames(59);
     EXPECT_FALSE(gs38_->isWin);
     frames(2);
@@ -216,7 +216,7 @@ TEST_F(SwipeTest, TheWinComesAtTheTickAndThenTheBoardIsStill) {
 }
 
 TEST_F(SwipeTest, DataCheckNamesPiecesOffTheirCellsAndWrongSides) {
-    ASSERT_NE(board({{{1, 1}, NONE}, {{1, 1}, {1, 1}}, {{3, 0}, R}, {{0, 0}, R}}), nullptr);
+    ASSERT_NE(board({{{1, 1}, NONE}, {{1, 1}, {1, 1}}, {{3, 0}, RIGHT}, {{0, 0}, RIGHT}}), nullptr);
     piece(3)->object().anchoredPosition = {0, 0};
     game::DataCheck check("fixture");
     gs38_->checkData(check);

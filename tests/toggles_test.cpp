@@ -20,8 +20,8 @@ using Sounds = std::vector<std::string>;
 
 namespace {
 
-const char* const ON = "i/gs35_on";
-const char* const OFF = "i/gs35_off";
+const char* const TOGGLE_ON = "i/gs35_on";
+const char* const TOGGLE_OFF = "i/gs35_off";
 const std::vector<engine::Vec2> PLUS = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 nlohmann::json offsets(const std::vector<engine::Vec2>& dirs) {
@@ -51,7 +51,7 @@ protected:
                              {"pos", {-300 + 150 * (i % w), 300 - 150 * (i / w)}},
                              {"size", {140, 140}},
                              {"components",
-                              {{{"type", "Image"}, {"picture", OFF}},
+                              {{{"type", "Image"}, {"picture", TOGGLE_OFF}},
                                {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", call}, {"arg", arg}}}}}}});
             component[list].push_back("C" + std::to_string(i));
         }
@@ -59,11 +59,11 @@ protected:
         return root ? root->getComponent<T>() : nullptr;
     }
     game::GS35* pattern(int w, std::vector<int> start, const std::vector<engine::Vec2>& dirs = PLUS, std::vector<int> args = {}) {
-        return board<game::GS35>(w, {{"type", "GS35"}, {"inW", w}, {"mS_On", ON}, {"mS_Off", OFF}, {"arrDir", offsets(dirs)}},
+        return board<game::GS35>(w, {{"type", "GS35"}, {"inW", w}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}, {"arrDir", offsets(dirs)}},
                                  "GS35.btnWin", "arrImage", start, args);
     }
     game::GS51* path(int w, std::vector<int> start, std::vector<int> args = {}) {
-        return board<game::GS51>(w, {{"type", "GS51"}, {"numW", w}, {"mS_On", ON}, {"mS_Off", OFF}}, "GS51.btnGames", "arrImg",
+        return board<game::GS51>(w, {{"type", "GS51"}, {"numW", w}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}}, "GS51.btnGames", "arrImg",
                                  start, args);
     }
     game::GS36* nonogram(int w, std::vector<int> start, std::vector<int> answer, std::vector<int> args = {}) {
@@ -73,7 +73,7 @@ protected:
     // The cells that show the on picture ('#'), row by row.
     std::string drawn(int cells) {
         std::string out;
-        for (int i = 0; i < cells; ++i) out += picture("Fixture/C" + std::to_string(i)) == ON ? '#' : '.';
+        for (int i = 0; i < cells; ++i) out += picture("Fixture/C" + std::to_string(i)) == TOGGLE_ON ? '#' : '.';
         return out;
     }
     // The cells drawn opaque ('#'), the nonogram's filled ones.

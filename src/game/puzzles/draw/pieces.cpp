@@ -26,7 +26,7 @@ float cellOf(float coordinate, float corner, float cell) {
     return static_cast<float>(-1 - (-a - 1) / static_cast<int>(cell));
 }
 
-std::string indexed(const char* field, size_t i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
+std::string pieceField(const char* field, size_t i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
 
 // A piece lies in its puzzle's own frame: a direct child, anchored at the centre, not
 // scaled or turned, or its position and the pointer's local point would disagree.
@@ -34,10 +34,10 @@ void checkPieceFrame(DataCheck& check, const engine::Object& puzzle, const engin
                      size_t i) {
     if (!piece) return;
     if (piece->parent() != &puzzle)
-        check.fault(indexed(field, i), "is not a child of the puzzle's object");
+        check.fault(pieceField(field, i), "is not a child of the puzzle's object");
     else if (piece->anchor.x != 0.5f || piece->anchor.y != 0.5f || piece->pivot.x != 0.5f || piece->pivot.y != 0.5f ||
              piece->scale.x != 1 || piece->scale.y != 1)
-        check.fault(indexed(field, i), "is not anchored and pivoted at the centre at scale 1");
+        check.fault(pieceField(field, i), "is not anchored and pivoted at the centre at scale 1");
 }
 
 // The cells a piece shows are the cells its lists say it covers: every raycast child (a
@@ -130,7 +130,7 @@ void GS24Obj::checkData(DataCheck& check) const {
         }
         for (int r = 0; r < 4; ++r)
             if ((*lists[(r + 1) % 4])[static_cast<size_t>(j)] != (*lists[r])[static_cast<size_t>(k)])
-                check.fault(indexed(names[(r + 1) % 4], static_cast<size_t>(j)),
+                check.fault(pieceField(names[(r + 1) % 4], static_cast<size_t>(j)),
                             "does not turn with the picture: " + std::string(names[r]) + "[" + std::to_string(k) +
                                 "] is " + std::to_string((*lists[r])[static_cast<size_t>(k)]));
     }

@@ -7,11 +7,11 @@ namespace game {
 namespace {
 const engine::Vec2 NOWHERE{-1, -1};
 
-std::string cellText(engine::Vec2 p) {
+std::string groupCellText(engine::Vec2 p) {
     return "(" + std::to_string(p.x).substr(0, std::to_string(p.x).find('.')) + ", " +
            std::to_string(p.y).substr(0, std::to_string(p.y).find('.')) + ")";
 }
-bool whole(engine::Vec2 p) { return p.x == static_cast<float>(static_cast<int>(p.x)) && p.y == static_cast<float>(static_cast<int>(p.y)); }
+bool isWholeCell(engine::Vec2 p) { return p.x == static_cast<float>(static_cast<int>(p.x)) && p.y == static_cast<float>(static_cast<int>(p.y)); }
 }  // namespace
 
 // ---- GS52Move ---------------------------------------------------------------------------
@@ -34,10 +34,10 @@ void GS52Move::awake() {
 void GS52Move::checkData(DataCheck& check) const {
     // A piece that cannot glide never arrives, and the board takes no move after its first.
     if (!(mSpeed > 0)) check.fault("mSpeed", std::to_string(mSpeed) + " units a second: a piece must glide");
-    if (!whole(mMaPos) || !open(mMaPos)) check.fault("mMaPos", cellText(mMaPos) + " is no open cell of the board");
+    if (!isWholeCell(mMaPos) || !open(mMaPos)) check.fault("mMaPos", groupCellText(mMaPos) + " is no open cell of the board");
     else if (!(object().anchoredPosition == cellPosition(mMaPos)))
-        check.fault("mMaPos", "the piece does not stand on its cell " + cellText(mMaPos));
-    if (!whole(mMaPosWin) || !open(mMaPosWin)) check.fault("mMaPosWin", cellText(mMaPosWin) + " is no open cell of the board");
+        check.fault("mMaPos", "the piece does not stand on its cell " + groupCellText(mMaPos));
+    if (!isWholeCell(mMaPosWin) || !open(mMaPosWin)) check.fault("mMaPosWin", groupCellText(mMaPosWin) + " is no open cell of the board");
     check.length(arrDir, 4, "arrDir");
 }
 

@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-void show(const std::vector<engine::Ref<engine::Image>>& images, size_t i, const engine::Picture& picture) {
+void showToggle(const std::vector<engine::Ref<engine::Image>>& images, size_t i, const engine::Picture& picture) {
     if (engine::Image* img = images[i].get()) img->picture = picture;
 }
 
@@ -72,7 +72,7 @@ void GS35::btnWin(int inB) {
 
 void GS35::mLoadImg() {
     for (size_t i = 0; i < arrValue.size() && i < arrImage.size(); ++i)
-        show(arrImage, i, arrValue[i] ? mS_On : mS_Off);
+        showToggle(arrImage, i, arrValue[i] ? mS_On : mS_Off);
 }
 
 std::optional<std::vector<int>> GS35::pressesToLightAll(const std::vector<bool>& start) const {
@@ -164,7 +164,7 @@ void GS51::changeValue(int inB) {
 
 void GS51::mLoadImg() {
     for (size_t i = 0; i < arrImg.size() && i < arrValue.size(); ++i)
-        show(arrImg, i, arrValue[i] != 0 ? mS_On : mS_Off);
+        showToggle(arrImg, i, arrValue[i] != 0 ? mS_On : mS_Off);
 }
 
 // ---- GS36, GS42: the nonogram --------------------------------------------------------------
