@@ -605,7 +605,7 @@ std::optional<int> App::iterate() {
     // not wait): when it did not, the loop sleeps to about 60 frames a second.
     const Uint64 presented = SDL_GetPerformanceCounter();
     const double sleep = p.pacer.afterPresent((presented - now) / freq, (presented - presenting) / freq);
-    if (sleep > 0.001) SDL_Delay(static_cast<Uint32>(sleep * 1000));
+    if (sleep > 0.001 && !hostPacesFrames()) SDL_Delay(static_cast<Uint32>(sleep * 1000));
     return p.quitRequested ? std::optional<int>(0) : std::nullopt;
 }
 
@@ -625,11 +625,12 @@ int App::quit(int code) {
 }
 
 int runApp(AppConfig config, int argc, char** argv) {
-    App app(std::move(config));
-    if (auto code = app.parse(argc, argv)) return *code;
-    std::optional<int> code = app.init();
-    while (!code) code = app.iterate();
-    return app.quit(*code);
+    // A browser keeps calling the loop after this returns: the loop owns the app.
+    auto app = std::make_shared<App>(std::move(config));
+    if (auto code = app->parse(argc, argv)) return *code;
+    if (auto code = app->init()) return app->quit(*code);
+    return runHostLoop({[app] { return app->iterate(); }, [app](const SDL_Event& e) { app->event(e); },
+                        [app](int code) { return app->quit(code); }});
 }
 
 }  // namespace engine

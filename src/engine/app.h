@@ -106,7 +106,8 @@ private:
     std::unique_ptr<State> s_;
 };
 
-// Parses, sets up, iterates until the run ends and shuts down: the desktop's main loop.
+// Parses, sets up, iterates until the run ends and shuts down, in the host's loop (a browser
+// keeps calling it after this returns).
 int runApp(AppConfig config, int argc, char** argv);
 
 // Finds the assets: beside the binary, installed, or in the source tree.

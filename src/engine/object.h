@@ -1,13 +1,13 @@
 #pragma once
 // Objects with rectangles, and the components that give them behaviour.
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/coroutine.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 
@@ -26,14 +26,14 @@ public:
     struct promise_type {
         double resumeAt = 0;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     explicit Routine(Handle h) : handle_(h) {}
     Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = nullptr; }

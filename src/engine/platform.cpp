@@ -3,12 +3,17 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/assets.h"
+#include "engine/automation.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -86,8 +91,83 @@ bool displayAvailable() {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+HostLoop pageLoop;
+bool inBrowser() { return EM_ASM_INT({ return typeof window == 'object' ? 1 : 0; }) != 0; }
+void pageFrame() {
+    if (auto code = pageLoop.frame()) {
+        emscripten_cancel_main_loop();
+        pageLoop.finish(*code);
+        EM_ASM({ if (Module.tessarineEnded) Module.tessarineEnded($0); }, *code);
+    }
+}
+void pageEvent(const SDL_Event& e) {
+    if (pageLoop.event) pageLoop.event(e);
+}
+}  // namespace
+
+// What the page's script calls: the browser's back action, and the page hidden or shown.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessarine_back() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    pageEvent(e);
+}
+// An object on screen as the automation's `inspect` describes it (JSON; "null" for none): the
+// page's tests find the controls a player would touch by it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessarine_inspect(const char* name) {
+    static std::string answer;
+    answer = Automation::inspect(name ? name : "").dump();
+    return answer.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessarine_scene() { return world().sceneName().c_str(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void tessarine_hidden(int hidden) {
+    SDL_Event e{};
+    e.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    pageEvent(e);
+}
+#endif
+
+int runHostLoop(HostLoop loop) {
+#ifdef __EMSCRIPTEN__
+    if (inBrowser()) {
+        pageLoop = std::move(loop);
+        // Never returns: the page calls back once a display frame.
+        emscripten_set_main_loop(pageFrame, 0, 1);
+        return 0;
+    }
+#endif
+    std::optional<int> code;
+    while (!(code = loop.frame())) {
+    }
+    return loop.finish(*code);
+}
+
+bool hostPacesFrames() {
+#ifdef __EMSCRIPTEN__
+    return inBrowser();
+#else
+    return false;
+#endif
+}
+
+void dataWritten() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (Module.tessarineDataWritten) Module.tessarineDataWritten(); });
+#endif
+}
+
 UserFolders userFolders() {
     UserFolders f;
+#ifdef __EMSCRIPTEN__
+    // The page keeps this folder in IndexedDB; anything else lives as long as the page.
+    f.data = f.config = "/data";
+    f.cache = "/tmp/cache";
+    return f;
+#endif
 #if defined(__linux__) && !defined(__ANDROID__)
     auto base = [](const char* var, const char* underHome) -> std::string {
         const char* v = SDL_getenv(var);

@@ -3,12 +3,31 @@
 // read, opening a web address, the data folder and the settings.
 
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+union SDL_Event;
+
 namespace engine {
+
+// ---- the host's loop. The desktop (and Node) call `frame` until it gives an exit code, then
+// `finish`; a browser calls `frame` once a display frame and hands `event` what the page
+// sees between frames (its back action, being hidden and shown again), and this returns at once.
+struct HostLoop {
+    std::function<std::optional<int>()> frame;
+    std::function<void(const SDL_Event&)> event;
+    std::function<int(int code)> finish;
+};
+int runHostLoop(HostLoop loop);
+// True where the host calls each frame at the display's pace (a browser): the loop never sleeps.
+bool hostPacesFrames();
+// Told after each commit to a file in the data folder: where the files live in memory until
+// the host keeps them (a browser's IndexedDB), they are written through.
+void dataWritten();
 
 // ---- the clock: the system clock in a window; when headless a fixed start that advances
 // with game time, so that scripts are exact.

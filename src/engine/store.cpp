@@ -1,6 +1,7 @@
 #include "engine/store.h"
 
 #include "engine/log.h"
+#include "engine/platform.h"
 
 #include <sqlite3.h>
 
@@ -311,6 +312,17 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         }
         // The file is ours from here on: closing may fold the WAL back in as usual.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        // Every commit, the saves and the game's other records alike, is told to the platform
+        // (a browser writes its files through to IndexedDB). The hook takes the place of
+        // SQLite's own automatic checkpoint, so it checkpoints as that would.
+        sqlite3_wal_hook(
+            db,
+            [](void*, sqlite3* d, const char* name, int pages) {
+                if (pages >= 1000) sqlite3_wal_checkpoint_v2(d, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                dataWritten();
+                return SQLITE_OK;
+            },
+            nullptr);
         std::unique_ptr<Store> store(new Store(path, db, false));
         store->load();
         return store;

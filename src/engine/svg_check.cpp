@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string_view>
 
@@ -289,9 +290,15 @@ bool readSvgNumber(std::string_view text, float& out, bool allowUnit) {
     if (allowUnit && text.ends_with("px")) text.remove_suffix(2);
     if (text.starts_with('+')) text.remove_prefix(1);
     if (text.empty()) return false;
-    float value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+    // A decimal number only, as from_chars reads one (whose float form not every standard
+    // library has): digits, a point, an exponent; a minus the only sign in front.
+    if (!std::isdigit(static_cast<unsigned char>(text.front())) && text.front() != '-' && text.front() != '.') return false;
+    if (text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(copy.c_str(), &end);
+    if (errno == ERANGE || end != copy.c_str() + copy.size() || !std::isfinite(value)) return false;
     out = value;
     return true;
 }

@@ -1,0 +1,129 @@
+// The page around the game: the loading screen, the progress kept in IndexedDB, the browser's
+// back action as the game's back, the page hidden and shown, and the service worker.
+'use strict';
+
+(function () {
+  const loading = document.getElementById('loading');
+  const fill = document.getElementById('fill');
+  const status = document.getElementById('status');
+  const canvas = document.getElementById('canvas');
+
+  // What a test (or a curious developer) can read: page errors, the writes to IndexedDB.
+  const page = (window.tessarinePage = { errors: [], started: false, ended: null, writes: 0, writing: false });
+  window.addEventListener('error', (e) => page.errors.push(String(e.message || e)));
+  window.addEventListener('unhandledrejection', (e) => page.errors.push('unhandled rejection: ' + String(e.reason)));
+
+  function fail(text) {
+    page.errors.push(text);
+    loading.classList.remove('done');
+    loading.classList.add('failed');
+    status.textContent = text;
+  }
+
+  // ---- the data folder, kept in IndexedDB. Writes are queued: one sync at a time, and a
+  // write asked for during one runs right after it, so the last save always reaches the disk.
+  let again = false;
+  const settled = [];
+  function writeData() {
+    if (!page.started) return;
+    if (page.writing) {
+      again = true;
+      return;
+    }
+    page.writing = true;
+    FS.syncfs(false, (err) => {
+      page.writing = false;
+      if (err) page.errors.push('saving the progress failed: ' + err);
+      else page.writes++;
+      if (again) {
+        again = false;
+        writeData();
+      } else {
+        while (settled.length) settled.shift()();
+      }
+    });
+  }
+  // Resolves once everything written so far is in IndexedDB.
+  page.flushed = () => new Promise((resolve) => {
+    if (!page.writing && !again) resolve();
+    else settled.push(resolve);
+  });
+
+  function readData() {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    Module.addRunDependency('data');
+    FS.syncfs(true, (err) => {
+      // Without IndexedDB (a private window in some browsers) the game still plays; its
+      // progress then lasts as long as the page.
+      if (err) console.warn('the saved progress cannot be read:', err);
+      Module.removeRunDependency('data');
+    });
+  }
+
+  // ---- the browser's back action: one history entry of our own is kept on top, so that a
+  // back comes to the game (which goes back a screen, or does nothing on the menu).
+  function catchBack() {
+    history.replaceState({ tessarine: 'below' }, '');
+    history.pushState({ tessarine: 'game' }, '');
+    window.addEventListener('popstate', () => {
+      history.pushState({ tessarine: 'game' }, '');
+      if (page.started) Module._tessarine_back();
+    });
+  }
+
+  // ---- hidden and shown: the game pauses its sound and saves; the save is written through.
+  function hidden(isHidden) {
+    if (!page.started || page.ended !== null) return;
+    Module._tessarine_hidden(isHidden ? 1 : 0);
+    if (isHidden) writeData();
+  }
+  document.addEventListener('visibilitychange', () => hidden(document.visibilityState === 'hidden'));
+  window.addEventListener('pagehide', () => hidden(true));
+
+  let total = 0;
+  window.Module = {
+    canvas: canvas,
+    arguments: [],
+    preRun: [readData],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    // Emscripten reports the preloaded assets as "Downloading data... (done/total)".
+    setStatus: (text) => {
+      const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
+      if (m) {
+        fill.style.width = ((100 * Number(m[1])) / Math.max(1, Number(m[2]))).toFixed(1) + '%';
+        status.textContent = 'Loading… ' + Math.round(Number(m[2]) / 1024) + ' KB';
+      } else if (text) {
+        status.textContent = text.replace(/\.\.\./g, '…');
+      }
+    },
+    monitorRunDependencies: (left) => {
+      total = Math.max(total, left);
+      if (left === 0) status.textContent = 'Starting…';
+    },
+    onRuntimeInitialized: () => {
+      page.started = true;
+      fill.style.width = '100%';
+      loading.classList.add('done');
+      catchBack();
+    },
+    tessarineDataWritten: writeData,
+    tessarineEnded: (code) => {
+      page.ended = code;
+      writeData();
+      if (code !== 0) fail('The game stopped (' + code + '). Reload the page to play again.');
+    },
+    onAbort: (what) => fail('The game stopped: ' + what),
+  };
+  window.addEventListener('error', () => {
+    if (!page.started) fail('The game could not start. Reload the page to try again.');
+  });
+
+  // Offline play and the home screen: the service worker keeps the game's files.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline play:', e));
+    });
+  }
+})();

@@ -1,0 +1,11 @@
+# Stamps the service worker in DIR with a version made from the built files' contents.
+set(sum "")
+foreach(f tessarine.js tessarine.wasm tessarine.data page.js index.html)
+  file(SHA256 "${DIR}/${f}" h)
+  string(APPEND sum "${h}")
+endforeach()
+string(SHA256 version "${sum}")
+string(SUBSTRING "${version}" 0 16 version)
+file(READ "${DIR}/sw.js" text)
+string(REPLACE "@VERSION@" "${version}" text "${text}")
+file(WRITE "${DIR}/sw.js" "${text}")

@@ -1,0 +1,59 @@
+# The browser build, configured by emcmake from tools/web.sh: SDL2, its image, font and mixer
+# libraries, FreeType, SQLite, nlohmann-json and GoogleTest come from the prefix that script
+# builds from Debian's sources. One set of objects links three ways: the page's game (with its
+# assets packed beside it), the game for Node (the end-to-end scripts drive it) and the test
+# suite for Node.
+set(TESSARINE_WEB_PREFIX "" CACHE PATH "Where tools/web.sh installed the libraries built for the browser")
+if(NOT TESSARINE_WEB_PREFIX)
+  message(FATAL_ERROR "the browser build is made by tools/web.sh (TESSARINE_WEB_PREFIX is not set)")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH "${TESSARINE_WEB_PREFIX}")
+
+# The game throws and catches (parsing numbers, the JSON reader): exceptions are on everywhere.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+set(web_libs "")
+foreach(lib SDL2_image SDL2_ttf SDL2_mixer freetype SDL2)
+  find_library(web_lib_${lib} NAMES ${lib} PATHS "${TESSARINE_WEB_PREFIX}/lib" NO_DEFAULT_PATH REQUIRED)
+  list(APPEND web_libs "${web_lib_${lib}}")
+endforeach()
+# The same target name as the desktop's pkg-config one, so the rest of the build is unchanged.
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SDL2 INTERFACE "${TESSARINE_WEB_PREFIX}/include/SDL2" "${TESSARINE_WEB_PREFIX}/include")
+target_link_libraries(PkgConfig::SDL2 INTERFACE ${web_libs})
+
+function(tessarine_web_targets)
+  set(web "${CMAKE_CURRENT_SOURCE_DIR}/web")
+  # SDL's JavaScript side asks for these helpers of Emscripten's runtime by name (read from a
+  # file: the build tools would mangle their dollar signs).
+  file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/web-runtime-helpers.json" "[\"$autoResumeAudioContext\", \"$dynCall\", \"$ENV\"]\n")
+  set(common -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+      "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-helpers.json")
+
+  # The page's game: assets preloaded under /assets, progress in /data (IndexedDB), the page's
+  # own index.html, manifest and service worker beside it.
+  target_link_options(tessarine PRIVATE ${common} -O3 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall','UTF8ToString']"
+    "--preload-file=${TESSARINE_SOURCE_ASSETS}@/assets" "--exclude-file=*.txt")
+  set(page_files "${web}/index.html" "${web}/page.js" "${web}/sw.js" "${web}/manifest.webmanifest")
+  add_custom_command(TARGET tessarine POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/tessarine.svg"
+            $<TARGET_FILE_DIR:tessarine>
+    COMMAND ${CMAKE_COMMAND} -DDIR=$<TARGET_FILE_DIR:tessarine> -P "${web}/stamp.cmake"
+    VERBATIM)
+
+  # For Node: the machine's own files (NODERAWFS), exit codes passed on.
+  set(node ${common} "--pre-js=${web}/node_env.js" -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+  add_executable(tessarine_node src/main.cpp)
+  target_link_libraries(tessarine_node PRIVATE tessarine_game tessarine_engine)
+  target_link_options(tessarine_node PRIVATE ${node})
+  # The end-to-end scripts run it as they run the desktop's binary.
+  file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/tessarine-node" CONTENT
+    "#!/bin/sh\nexec node \"$(dirname \"$0\")/tessarine_node.js\" \"$@\"\n"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  if(TARGET tessarine_tests)
+    target_link_options(tessarine_tests PRIVATE ${node})
+    add_dependencies(tessarine_tests tessarine_node)
+  endif()
+endfunction()
