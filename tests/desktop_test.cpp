@@ -16,6 +16,7 @@
 #include "engine/assets.h"
 #include "engine/platform.h"
 #include "engine/store.h"
+#include "host.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ std::string readFile(const fs::path& p) {
 class Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
+        SKIP_WITHOUT_PROCESSES();
         static int counter = 0;
         home_ = fs::temp_directory_path() / ("desktop-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(home_);

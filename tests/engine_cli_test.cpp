@@ -14,6 +14,7 @@
 #include "engine/store.h"
 #include "engine/world.h"
 #include "engine_support.h"
+#include "host.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ struct Outcome {
 class EngineCli : public ::testing::Test {
 protected:
     void SetUp() override {
+        SKIP_WITHOUT_PROCESSES();
         static int counter = 0;
         dir_ = fs::temp_directory_path() / ("engine-cli-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(dir_ / "cwd");

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "host.h"
+
 namespace fs = std::filesystem;
 using engine::Store;
 
@@ -356,6 +358,7 @@ TEST_F(StoreTest, FolderThatCannotHoldAFileLeavesTheStoreInMemory) {
 }
 
 TEST_F(StoreTest, ReadOnlyFolderKeepsProgressVisibleInMemory) {
+    SKIP_WITHOUT_PROCESSES();
     {
         auto s = Store::open(file());
         s->setInt("level", 5);
@@ -386,6 +389,7 @@ TEST_F(StoreTest, ReadOnlyFolderKeepsProgressVisibleInMemory) {
 }
 
 TEST_F(StoreTest, KilledWriterNeverLosesAnAcknowledgedSave) {
+    SKIP_WITHOUT_PROCESSES();
     const std::string path = file();
     std::mt19937 random(20260101);
     std::uniform_int_distribution<int> delayMs(0, 40);

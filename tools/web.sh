@@ -8,6 +8,7 @@
 #   tools/web.sh serve --public   ... on every address of this machine (a phone on the network)
 #   tools/web.sh test       ... then the Chromium run (tests/web/play.py) with phone emulation
 #   tools/web.sh node-tests ... then the test suite and the end-to-end scripts built for Node
+#   tools/web.sh ci         node-tests, then test (what tools/test.sh runs)
 #
 # Environment: TESSARINE_WEB_CACHE (the cache, ~/.cache/tessarine/web), JOBS (4), PORT (8080).
 set -euo pipefail
@@ -163,6 +164,10 @@ case "${1:-build}" in
   node-tests)
     packages; libraries tests; game tests
     (cd "$root/build/web" && ctest -j"$jobs" --output-on-failure) ;;
+  ci)
+    packages test; libraries tests; game tests; sizes
+    (cd "$root/build/web" && ctest -j"$jobs" --output-on-failure)
+    /usr/bin/python3 "$root/tests/web/play.py" "$root/build/web" "$root/build/web-shots" ;;
   libraries) packages; libraries tests ;;
-  *) sed -n 2,13p "$0" >&2; exit 2 ;;
+  *) sed -n 2,14p "$0" >&2; exit 2 ;;
 esac
