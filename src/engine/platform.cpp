@@ -163,9 +163,9 @@ void dataWritten() {
 UserFolders userFolders() {
     UserFolders f;
 #ifdef __EMSCRIPTEN__
-    // The page keeps this folder in IndexedDB; anything else lives as long as the page.
+    // The page keeps this folder in IndexedDB. A cache would live only as long as the page,
+    // in its memory: there is none.
     f.data = f.config = "/data";
-    f.cache = "/tmp/cache";
     return f;
 #endif
 #if defined(__linux__) && !defined(__ANDROID__)

@@ -51,7 +51,8 @@ bool displayAvailable();
 // ---- the user's folders, as the desktop's conventions place them: on Linux
 // $XDG_DATA_HOME/tessarine (progress), $XDG_CONFIG_HOME/tessarine (settings) and
 // $XDG_CACHE_HOME/tessarine, each defaulting under $HOME; elsewhere SDL's folder for the
-// game. Found, not made; "" where there is no home to put them in.
+// game; in a browser /data (kept in IndexedDB) and no cache. Found, not made; "" where there
+// is no home to put them in.
 struct UserFolders {
     std::string data, config, cache;
 };
