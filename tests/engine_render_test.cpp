@@ -1,13 +1,19 @@
 // Drawing: a picture of one colour is filled as a rectangle and looks the same as the
-// stretched texture it replaces.
+// stretched texture it replaces; a frame that changed nothing is left alone.
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <vector>
 
+#include "engine/app.h"
+#include "engine/camera.h"
 #include "engine/render.h"
 #include "engine/resources.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "engine_support.h"
 
@@ -16,7 +22,7 @@ namespace {
 using enginetest::EngineTest;
 
 std::vector<Uint32> drawnPixels() {
-    engine::renderer().render(engine::world());
+    engine::renderer().render(engine::world(), true);
     SDL_Renderer* r = engine::renderer().sdl();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
@@ -70,6 +76,122 @@ TEST_F(EngineRender, APlainPictureFilledLooksAsItDidStretched) {
     ASSERT_EQ(stretched.size(), filled.size());
     EXPECT_LE(largestDifference(stretched, filled), 1);
     EXPECT_NE(stretched, std::vector<Uint32>(stretched.size(), stretched[0])) << "the frame shows something";
+}
+
+}  // namespace
+
+namespace {
+
+// Frames at rest: a frame that would draw what is on screen already draws nothing, and
+// anything that changes what is drawn draws again.
+class EngineStillFrames : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        writeAsset("pic/teal.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#2a8f86"/></svg>)");
+        std::filesystem::create_directories(assets_ / "fonts");
+        std::filesystem::copy_file(std::filesystem::path(TESSARINE_SOURCE_ASSETS) / engine::kFontRegular, assets_ / engine::kFontRegular);
+        writeAsset("pic/ring.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><circle cx="5" cy="5" r="4" fill="#e0c060"/></svg>)");
+        addTree(R"({"name": "Root", "children": [
+            {"name": "Box", "pos": [-200, 300], "size": [300, 200], "components": [{"type": "Image", "picture": "pic/ring"}]},
+            {"name": "Label", "pos": [0, -300], "size": [600, 120], "components": [{"type": "Text", "text": "Still"}]},
+            {"name": "Clip", "size": [400, 400], "clip": true, "children": [
+              {"name": "Inner", "pos": [150, 0], "size": [300, 100], "components": [{"type": "Image", "picture": "pic/teal"}]}]}]})");
+        firstFrame();
+        ASSERT_TRUE(engine::renderer().render(engine::world())) << "the first frame draws";
+    }
+    // One frame of 1/60 s, then whether drawing it drew anything. A drawn frame is cleared
+    // first, so a mark painted beside the renderer's back survives only frames left alone.
+    static bool frameDraws() {
+        SDL_Renderer* r = engine::renderer().sdl();
+        SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
+        const SDL_Rect mark{0, 0, 4, 4};
+        SDL_RenderFillRect(r, &mark);
+        engine::runFrames(1);
+        const long before = engine::renderer().framesDrawn();
+        const bool drew = engine::renderer().render(engine::world());
+        Uint32 pixel = 0;
+        const SDL_Rect corner{0, 0, 1, 1};
+        SDL_RenderReadPixels(r, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        EXPECT_EQ(engine::renderer().framesDrawn() - before, drew ? 1 : 0);
+        EXPECT_EQ(pixel == 0xffff00ffu, !drew) << "a frame left alone neither clears nor draws";
+        return drew;
+    }
+};
+
+TEST_F(EngineStillFrames, AStillFrameDrawsNothingAndEveryChangeDraws) {
+    EXPECT_FALSE(frameDraws());
+    EXPECT_FALSE(frameDraws()) << "updates that change nothing drawn";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"moved", [this] { find("Box")->anchoredPosition.x += 1; }},
+        {"resized", [this] { find("Box")->size.y += 2; }},
+        {"turned", [this] { find("Box")->rotation = 10; }},
+        {"scaled", [this] { find("Box")->scale = {1.2f, 1.2f, 1}; }},
+        {"a parent moved", [this] { find("Clip")->anchoredPosition.y -= 5; }},
+        {"faded", [this] { find("Box")->getComponent<engine::Image>()->color.a = 0.5f; }},
+        {"another picture", [this] { find("Box")->getComponent<engine::Image>()->setPicture("pic/teal"); }},
+        {"new text", [this] { find("Label")->getComponent<engine::Text>()->setText("Moved"); }},
+        {"text back again", [this] { find("Label")->getComponent<engine::Text>()->setText("Still"); }},
+        {"text tinted", [this] { find("Label")->getComponent<engine::Text>()->color = {1, 0, 0, 1}; }},
+        {"hidden", [this] { find("Inner")->setActive(false); }},
+        {"shown", [this] { find("Inner")->setActive(true); }},
+        {"clip widened", [this] { find("Clip")->size.x = 500; }},
+        {"clip off", [this] { find("Clip")->clipChildren = false; }},
+        {"reordered", [this] { find("Box")->setAsLastSibling(); }},
+        {"spawned", [this] {
+             auto o = std::make_unique<engine::Object>("New");
+             o->addComponent<engine::Image>()->picture.name = "pic/teal";
+             engine::world().addRoot(std::move(o));
+         }},
+        {"destroyed", [this] { engine::world().destroy(find("New")); }},
+        {"output resized", [] { engine::viewport().setOutputSize(1080, 1600); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_TRUE(frameDraws()) << c.what;
+        EXPECT_FALSE(frameDraws()) << c.what << ", then left alone";
+    }
+    engine::viewport().setOutputSize(1080, 1920);
+}
+
+TEST_F(EngineStillFrames, AnimationsDrawEveryFrameUntilTheyEnd) {
+    addTree(R"({"name": "Fx", "children": [
+        {"name": "Pop", "size": [200, 200], "components": [{"type": "Image", "picture": "pic/teal"},
+          {"type": "Animator", "clips": [{"name": "pop", "tracks": [{"target": "", "property": "scale", "keys": [[0, 0.5], [0.5, 1]]}]}]}]},
+        {"name": "Burst", "components": [{"type": "ParticleBurst", "picture": "pic/ring", "count": 8, "lifetime": [0.2, 0.3]}]}]})");
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(frameDraws()) << "frame " << i << " of the animations";
+    for (int i = 0; i < 30; ++i) frameDraws();
+    EXPECT_FALSE(frameDraws()) << "both ended: the scale rests at 1 and the burst is gone";
+}
+
+TEST_F(EngineStillFrames, ForcedFramesAndScreenshotsAlwaysDraw) {
+    EXPECT_FALSE(frameDraws());
+    engine::renderer().invalidate();
+    EXPECT_TRUE(frameDraws()) << "the window's pixels were lost";
+    EXPECT_FALSE(frameDraws());
+    EXPECT_TRUE(engine::renderer().render(engine::world(), true));
+    engine::renderer().setLeaveStillFrames(false);
+    EXPECT_TRUE(frameDraws()) << "told to draw every frame";
+    engine::renderer().setLeaveStillFrames(true);
+    // A screenshot after frames that drew nothing still holds the whole frame.
+    EXPECT_FALSE(frameDraws());
+    const std::vector<Uint32> full = drawnPixels();
+    SDL_Renderer* r = engine::renderer().sdl();
+    SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
+    SDL_RenderClear(r);
+    const std::string shot = (assets_ / "shot.png").string();
+    ASSERT_TRUE(engine::saveScreenshot(shot));
+    SDL_Surface* png = IMG_Load(shot.c_str());
+    ASSERT_NE(png, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::vector<Uint32> saved(full.size());
+    for (int y = 0; y < argb->h; ++y) std::memcpy(&saved[static_cast<size_t>(y) * argb->w], static_cast<Uint8*>(argb->pixels) + y * argb->pitch, argb->w * 4u);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(png);
+    EXPECT_EQ(saved, full);
 }
 
 }  // namespace

@@ -136,14 +136,15 @@ void runFrames(int n) {
 }
 
 void renderFrame() {
-    renderer().render(world());
+    renderer().render(world(), true);
     if (renderer().sdl()) SDL_RenderPresent(renderer().sdl());
 }
 
 bool saveScreenshot(const std::string& path) {
     SDL_Renderer* r = renderer().sdl();
     if (!r) return false;
-    renderer().render(world());
+    // Drawn whatever the last frame was: a window's back buffer holds nothing after a present.
+    renderer().render(world(), true);
     if (headlessFrame && r == headlessRenderer) {
         SDL_RenderFlush(r);
         return IMG_SavePNG(headlessFrame, path.c_str()) == 0;
@@ -517,6 +518,8 @@ std::optional<int> App::init() {
         return std::nullopt;
     }
     if (!openWindow(config, p.window, p.sdlRenderer, p.vsync)) return 1;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(p.window, &mode) == 0 && mode.refresh_rate > 0) p.pacer.setDisplayRate(mode.refresh_rate);
     p.last = SDL_GetPerformanceCounter();
     return std::nullopt;
 }
@@ -531,7 +534,11 @@ void App::event(const SDL_Event& e) {
                 SDL_GetRendererOutputSize(p.sdlRenderer, &w, &h);
                 viewport().setOutputSize(w, h);
             }
+            // Shown again, uncovered, resized, focused: what the window shows may be gone.
+            renderer().invalidate();
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: renderer().invalidate(); break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input().queueBack();
             if (!e.key.repeat && e.key.keysym.sym == SDLK_F11 && p.window) {
@@ -598,14 +605,19 @@ std::optional<int> App::iterate() {
     const double dt = std::min(0.1, (now - p.last) / freq);
     p.last = now;
     world().step(dt);
-    renderer().render(world());
-    const Uint64 presenting = SDL_GetPerformanceCounter();
-    SDL_RenderPresent(p.sdlRenderer);
-    // Whether the present waited for the display is measured (a renderer may claim vsync and
-    // not wait): when it did not, the loop sleeps to about 60 frames a second.
-    const Uint64 presented = SDL_GetPerformanceCounter();
-    const double sleep = p.pacer.afterPresent((presented - now) / freq, (presented - presenting) / freq);
-    if (sleep > 0.001 && !hostPacesFrames()) SDL_Delay(static_cast<Uint32>(sleep * 1000));
+    double sleep;
+    if (renderer().render(world())) {
+        const Uint64 presenting = SDL_GetPerformanceCounter();
+        SDL_RenderPresent(p.sdlRenderer);
+        // Whether the present waited for the display is measured (a renderer may claim vsync
+        // and not wait): when it did not, the loop sleeps to the display's rate.
+        const Uint64 presented = SDL_GetPerformanceCounter();
+        sleep = p.pacer.afterPresent((presented - now) / freq, (presented - presenting) / freq);
+    } else {
+        // Nothing changed and nothing was presented: no present waits, so the loop sleeps.
+        sleep = p.pacer.afterStillFrame((SDL_GetPerformanceCounter() - now) / freq);
+    }
+    if (sleep > 0.0005 && !hostPacesFrames()) SDL_Delay(static_cast<Uint32>(sleep * 1000 + 0.5));
     return p.quitRequested ? std::optional<int>(0) : std::nullopt;
 }
 

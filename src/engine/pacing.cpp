@@ -2,6 +2,11 @@
 
 namespace engine {
 
+void FramePacer::setDisplayRate(int hz) {
+    // A rate no display has is a driver's guess: keep the default.
+    if (hz >= 20 && hz <= 500) period_ = 1.0 / hz;
+}
+
 double FramePacer::afterPresent(double busy, double present) {
     // A present that waited for the display took a real share of the frame; one that only
     // copied pixels is short beside the drawing that came before it.
@@ -10,8 +15,8 @@ double FramePacer::afterPresent(double busy, double present) {
         waits_ = waited_ * 2 > seen_;
         seen_ = waited_ = 0;
     }
-    if (waits_ || busy >= kFrame) return 0;
-    return kFrame - busy;
+    if (waits_ || busy >= period_) return 0;
+    return period_ - busy;
 }
 
 }  // namespace engine

@@ -26,6 +26,9 @@ Renderer::~Renderer() { detach(); }
 void Renderer::attach(SDL_Renderer* r) {
     detach();
     renderer_ = r;
+    invalid_ = true;
+    list_.clear();
+    drawn_.clear();
     if (!TTF_WasInit() && TTF_Init() != 0) logWarn("text cannot be drawn: %s", TTF_GetError());
 }
 
@@ -62,6 +65,37 @@ SDL_Color toSdl(Color c) {
 }
 }  // namespace
 
+bool Renderer::Command::operator==(const Command& o) const {
+    return kind == o.kind && serial == o.serial && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+           color.a == o.color.a && x == o.x && y == o.y && w == o.w && h == o.h && angle == o.angle && first == o.first &&
+           count == o.count && firstIndex == o.firstIndex && indices == o.indices;
+}
+
+void Renderer::DrawList::clear() {
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+bool Renderer::DrawList::operator==(const DrawList& o) const {
+    auto same = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+               a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+               a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+    };
+    return outputW == o.outputW && outputH == o.outputH && commands == o.commands && indices == o.indices &&
+           std::equal(vertices.begin(), vertices.end(), o.vertices.begin(), o.vertices.end(), same);
+}
+
+std::uintptr_t Renderer::serialOf(SDL_Texture* tex) {
+    if (!tex) return 0;
+    // A texture made at the address of a freed one starts with no user data: a new serial.
+    if (void* known = SDL_GetTextureUserData(tex)) return reinterpret_cast<std::uintptr_t>(known);
+    const std::uintptr_t serial = nextSerial_++;
+    SDL_SetTextureUserData(tex, reinterpret_cast<void*>(serial));
+    return serial;
+}
+
 void Renderer::drawQuad(const Affine& m, float l, float b, float w, float h, SDL_Texture* tex, Color color) {
     if (!renderer_ || color.a <= 0) return;
     const Viewport& vp = viewport();
@@ -76,19 +110,24 @@ void Renderer::drawQuad(const Affine& m, float l, float b, float w, float h, SDL
         // renderer smears large rotated textures drawn as triangles.
         const Vec2 centre = vp.canvasToScreen(m.apply({l + w / 2, b + h / 2}));
         const float pw = w * ux * vp.scale, ph = h * uy * vp.scale;
-        const SDL_FRect dst{centre.x - pw / 2, centre.y - ph / 2, pw, ph};
-        const double angle = -std::atan2(m.b, m.a) * 180.0 / 3.14159265358979;
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+        Command cmd;
+        cmd.kind = Command::Copy;
+        cmd.texture = tex;
+        cmd.serial = serialOf(tex);
+        cmd.color = c;
+        cmd.x = centre.x - pw / 2, cmd.y = centre.y - ph / 2, cmd.w = pw, cmd.h = ph;
+        cmd.angle = -std::atan2(m.b, m.a) * 180.0 / 3.14159265358979;
+        list_.commands.push_back(cmd);
         return;
     }
     if (!tex && std::fabs(m.b) <= 1e-6f * ux && std::fabs(m.c) <= 1e-6f * uy) {
         // An upright flat rectangle is filled: far cheaper than triangles over a whole screen.
         const Vec2 p0 = vp.canvasToScreen(m.apply({l, b + h})), p1 = vp.canvasToScreen(m.apply({l + w, b}));
-        const SDL_FRect rect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &rect);
+        Command cmd;
+        cmd.kind = Command::Fill;
+        cmd.color = c;
+        cmd.x = std::min(p0.x, p1.x), cmd.y = std::min(p0.y, p1.y), cmd.w = std::fabs(p1.x - p0.x), cmd.h = std::fabs(p1.y - p0.y);
+        list_.commands.push_back(cmd);
         return;
     }
     const Vec2 corners[4] = {{l, b + h}, {l + w, b + h}, {l + w, b}, {l, b}};  // TL TR BR BL
@@ -101,19 +140,41 @@ void Renderer::drawQuad(const Affine& m, float l, float b, float w, float h, SDL
         v[i].tex_coord = uv[i];
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, tex, v, 4, indices, 6);
+    addGeometry(tex, v, 4, indices, 6);
+}
+
+void Renderer::addGeometry(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* indices, int nIndices) {
+    Command cmd;
+    cmd.kind = Command::Geometry;
+    cmd.texture = tex;
+    cmd.serial = serialOf(tex);
+    cmd.first = static_cast<std::uint32_t>(list_.vertices.size());
+    cmd.count = static_cast<std::uint32_t>(n);
+    cmd.firstIndex = static_cast<std::uint32_t>(list_.indices.size());
+    cmd.indices = static_cast<std::uint32_t>(nIndices);
+    list_.vertices.insert(list_.vertices.end(), v, v + n);
+    if (indices) list_.indices.insert(list_.indices.end(), indices, indices + nIndices);
+    list_.commands.push_back(cmd);
 }
 
 void Renderer::drawTriangles(const std::vector<Vec2>& pts, Color color) {
     if (!renderer_ || color.a <= 0 || pts.size() < 3) return;
     const Viewport& vp = viewport();
-    scratch_.resize(pts.size());
+    scratch_.resize(pts.size() / 3 * 3);
     const SDL_Color c = toSdl(color);
-    for (size_t i = 0; i < pts.size(); ++i) {
+    for (size_t i = 0; i < scratch_.size(); ++i) {
         const Vec2 s = vp.canvasToScreen(pts[i]);
         scratch_[i] = {{s.x, s.y}, c, {0, 0}};
     }
-    SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(scratch_.size() / 3 * 3), nullptr, 0);
+    addGeometry(nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
+}
+
+void Renderer::setClip(const SDL_Rect* clip) {
+    Command cmd;
+    cmd.kind = Command::Clip;
+    if (clip) cmd.x = static_cast<float>(clip->x), cmd.y = static_cast<float>(clip->y), cmd.w = static_cast<float>(clip->w), cmd.h = static_cast<float>(clip->h);
+    else cmd.w = -1;
+    list_.commands.push_back(cmd);
 }
 
 void Renderer::drawTree(Object* o, const SDL_Rect* clip) {
@@ -140,10 +201,10 @@ void Renderer::drawTree(Object* o, const SDL_Rect* clip) {
                  static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))};
         if (clip) SDL_IntersectRect(&inner, clip, &inner);
         childClip = &inner;
-        SDL_RenderSetClipRect(renderer_, childClip);
+        setClip(childClip);
     }
     for (size_t i = 0; i < o->children().size(); ++i) drawTree(o->children()[i].get(), childClip);
-    if (o->clipChildren) SDL_RenderSetClipRect(renderer_, clip);
+    if (o->clipChildren) setClip(clip);
 }
 
 void Renderer::preparePictures(const std::vector<Object*>& roots) {
@@ -159,12 +220,8 @@ void Renderer::preparePictures(const std::vector<Object*>& roots) {
     resources().prepare(renderer_, requests);
 }
 
-void Renderer::render(const World& world) {
-    if (!renderer_) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 8, 8, 14, 255);
-    SDL_RenderClear(renderer_);
+bool Renderer::render(const World& world, bool force) {
+    if (!renderer_) return false;
     std::vector<Object*> ordered;
     for (auto& r : world.roots()) ordered.push_back(r.get());
     std::stable_sort(ordered.begin(), ordered.end(), [](Object* a, Object* b) { return a->sortingOrder < b->sortingOrder; });
@@ -172,7 +229,49 @@ void Renderer::render(const World& world) {
         preparePictures_ = false;
         preparePictures(ordered);
     }
+    list_.clear();
+    list_.outputW = viewport().outputWidth;
+    list_.outputH = viewport().outputHeight;
     for (Object* r : ordered) drawTree(r, nullptr);
+    if (!force && leaveStill_ && !invalid_ && list_ == drawn_) return false;
+    replay(list_);
+    std::swap(list_, drawn_);
+    invalid_ = false;
+    ++framesDrawn_;
+    return true;
+}
+
+void Renderer::replay(const DrawList& list) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 8, 8, 14, 255);
+    SDL_RenderClear(renderer_);
+    for (const Command& c : list.commands) {
+        switch (c.kind) {
+            case Command::Copy: {
+                const SDL_FRect dst{c.x, c.y, c.w, c.h};
+                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                SDL_RenderCopyExF(renderer_, c.texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+                break;
+            }
+            case Command::Fill: {
+                const SDL_FRect rect{c.x, c.y, c.w, c.h};
+                SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRectF(renderer_, &rect);
+                break;
+            }
+            case Command::Geometry:
+                SDL_RenderGeometry(renderer_, c.texture, list.vertices.data() + c.first, static_cast<int>(c.count),
+                                   c.indices ? list.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indices));
+                break;
+            case Command::Clip: {
+                const SDL_Rect clip{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w), static_cast<int>(c.h)};
+                SDL_RenderSetClipRect(renderer_, c.w < 0 ? nullptr : &clip);
+                break;
+            }
+        }
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 // Drawing the world: every active graphic in tree order (later siblings on top) into the
 // letterboxed canvas, through SDL's renderer (accelerated, or software when headless).
+//
+// A frame is first written down as a list of drawing commands (screen rectangles, colours,
+// textures, clips), then drawn. When the list is the one drawn last time, nothing on screen
+// would change: the frame is left as it is (no clear, no draw, no present). No component has
+// to say that it changed; whatever it does to what is drawn shows in the list.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,8 +31,16 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     bool attached() const { return renderer_ != nullptr; }
 
-    // Clears to the letterbox colour and draws every root of the world.
-    void render(const World& world);
+    // Clears to the letterbox colour and draws every root of the world, unless the frame is
+    // the one drawn last (and `force` is false): true when it drew.
+    bool render(const World& world, bool force = false);
+    // The next frame is drawn whatever it holds: the window's pixels may be lost or stale
+    // (shown again, resized, the renderer reset).
+    void invalidate() { invalid_ = true; }
+    // Off draws every frame, changed or not (to compare against).
+    void setLeaveStillFrames(bool on) { leaveStill_ = on; }
+    // Frames drawn since the renderer was attached.
+    long framesDrawn() const { return framesDrawn_; }
     // Something came to life: before the next frame is drawn, the pictures it will need are
     // made side by side, so that a new scene's first frame does not rasterise them one after
     // another. A run that never draws (a headless script) never makes them.
@@ -48,11 +62,40 @@ public:
     float pixelsPerCanvasUnit() const;
 
 private:
+    // One drawing command; equal commands draw equal pixels. A texture is compared by a serial
+    // number of its own, never by its address alone, which a new texture may take over.
+    struct Command {
+        enum Kind : std::uint8_t { Copy, Fill, Geometry, Clip } kind = Fill;
+        SDL_Texture* texture = nullptr;
+        std::uintptr_t serial = 0;
+        SDL_Color color{0, 0, 0, 0};
+        float x = 0, y = 0, w = 0, h = 0;  // Copy, Fill: the screen rectangle; Clip: the clip (w < 0: none)
+        double angle = 0;                  // Copy
+        std::uint32_t first = 0, count = 0, firstIndex = 0, indices = 0;  // Geometry
+        bool operator==(const Command& o) const;
+    };
+    struct DrawList {
+        int outputW = 0, outputH = 0;
+        std::vector<Command> commands;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void clear();
+        bool operator==(const DrawList& o) const;
+    };
     void drawTree(Object* object, const SDL_Rect* clip);
     void preparePictures(const std::vector<Object*>& roots);
+    void setClip(const SDL_Rect* clip);
+    void addGeometry(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* indices, int nIndices);
+    std::uintptr_t serialOf(SDL_Texture* tex);
+    void replay(const DrawList& list);
     SDL_Renderer* renderer_ = nullptr;
     bool preparePictures_ = false;
     bool solidAsFills_ = true;
+    bool invalid_ = true;
+    bool leaveStill_ = true;
+    long framesDrawn_ = 0;
+    std::uintptr_t nextSerial_ = 1;
+    DrawList list_, drawn_;  // the frame being written down, the frame on screen
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::vector<SDL_Vertex> scratch_;
 };

@@ -1,0 +1,141 @@
+// The game in a real 540 x 960 window, left alone: the processor time it takes over 5 s and
+// the frames it draws in them, once it has settled on a scene. Beside it the same loop made
+// to draw every frame (what it did before it left still frames alone), a scene with a
+// picture that never stops turning (an animation plays at the display's rate), and the
+// floor: a window whose loop only reads its events and sleeps a frame.
+//
+// Needs a display: run under Xvfb (`Xvfb :77 -screen 0 1280x1024x24 & DISPLAY=:77 ...`).
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/game_app.h"
+
+namespace {
+
+constexpr double kSettle = 2.5;   // seconds: the scene's cover has faded and its entrance ended
+constexpr double kMeasure = 5.0;  // seconds left alone
+
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+double wallSeconds() { return SDL_GetPerformanceCounter() / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+bool noDisplay(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return false;
+    state.SkipWithError("no display: run under Xvfb with DISPLAY set");
+    for (auto _ : state) {
+    }
+    return true;
+}
+
+// Turns its object a little every frame, for ever.
+class Turning : public engine::Component {
+public:
+    void update(float dt) override { object().rotation += 90 * dt; }
+};
+
+// Frames of the game's own loop for `seconds`; the loop ending early is an error.
+bool play(engine::App& app, double seconds) {
+    const double end = wallSeconds() + seconds;
+    while (wallSeconds() < end)
+        if (app.iterate()) return false;
+    return true;
+}
+
+void idle(benchmark::State& state, const char* scene, bool turning) {
+    if (noDisplay(state)) return;
+    const bool leaveStill = state.range(0) != 0;
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "tessarine-idle-bench";
+    std::filesystem::remove_all(data);
+    std::vector<std::string> args = {"tessarine", "--data-dir", data.string(), "--scene", scene, "--assets",
+                                     TESSARINE_SOURCE_ASSETS};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    for (auto _ : state) {
+        engine::App app(game::makeGameConfig());
+        if (app.parse(static_cast<int>(argv.size()), argv.data()) || app.init()) {
+            state.SkipWithError("the game did not open its window");
+            break;
+        }
+        engine::renderer().setLeaveStillFrames(leaveStill);
+        if (turning) {
+            auto spinner = std::make_unique<engine::Object>("Spinner");
+            spinner->size = {300, 300};
+            spinner->sortingOrder = 1000;
+            spinner->addComponent<engine::Image>()->picture.name = "ui/coin";
+            spinner->addComponent<Turning>();
+            engine::world().dontDestroyOnLoad(engine::world().addRoot(std::move(spinner)));
+        }
+        bool ok = play(app, kSettle);
+        const long drawn0 = engine::renderer().framesDrawn(), run0 = engine::world().frame();
+        const double cpu0 = processSeconds(), wall0 = wallSeconds();
+        ok = ok && play(app, kMeasure);
+        const double cpu = processSeconds() - cpu0, wall = wallSeconds() - wall0;
+        state.SetIterationTime(wall);
+        state.counters["cpu_percent"] = 100 * cpu / wall;
+        state.counters["frames_drawn"] = static_cast<double>(engine::renderer().framesDrawn() - drawn0);
+        state.counters["frames_run"] = static_cast<double>(engine::world().frame() - run0);
+        state.counters["drawn_per_s"] = (engine::renderer().framesDrawn() - drawn0) / wall;
+        engine::renderer().setLeaveStillFrames(true);
+        app.quit(0);
+        if (!ok) state.SkipWithError("the game's loop ended by itself");
+    }
+}
+
+void BM_IdleMenu(benchmark::State& s) { idle(s, "SceneMenu", false); }
+void BM_IdleLevel(benchmark::State& s) { idle(s, "SceneGames", false); }
+void BM_IdleLevelTurning(benchmark::State& s) { idle(s, "SceneGames", true); }
+// Arg 1: still frames are left alone (the game as it runs); 0: every frame is drawn.
+BENCHMARK(BM_IdleMenu)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleLevel)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleLevelTurning)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The floor: a window of the same size whose loop reads its events and sleeps a frame.
+void BM_IdleFloor(benchmark::State& state) {
+    if (noDisplay(state)) return;
+    for (auto _ : state) {
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+        SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
+        SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+        if (!r) {
+            state.SkipWithError("no window");
+            break;
+        }
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        long frames = 0;
+        const double cpu0 = processSeconds(), wall0 = wallSeconds();
+        while (wallSeconds() - wall0 < kMeasure) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            SDL_Delay(16);
+            ++frames;
+        }
+        const double cpu = processSeconds() - cpu0, wall = wallSeconds() - wall0;
+        state.SetIterationTime(wall);
+        state.counters["cpu_percent"] = 100 * cpu / wall;
+        state.counters["frames_run"] = static_cast<double>(frames);
+        SDL_DestroyRenderer(r);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+}
+BENCHMARK(BM_IdleFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
