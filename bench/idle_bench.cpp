@@ -91,6 +91,8 @@ void idle(benchmark::State& state, const char* scene, bool turning) {
         state.counters["frames_drawn"] = static_cast<double>(engine::renderer().framesDrawn() - drawn0);
         state.counters["frames_run"] = static_cast<double>(engine::world().frame() - run0);
         state.counters["drawn_per_s"] = (engine::renderer().framesDrawn() - drawn0) / wall;
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(engine::renderer().sdl(), &info) == 0) state.SetLabel(info.name);
         engine::renderer().setLeaveStillFrames(true);
         app.quit(0);
         if (!ok) state.SkipWithError("the game's loop ended by itself");

@@ -1,8 +1,12 @@
 // The first second of a scene, while its cover fades away, against its steady frames: each
-// frame stepped and drawn. Run with the covers filled as rectangles (1) and, for comparison,
-// stretched as textures (0). Pictures are made before timing starts: this measures drawing.
+// frame stepped and drawn. Run as the game draws (1) and, for comparison, with the cover's
+// blend left to SDL (0). Pictures are made before timing starts: this measures drawing. The
+// first second is within budget at 1.2 times the steady frame's cost: `vs_steady` is that
+// ratio, of processor time, with the steady frames measured in the same run.
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 #include "bench_support.h"
 #include "engine/app.h"
@@ -17,33 +21,52 @@ void opened(const char* scene) {
     engine::renderFrame();  // makes the scene's pictures and texts
 }
 
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// A frame stepped and drawn; its processor seconds.
+double frame() {
+    const double t0 = threadSeconds();
+    engine::runFrames(1);
+    engine::renderFrame();
+    return threadSeconds() - t0;
+}
+
 void firstSecond(benchmark::State& state, const char* scene) {
     benchsupport::startRuntime();
-    engine::renderer().setSolidPicturesAsFills(state.range(0) != 0);
-    int frame = 0;
+    engine::renderer().setScreenFillsHere(state.range(0) != 0);
+    int frames = 0;
+    double first = 0;
     for (auto _ : state) {
-        if (frame++ % 59 == 0) {
+        if (frames++ % 59 == 0) {
             state.PauseTiming();
             opened(scene);
             state.ResumeTiming();
         }
-        engine::runFrames(1);
-        engine::renderFrame();
+        first += frame();
     }
-    engine::renderer().setSolidPicturesAsFills(true);
+    // The same scene once settled, untimed by the benchmark itself.
+    opened(scene);
+    for (int i = 0; i < 120; ++i) engine::runFrames(1);
+    double steady = 0;
+    const int steadyFrames = 60;
+    for (int i = 0; i < steadyFrames; ++i) steady += frame();
+    state.counters["vs_steady"] = (first / frames) / (steady / steadyFrames);
+    engine::renderer().setScreenFillsHere(true);
     engine::world().clear();
 }
 
 void steady(benchmark::State& state, const char* scene) {
     benchsupport::startRuntime();
-    engine::renderer().setSolidPicturesAsFills(state.range(0) != 0);
     opened(scene);
     for (int i = 0; i < 120; ++i) engine::runFrames(1);
     for (auto _ : state) {
         engine::runFrames(1);
         engine::renderFrame();
     }
-    engine::renderer().setSolidPicturesAsFills(true);
     engine::world().clear();
 }
 
@@ -52,8 +75,8 @@ void BM_MenuSteady(benchmark::State& s) { steady(s, "SceneMenu"); }
 void BM_LevelFirstSecond(benchmark::State& s) { firstSecond(s, "SceneGames"); }
 void BM_LevelSteady(benchmark::State& s) { steady(s, "SceneGames"); }
 BENCHMARK(BM_MenuFirstSecond)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuSteady)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuSteady)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFirstSecond)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelSteady)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSteady)->Unit(benchmark::kMillisecond);
 
 }  // namespace

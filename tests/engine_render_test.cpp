@@ -44,6 +44,7 @@ class EngineRender : public EngineTest {
 protected:
     void TearDown() override {
         engine::renderer().setSolidPicturesAsFills(true);
+        engine::renderer().setScreenFillsHere(true);
         EngineTest::TearDown();
     }
 };
@@ -76,6 +77,36 @@ TEST_F(EngineRender, APlainPictureFilledLooksAsItDidStretched) {
     ASSERT_EQ(stretched.size(), filled.size());
     EXPECT_LE(largestDifference(stretched, filled), 1);
     EXPECT_NE(stretched, std::vector<Uint32>(stretched.size(), stretched[0])) << "the frame shows something";
+}
+
+TEST_F(EngineRender, ColoursOverTheWholeScreenDrawSdlsVeryPixels) {
+    writeAsset("pic/white.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect width="16" height="16" fill="#ffffff"/></svg>)");
+    writeAsset("pic/stripes.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40"><rect width="40" height="40" fill="#203040"/>)"
+                                  R"(<rect x="0" y="0" width="20" height="40" fill="#e0c060"/><circle cx="30" cy="20" r="8" fill="#c04080" fill-opacity="0.5"/></svg>)");
+    addTree(R"({"name": "Root", "children": [
+        {"name": "Back", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/stripes"}]},
+        {"name": "Veil", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/white"}]},
+        {"name": "Clip", "size": [1080, 1920], "clip": true, "children": [
+          {"name": "Inner", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/white", "color": [0, 0, 0, 0]}]}]},
+        {"name": "Top", "pos": [0, 500], "size": [400, 300], "components": [{"type": "Image", "picture": "pic/stripes", "color": [1, 1, 1, 0.5]}]}]})");
+    firstFrame();
+    // A scene's black cover as it fades, a panel's tinted veil, a light one, two veils one
+    // over another (the lower one under a half-transparent picture), one inside a clip.
+    const engine::Color veils[][2] = {{{0, 0, 0, 1}, {0, 0, 0, 0}},         {{0, 0, 0, 0.62f}, {0, 0, 0, 0}},
+                                      {{0.02f, 0.02f, 0.06f, 0.65f}, {0, 0, 0, 0}}, {{1, 1, 1, 0.2f}, {0, 0, 0, 0}},
+                                      {{0.94f, 0.54f, 0.02f, 0.5f}, {0, 0, 0, 0.3f}}, {{0, 0, 0, 0}, {0.1f, 0.7f, 0.3f, 0.45f}}};
+    for (const auto& v : veils) {
+        find("Veil")->getComponent<engine::Image>()->color = v[0];
+        find("Inner")->getComponent<engine::Image>()->color = v[1];
+        engine::renderer().setScreenFillsHere(false);
+        const std::vector<Uint32> bySdl = drawnPixels();
+        engine::renderer().setScreenFillsHere(true);
+        const long blended = engine::renderer().screenFillsBlended();
+        const std::vector<Uint32> byUs = drawnPixels();
+        EXPECT_EQ(largestDifference(bySdl, byUs), 0) << "veil alpha " << v[0].a << ", clipped " << v[1].a;
+        // An opaque veil hides what lies below, an invisible one is never drawn, a clipped one is SDL's.
+        EXPECT_EQ(engine::renderer().screenFillsBlended() - blended, v[0].a > 0 && v[0].a < 1 ? 1 : 0) << "veil alpha " << v[0].a;
+    }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ bool startHeadless(const HeadlessSetup& setup) {
             std::cerr << "no software renderer: " << SDL_GetError() << "\n";
             return false;
         }
-        renderer().attach(headlessRenderer);
+        renderer().attach(headlessRenderer, headlessFrame);
     }
     viewport().setOutputSize(1080, 1920);
     setAudio(std::make_unique<SilentAudio>());

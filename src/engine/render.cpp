@@ -23,9 +23,14 @@ Renderer& renderer() {
 
 Renderer::~Renderer() { detach(); }
 
-void Renderer::attach(SDL_Renderer* r) {
+void Renderer::attach(SDL_Renderer* r, SDL_Surface* frame) {
     detach();
     renderer_ = r;
+    frame_ = frame;
+    softwareWindow_ = nullptr;
+    SDL_RendererInfo info;
+    if (!frame && r && SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string(info.name) == "software")
+        softwareWindow_ = SDL_RenderGetWindow(r);
     invalid_ = true;
     list_.clear();
     drawn_.clear();
@@ -39,6 +44,8 @@ void Renderer::detach() {
         if (f) TTF_CloseFont(f);
     fonts_.clear();
     renderer_ = nullptr;
+    frame_ = nullptr;
+    softwareWindow_ = nullptr;
 }
 
 float Renderer::pixelsPerCanvasUnit() const { return viewport().scale; }
@@ -246,7 +253,21 @@ void Renderer::replay(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 8, 8, 14, 255);
     SDL_RenderClear(renderer_);
-    for (const Command& c : list.commands) {
+    auto wholeScreen = [&list](const Command& c, bool clipped) {
+        return c.kind == Command::Fill && !clipped && c.x <= 0 && c.y <= 0 && c.x + c.w >= static_cast<float>(list.outputW) &&
+               c.y + c.h >= static_cast<float>(list.outputH);
+    };
+    // Nothing below an opaque cover over the whole screen shows: drawing starts at the cover.
+    size_t start = 0;
+    bool clipped = false;
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const Command& c = list.commands[i];
+        if (c.kind == Command::Clip) clipped = c.w >= 0;
+        if (screenFillsHere_ && c.color.a == 255 && wholeScreen(c, clipped)) start = i;
+    }
+    clipped = false;
+    for (size_t i = start; i < list.commands.size(); ++i) {
+        const Command& c = list.commands[i];
         switch (c.kind) {
             case Command::Copy: {
                 const SDL_FRect dst{c.x, c.y, c.w, c.h};
@@ -256,6 +277,7 @@ void Renderer::replay(const DrawList& list) {
                 break;
             }
             case Command::Fill: {
+                if (screenFillsHere_ && c.color.a < 255 && wholeScreen(c, clipped) && blendOverFrame(c.color, list.outputW, list.outputH)) break;
                 const SDL_FRect rect{c.x, c.y, c.w, c.h};
                 SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
                 SDL_RenderFillRectF(renderer_, &rect);
@@ -268,11 +290,47 @@ void Renderer::replay(const DrawList& list) {
             case Command::Clip: {
                 const SDL_Rect clip{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w), static_cast<int>(c.h)};
                 SDL_RenderSetClipRect(renderer_, c.w < 0 ? nullptr : &clip);
+                clipped = c.w >= 0;
                 break;
             }
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+// SDL's blended fill, one row: every channel c becomes c * (255 - a) / 255 plus the colour's
+// own share, `add` (its channels already multiplied by a / 255, the alpha channel a). Two
+// channels go through each multiply, each product in 16 bits of its own, and x / 255 is
+// (x + 1 + (x >> 8)) >> 8 for every x these make: the loop vectorises and matches SDL's pixels.
+void blendRow(Uint32* p, int n, Uint32 inva, Uint32 add) {
+    for (int i = 0; i < n; ++i) {
+        const Uint32 v = p[i];
+        Uint32 lo = (v & 0x00ff00ffu) * inva, hi = ((v >> 8) & 0x00ff00ffu) * inva;
+        lo = ((lo + 0x00010001u + ((lo >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+        hi = ((hi + 0x00010001u + ((hi >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+        p[i] = (lo | hi << 8) + add;
+    }
+}
+}  // namespace
+
+bool Renderer::blendOverFrame(SDL_Color c, int outputW, int outputH) {
+    // SDL's software renderer draws into the window's surface; the surface is asked for again
+    // each time, since a resized window has a new one.
+    SDL_Surface* s = frame_ ? frame_ : softwareWindow_ ? SDL_GetWindowSurface(softwareWindow_) : nullptr;
+    if (!s || s->w != outputW || s->h != outputH || s->format->BytesPerPixel != 4) return false;
+    const SDL_PixelFormat* f = s->format;
+    if (f->Amask != 0 && f->Amask != 0xff000000u) return false;  // the alpha channel where the loop keeps it
+    auto share = [&c](Uint8 v) { return static_cast<Uint32>(v) * c.a / 255; };
+    const Uint32 add = share(c.r) << f->Rshift | share(c.g) << f->Gshift | share(c.b) << f->Bshift |
+                       (f->Amask ? static_cast<Uint32>(c.a) << 24 : 0);
+    SDL_RenderFlush(renderer_);  // what lies below is in the pixels first
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    for (int y = 0; y < s->h; ++y)
+        blendRow(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch), s->w, 255u - c.a, add);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    ++screenFills_;
+    return true;
 }
 
 }  // namespace engine

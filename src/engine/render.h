@@ -25,8 +25,9 @@ class World;
 class Renderer {
 public:
     ~Renderer();
-    // Starts drawing into an SDL renderer whose output is w x h pixels.
-    void attach(SDL_Renderer* renderer);
+    // Starts drawing into an SDL renderer; `frame` is the surface a software renderer draws
+    // into, when it is one of our own (headless).
+    void attach(SDL_Renderer* renderer, SDL_Surface* frame = nullptr);
     void detach();
     SDL_Renderer* sdl() const { return renderer_; }
     bool attached() const { return renderer_ != nullptr; }
@@ -37,6 +38,12 @@ public:
     // The next frame is drawn whatever it holds: the window's pixels may be lost or stale
     // (shown again, resized, the renderer reset).
     void invalidate() { invalid_ = true; }
+    // A colour over the whole screen (a scene's fading cover, a panel's veil): when opaque,
+    // what lies below it is not drawn; when translucent, it is blended into a software frame
+    // by our own loop, which does in one pass what SDL's blended fill does a pixel at a time,
+    // with the same arithmetic and the same pixels. Off leaves both to SDL, to compare.
+    void setScreenFillsHere(bool on) { screenFillsHere_ = on; }
+    long screenFillsBlended() const { return screenFills_; }  // translucent ones blended so far
     // Off draws every frame, changed or not (to compare against).
     void setLeaveStillFrames(bool on) { leaveStill_ = on; }
     // Frames drawn since the renderer was attached.
@@ -88,12 +95,18 @@ private:
     void addGeometry(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* indices, int nIndices);
     std::uintptr_t serialOf(SDL_Texture* tex);
     void replay(const DrawList& list);
+    // Blends the colour over every pixel of the software frame; false when there is none to reach.
+    bool blendOverFrame(SDL_Color color, int outputW, int outputH);
     SDL_Renderer* renderer_ = nullptr;
     bool preparePictures_ = false;
     bool solidAsFills_ = true;
     bool invalid_ = true;
     bool leaveStill_ = true;
+    bool screenFillsHere_ = true;
+    SDL_Surface* frame_ = nullptr;   // the headless frame
+    SDL_Window* softwareWindow_ = nullptr;  // a window drawn by SDL's software renderer
     long framesDrawn_ = 0;
+    long screenFills_ = 0;
     std::uintptr_t nextSerial_ = 1;
     DrawList list_, drawn_;  // the frame being written down, the frame on screen
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
