@@ -162,6 +162,61 @@ void BM_PicturesHandWrittenCopyEx(benchmark::State& state) {
 }
 BENCHMARK(BM_PicturesHandWrittenCopyEx)->Unit(benchmark::kMicrosecond);
 
+// ---- a frame's cost against the number of pictures on screen: the first n of the 500,
+// upright, as most of a screen's pictures are.
+// Mode 0: every frame drawn, changed or not (as the loop drew before it left still frames
+// alone); 1: at rest, nothing changed (what the game's loop costs now while nothing moves);
+// 2: one picture turning (an animation: the frame is drawn); 3: the hand-written floor.
+constexpr int kDrawnEveryFrame = 0, kAtRest = 1, kOneTurning = 2, kFloor = 3;
+
+void BM_FramePictures(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    const int mode = static_cast<int>(state.range(1));
+    if (mode == kFloor) {
+        HandWritten program;
+        for (auto _ : state) {
+            program.clear();
+            for (size_t i = 0; i < n; ++i) {
+                const Placement& p = fiveHundred()[i];
+                SDL_Texture* t = program.textureOf[i];
+                SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(p.alpha * 255)));
+                const SDL_FRect dst{p.x + 540 - p.w / 2, 960 - p.y - p.h / 2, p.w, p.h};
+                SDL_RenderCopyExF(program.sdl, t, nullptr, &dst, 0, nullptr, SDL_FLIP_NONE);
+            }
+            SDL_RenderPresent(program.sdl);
+        }
+        state.counters["pictures"] = static_cast<double>(n);
+        return;
+    }
+    benchsupport::startRuntime();
+    engine::Object* root = benchsupport::addFiveHundred();
+    for (size_t i = 0; i < root->children().size(); ++i) {
+        root->children()[i]->rotation = 0;
+        if (i >= n) root->children()[i]->setActive(false);
+    }
+    engine::world().step(0);
+    engine::renderFrame();
+    engine::renderer().setLeaveStillFrames(mode != kDrawnEveryFrame);
+    engine::Object* turning = n > 0 ? root->children()[0].get() : nullptr;
+    long drawn = 0;
+    for (auto _ : state) {
+        if (mode == kOneTurning && turning) turning->rotation += 1;
+        engine::runFrames(1);
+        if (engine::renderer().render(engine::world())) {
+            SDL_RenderPresent(engine::renderer().sdl());
+            ++drawn;
+        }
+    }
+    engine::renderer().setLeaveStillFrames(true);
+    state.counters["pictures"] = static_cast<double>(n);
+    state.counters["drawn_share"] = state.iterations() ? static_cast<double>(drawn) / static_cast<double>(state.iterations()) : 0;
+    engine::world().clear();
+}
+BENCHMARK(BM_FramePictures)
+    ->ArgsProduct({{0, 50, 100, 200, 300, 400, 500}, {kDrawnEveryFrame, kAtRest, kOneTurning, kFloor}})
+    ->ArgNames({"pictures", "mode"})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
