@@ -213,7 +213,7 @@ void BM_FramePictures(benchmark::State& state) {
     engine::world().clear();
 }
 BENCHMARK(BM_FramePictures)
-    ->ArgsProduct({{0, 50, 100, 200, 300, 400, 500}, {kDrawnEveryFrame, kAtRest, kOneTurning, kFloor}})
+    ->ArgsProduct({{1, 50, 100, 200, 300, 400, 500}, {kDrawnEveryFrame, kAtRest, kOneTurning, kFloor}})
     ->ArgNames({"pictures", "mode"})
     ->Unit(benchmark::kMicrosecond);
 
