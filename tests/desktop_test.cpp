@@ -69,6 +69,7 @@ protected:
 };
 
 TEST(DesktopFolders, FollowTheXdgVariablesAndFallBackUnderHome) {
+    SKIP_OFF_THE_DESKTOP();
     const char* saved[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"};
     std::vector<std::optional<std::string>> before;
     for (const char* v : saved) before.push_back(getenv(v) ? std::optional<std::string>(getenv(v)) : std::nullopt);

@@ -128,14 +128,15 @@ libraries() {
 }
 
 # The game with emcmake in build/web: the page's game and, with `tests`, the game and the test
-# suite for Node from the same objects.
+# suite for Node from the same objects. Node runs them as it is (emcmake would give it a flag
+# for threads that Node 20 refuses).
 game() {
   local out="$root/build/web" start=$SECONDS tests=OFF target=(--target tessarine)
   [ "${1:-}" = tests ] && tests=ON && target=()
   say "building the game in $out"
   emcmake cmake -S "$root" -B "$out" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DTESSARINE_WEB_PREFIX="$prefix" \
-    -DTESSARINE_BENCH=OFF -DTESSARINE_TESTS=$tests >"$cache/configure-game.log" || { cat "$cache/configure-game.log" >&2; return 1; }
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DTESSARINE_BENCH=OFF -DTESSARINE_TESTS=$tests >"$cache/configure-game.log" || { cat "$cache/configure-game.log" >&2; return 1; }
   cmake --build "$out" -j"$jobs" "${target[@]}"
   say "game built ($((SECONDS - start)) s)"
 }

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/input.h"
 #include "engine/loader.h"
@@ -345,7 +346,16 @@ void World::runDueRoutines() {
 
 int World::randomRange(int a, int b) {
     if (b <= a) return a;
-    return std::uniform_int_distribution<int>(a, b - 1)(rng_);
+    // Drawn alike by every standard library (their distributions are their own, and a seeded
+    // start must be the same level everywhere): the draw times the range, its top 32 bits,
+    // redrawn in the few cases that would favour some numbers. GCC's distribution does the same.
+    const auto range = static_cast<std::uint32_t>(static_cast<std::int64_t>(b) - a);
+    std::uint64_t product = std::uint64_t{static_cast<std::uint32_t>(rng_())} * range;
+    if (static_cast<std::uint32_t>(product) < range) {
+        const std::uint32_t threshold = static_cast<std::uint32_t>(-range) % range;
+        while (static_cast<std::uint32_t>(product) < threshold) product = std::uint64_t{static_cast<std::uint32_t>(rng_())} * range;
+    }
+    return static_cast<int>(a + static_cast<std::int64_t>(product >> 32));
 }
 
 void World::step(double dt) {

@@ -169,8 +169,14 @@ def run(build, shots):
             if p.scene() != 'SceneMenu' or not p.js('return window.tessarinePage.started'):
                 raise Failure('back on the menu left the menu or the page')
 
+            # Sound waits for the first touch, as browsers ask.
+            audio = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+            if p.js(audio) != 'suspended':
+                raise Failure(f'before any touch the sound is {p.js(audio)}, not suspended')
+
             # Level 1 by touch: play, then push the handle to the right end.
             p.tap_object('BtnPlay')
+            p.wait('the sound to start with the first touch', lambda: p.js(audio) == 'running', timeout=5)
             p.wait('level 1', lambda: p.scene() == 'SceneGames' and p.text('Hud/Level') == 'Lv: 1')
             time.sleep(1.0)
             fps = p.frame_rate()
@@ -213,6 +219,10 @@ def run(build, shots):
             p.check_errors()
             print(f'web: IQ {iq_before} -> {iq_after} kept over a reload, play then opens {level}; '
                   f'{writes} writes to IndexedDB; back pauses a level and does nothing on the menu')
+        except Failure:
+            for entry in p.console[-15:]:
+                print('console:', entry['message'][:300])
+            raise
         finally:
             d.quit()
             httpd.shutdown()
