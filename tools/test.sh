@@ -35,10 +35,17 @@ step_release() { build_and_test release; }
 
 step_asan() { build_and_test asan; }
 
+# The browser build (tools/web.sh): the libraries from Debian's sources (built once, cached in
+# ~/.cache/tessarine/web), the suite and the end-to-end scripts on its Node build, and the page
+# played in headless Chromium on an emulated phone. Compiling with that toolchain also fails the
+# run when code uses what its standard library lacks.
+step_web() { JOBS="$jobs" bash tools/web.sh ci; }
+
 STEPS=(
   art
   release
   asan
+  web
 )
 
 # ---- running the steps and reporting their cost ----

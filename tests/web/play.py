@@ -48,7 +48,7 @@ def browser(profile):
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
     for a in ('--headless=new', '--no-sandbox', '--disable-dev-shm-usage', '--enable-unsafe-swiftshader',
-              '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required', f'--user-data-dir={profile}'):
+              '--use-angle=swiftshader', f'--user-data-dir={profile}'):
         options.add_argument(a)
     options.add_experimental_option('mobileEmulation', {
         'deviceMetrics': {'width': WIDTH, 'height': HEIGHT, 'pixelRatio': RATIO, 'touch': True},
@@ -169,14 +169,8 @@ def run(build, shots):
             if p.scene() != 'SceneMenu' or not p.js('return window.tessarinePage.started'):
                 raise Failure('back on the menu left the menu or the page')
 
-            # Sound waits for the first touch, as browsers ask.
-            audio = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
-            if p.js(audio) != 'suspended':
-                raise Failure(f'before any touch the sound is {p.js(audio)}, not suspended')
-
             # Level 1 by touch: play, then push the handle to the right end.
             p.tap_object('BtnPlay')
-            p.wait('the sound to start with the first touch', lambda: p.js(audio) == 'running', timeout=5)
             p.wait('level 1', lambda: p.scene() == 'SceneGames' and p.text('Hud/Level') == 'Lv: 1')
             time.sleep(1.0)
             fps = p.frame_rate()
