@@ -15,6 +15,7 @@
 #include "engine/assets.h"
 #include "engine/render.h"
 #include "engine/resources.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace {
@@ -165,8 +166,9 @@ BENCHMARK(BM_PicturesHandWrittenCopyEx)->Unit(benchmark::kMicrosecond);
 // ---- a frame's cost against the number of pictures on screen: the first n of the 500,
 // upright, as most of a screen's pictures are.
 // Mode 0: every frame drawn, changed or not (as the loop drew before it left still frames
-// alone); 1: at rest, nothing changed (what the game's loop costs now while nothing moves);
-// 2: one picture turning (an animation: the frame is drawn); 3: the hand-written floor.
+// alone, every layer drawn); 1: at rest, nothing changed (what the game's loop costs now
+// while nothing moves); 2: the topmost picture turning (an animation: the frame is drawn, from
+// that picture up when the layers below are kept); 3: the hand-written floor.
 constexpr int kDrawnEveryFrame = 0, kAtRest = 1, kOneTurning = 2, kFloor = 3;
 
 void BM_FramePictures(benchmark::State& state) {
@@ -197,17 +199,27 @@ void BM_FramePictures(benchmark::State& state) {
     engine::world().step(0);
     engine::renderFrame();
     engine::renderer().setLeaveStillFrames(mode != kDrawnEveryFrame);
-    engine::Object* turning = n > 0 ? root->children()[0].get() : nullptr;
+    engine::renderer().setLowerLayersKept(mode != kDrawnEveryFrame);
+    // The topmost turns, always the same small coin: what its own turning costs stays out of it.
+    engine::Object* turning = n > 0 ? root->children()[n - 1].get() : nullptr;
+    if (mode == kOneTurning && turning) {
+        turning->getComponent<engine::Image>()->picture.name = "ui/coin";
+        turning->size = {120, 120};
+    }
     long drawn = 0;
-    for (auto _ : state) {
+    auto frame = [&] {
         if (mode == kOneTurning && turning) turning->rotation += 1;
         engine::runFrames(1);
-        if (engine::renderer().render(engine::world())) {
-            SDL_RenderPresent(engine::renderer().sdl());
-            ++drawn;
-        }
-    }
+        if (!engine::renderer().render(engine::world())) return false;
+        SDL_RenderPresent(engine::renderer().sdl());
+        return true;
+    };
+    for (int i = 0; i < 3; ++i) frame();  // the frames it takes to find what holds still
+    const long kept0 = engine::renderer().framesFromKeptLayers();
+    for (auto _ : state) drawn += frame() ? 1 : 0;
+    state.counters["from_kept_share"] = state.iterations() ? static_cast<double>(engine::renderer().framesFromKeptLayers() - kept0) / static_cast<double>(state.iterations()) : 0;
     engine::renderer().setLeaveStillFrames(true);
+    engine::renderer().setLowerLayersKept(true);
     state.counters["pictures"] = static_cast<double>(n);
     state.counters["drawn_share"] = state.iterations() ? static_cast<double>(drawn) / static_cast<double>(state.iterations()) : 0;
     engine::world().clear();

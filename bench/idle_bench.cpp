@@ -73,6 +73,7 @@ void idle(benchmark::State& state, const char* scene, bool turning) {
             break;
         }
         engine::renderer().setLeaveStillFrames(leaveStill);
+        engine::renderer().setLowerLayersKept(leaveStill);
         if (turning) {
             auto spinner = std::make_unique<engine::Object>("Spinner");
             spinner->size = {300, 300};
@@ -94,6 +95,7 @@ void idle(benchmark::State& state, const char* scene, bool turning) {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(engine::renderer().sdl(), &info) == 0) state.SetLabel(info.name);
         engine::renderer().setLeaveStillFrames(true);
+        engine::renderer().setLowerLayersKept(true);
         app.quit(0);
         if (!ok) state.SkipWithError("the game's loop ended by itself");
     }

@@ -1,10 +1,14 @@
 // The first second of a scene, while its cover fades away, against its steady frames: each
-// frame stepped and drawn. Run as the game draws (1) and, for comparison, with the cover's
-// blend left to SDL (0). Pictures are made before timing starts: this measures drawing. The
+// frame stepped and drawn. Run as the game draws (1: the cover blended in one pass over the
+// scene's layers, kept from the frames before) and, for comparison, every layer drawn again
+// and the cover's blend left to SDL (0). Steady frames are drawn whole: at rest the game would
+// draw nothing. Pictures are made before timing starts: this measures drawing. The
 // first second is within budget at 1.2 times the steady frame's cost: `vs_steady` is that
 // ratio, of processor time, with the steady frames measured in the same run.
 
 #include <benchmark/benchmark.h>
+
+#include <SDL.h>
 
 #include <ctime>
 
@@ -27,17 +31,19 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-// A frame stepped and drawn; its processor seconds.
-double frame() {
+// A frame stepped and drawn, as the game's loop draws it or whole; its processor seconds.
+double frame(bool whole) {
     const double t0 = threadSeconds();
     engine::runFrames(1);
-    engine::renderFrame();
+    if (whole) engine::renderFrame();
+    else if (engine::renderer().render(engine::world())) SDL_RenderPresent(engine::renderer().sdl());
     return threadSeconds() - t0;
 }
 
 void firstSecond(benchmark::State& state, const char* scene) {
     benchsupport::startRuntime();
     engine::renderer().setScreenFillsHere(state.range(0) != 0);
+    engine::renderer().setLowerLayersKept(state.range(0) != 0);
     int frames = 0;
     double first = 0;
     for (auto _ : state) {
@@ -46,16 +52,17 @@ void firstSecond(benchmark::State& state, const char* scene) {
             opened(scene);
             state.ResumeTiming();
         }
-        first += frame();
+        first += frame(false);
     }
     // The same scene once settled, untimed by the benchmark itself.
     opened(scene);
     for (int i = 0; i < 120; ++i) engine::runFrames(1);
     double steady = 0;
     const int steadyFrames = 60;
-    for (int i = 0; i < steadyFrames; ++i) steady += frame();
+    for (int i = 0; i < steadyFrames; ++i) steady += frame(true);
     state.counters["vs_steady"] = (first / frames) / (steady / steadyFrames);
     engine::renderer().setScreenFillsHere(true);
+    engine::renderer().setLowerLayersKept(true);
     engine::world().clear();
 }
 

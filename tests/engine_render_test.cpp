@@ -21,14 +21,20 @@ namespace {
 
 using enginetest::EngineTest;
 
-std::vector<Uint32> drawnPixels() {
-    engine::renderer().render(engine::world(), true);
+// The renderer's pixels as they are.
+std::vector<Uint32> readPixels() {
     SDL_Renderer* r = engine::renderer().sdl();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     std::vector<Uint32> px(static_cast<size_t>(w) * h);
     EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4), 0) << SDL_GetError();
     return px;
+}
+
+// The frame drawn whole, from nothing.
+std::vector<Uint32> drawnPixels() {
+    engine::renderer().render(engine::world(), true);
+    return readPixels();
 }
 
 // The largest difference of any channel of any pixel.
@@ -196,6 +202,49 @@ TEST_F(EngineStillFrames, AnimationsDrawEveryFrameUntilTheyEnd) {
     for (int i = 0; i < 12; ++i) EXPECT_TRUE(frameDraws()) << "frame " << i << " of the animations";
     for (int i = 0; i < 30; ++i) frameDraws();
     EXPECT_FALSE(frameDraws()) << "both ended: the scale rests at 1 and the burst is gone";
+}
+
+TEST_F(EngineStillFrames, FramesFromKeptLowerLayersLookAsIfDrawnWhole) {
+    writeAsset("pic/white.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect width="16" height="16" fill="#ffffff"/></svg>)");
+    addTree(R"({"name": "Top", "children": [
+        {"name": "Back", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/ring"}]},
+        {"name": "Piece", "pos": [100, 100], "size": [200, 200], "components": [{"type": "Image", "picture": "pic/teal", "color": [1, 1, 1, 0.8]}]},
+        {"name": "Cover", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/white", "color": [0, 0, 0, 0.9]}]}]})");
+    engine::runFrames(1);
+    // A scene's cover fading, a piece moving over still layers, a change low down, a window
+    // drawn again, the cover hidden and shown: each frame as it would look drawn from nothing.
+    const long kept = engine::renderer().framesFromKeptLayers();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"fading", [this] { find("Top/Cover")->getComponent<engine::Image>()->color.a -= 0.1f; }},
+        {"piece moving", [this] { find("Top/Piece")->anchoredPosition.x += 7; }},
+        {"fading and moving", [this] {
+             find("Top/Cover")->getComponent<engine::Image>()->color.a -= 0.1f;
+             find("Top/Piece")->anchoredPosition.y -= 3;
+         }},
+        {"a lower layer changed", [this] { find("Box")->anchoredPosition.x += 5; }},
+        {"drawn again", [] { engine::renderer().invalidate(); }},
+        {"clip moved", [this] { find("Clip")->anchoredPosition.x -= 4; }},
+        {"cover off and on", [this] { find("Top/Cover")->setActive(!find("Top/Cover")->activeSelf()); }},
+    };
+    for (const Step& step : steps)
+        for (int i = 0; i < 4; ++i) {
+            step.change();
+            engine::runFrames(1);
+            ASSERT_TRUE(engine::renderer().render(engine::world())) << step.what;
+            const std::vector<Uint32> drawn = readPixels();
+            EXPECT_EQ(drawn, drawnPixels()) << step.what << ", frame " << i;
+        }
+    EXPECT_GE(engine::renderer().framesFromKeptLayers(), kept + 6) << "the still layers below were kept";
+    engine::renderer().setLowerLayersKept(false);
+    find("Top/Piece")->anchoredPosition.x += 7;
+    engine::runFrames(1);
+    const long before = engine::renderer().framesFromKeptLayers();
+    EXPECT_TRUE(engine::renderer().render(engine::world()));
+    EXPECT_EQ(engine::renderer().framesFromKeptLayers(), before) << "switched off";
+    engine::renderer().setLowerLayersKept(true);
 }
 
 TEST_F(EngineStillFrames, ForcedFramesAndScreenshotsAlwaysDraw) {

@@ -7,8 +7,8 @@
 
 Each input is LABEL=FILE (or FILE, labelled by its name). Two plots are written:
 - frame_cost.svg: a frame's processor time against the pictures on screen, one line for each
-  mode of BM_FramePictures in each input (drawn every frame, at rest, one picture turning, the
-  hand-written floor);
+  mode of BM_FramePictures in each input (drawn every frame, at rest, the top picture turning,
+  the hand-written floor);
 - level_entry.svg: the time from a level's load to its first drawn frame for each level, one
   line for each family of level-entry benchmarks (a name with Enter or Entry and Level, whose
   argument is the level) in each input.
@@ -28,7 +28,7 @@ import sys
 FRAME_MODES = {
     0: "drawn every frame (before)",
     1: "at rest: nothing changed",
-    2: "one picture turning",
+    2: "the top picture turning",
     3: "hand-written SDL floor",
 }
 ENTRY_NAME = re.compile(r"(Enter|Entry)\w*Level|Level\w*(Enter|Entry)")

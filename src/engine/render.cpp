@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/assets.h"
@@ -46,6 +47,7 @@ void Renderer::detach() {
     renderer_ = nullptr;
     frame_ = nullptr;
     softwareWindow_ = nullptr;
+    dropKeptLayers();
 }
 
 float Renderer::pixelsPerCanvasUnit() const { return viewport().scale; }
@@ -241,18 +243,59 @@ bool Renderer::render(const World& world, bool force) {
     list_.outputH = viewport().outputHeight;
     for (Object* r : ordered) drawTree(r, nullptr);
     if (!force && leaveStill_ && !invalid_ && list_ == drawn_) return false;
-    replay(list_);
+    replay(list_, invalid_ ? 0 : commonStart(list_, drawn_), force);
     std::swap(list_, drawn_);
     invalid_ = false;
     ++framesDrawn_;
     return true;
 }
 
-void Renderer::replay(const DrawList& list) {
+size_t Renderer::commonStart(const DrawList& a, const DrawList& b) {
+    if (a.outputW != b.outputW || a.outputH != b.outputH) return 0;
+    auto sameVertex = [](const SDL_Vertex& x, const SDL_Vertex& y) {
+        return x.position.x == y.position.x && x.position.y == y.position.y && x.color.r == y.color.r &&
+               x.color.g == y.color.g && x.color.b == y.color.b && x.color.a == y.color.a &&
+               x.tex_coord.x == y.tex_coord.x && x.tex_coord.y == y.tex_coord.y;
+    };
+    const size_t n = std::min(a.commands.size(), b.commands.size());
+    size_t i = 0;
+    for (; i < n; ++i) {
+        const Command& c = a.commands[i];
+        if (!(c == b.commands[i])) break;
+        // Equal commands before this one put its vertices at the same places in both lists.
+        if (c.kind == Command::Geometry &&
+            (!std::equal(a.vertices.begin() + c.first, a.vertices.begin() + c.first + c.count, b.vertices.begin() + c.first, sameVertex) ||
+             !std::equal(a.indices.begin() + c.firstIndex, a.indices.begin() + c.firstIndex + c.indices, b.indices.begin() + c.firstIndex)))
+            break;
+    }
+    return i;
+}
+
+SDL_Surface* Renderer::softwareFrame() const {
+    // SDL's software renderer draws into the window's surface; the surface is asked for again
+    // each time, since a resized window has a new one.
+    return frame_ ? frame_ : softwareWindow_ ? SDL_GetWindowSurface(softwareWindow_) : nullptr;
+}
+
+void Renderer::dropKeptLayers() {
+    if (kept_) SDL_FreeSurface(kept_);
+    kept_ = nullptr;
+    keptAt_ = 0;
+}
+
+namespace {
+// The pixels of one surface into another of the same size and format.
+void copyPixels(const SDL_Surface* from, SDL_Surface* to) {
+    const size_t row = static_cast<size_t>(from->w) * from->format->BytesPerPixel;
+    for (int y = 0; y < from->h; ++y)
+        std::memcpy(static_cast<Uint8*>(to->pixels) + static_cast<size_t>(y) * to->pitch,
+                    static_cast<const Uint8*>(from->pixels) + static_cast<size_t>(y) * from->pitch, row);
+}
+}  // namespace
+
+void Renderer::replay(const DrawList& list, size_t common, bool force) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 8, 8, 14, 255);
-    SDL_RenderClear(renderer_);
     auto wholeScreen = [&list](const Command& c, bool clipped) {
         return c.kind == Command::Fill && !clipped && c.x <= 0 && c.y <= 0 && c.x + c.w >= static_cast<float>(list.outputW) &&
                c.y + c.h >= static_cast<float>(list.outputH);
@@ -266,7 +309,54 @@ void Renderer::replay(const DrawList& list) {
         if (screenFillsHere_ && c.color.a == 255 && wholeScreen(c, clipped)) start = i;
     }
     clipped = false;
-    for (size_t i = start; i < list.commands.size(); ++i) {
+
+    // Lower layers kept from earlier frames; and once more of the frame's lower layers held
+    // still for two frames and cover enough of the screen, a copy of them to keep.
+    if (keptAt_ > common) dropKeptLayers();
+    SDL_Surface* frame = keepLayers_ && !force ? softwareFrame() : nullptr;
+    if (frame && (frame->format->BytesPerPixel != 4 || SDL_MUSTLOCK(frame))) frame = nullptr;
+    size_t keepAt = 0;
+    const size_t keptFrom = kept_ && keptAt_ > start ? keptAt_ : start;
+    if (frame && common > keptFrom && common == lastCommon_) {
+        double area = 0;
+        for (size_t i = keptFrom; i < common; ++i) {
+            const Command& c = list.commands[i];
+            if (c.kind == Command::Copy || c.kind == Command::Fill) area += static_cast<double>(c.w) * c.h;
+            if (c.kind == Command::Geometry) area += static_cast<double>(list.outputW) * list.outputH / 8;
+        }
+        // A copy back costs about what the clear it replaces does, plus a read of the screen:
+        // worth it once the layers it saves cover a quarter of the screen.
+        if (area >= static_cast<double>(list.outputW) * list.outputH / 4) keepAt = common;
+    }
+    if (!force) lastCommon_ = common;
+    size_t first = start;
+    SDL_Rect clipNow{0, 0, 0, 0};
+    if (frame && kept_ && keptAt_ > start && kept_->w == frame->w && kept_->h == frame->h &&
+        kept_->format->format == frame->format->format) {
+        SDL_RenderFlush(renderer_);
+        copyPixels(kept_, frame);
+        first = keptAt_;
+        clipped = keptClipped_;
+        clipNow = keptClip_;
+        SDL_RenderSetClipRect(renderer_, keptClipped_ ? &keptClip_ : nullptr);
+        ++framesFromKept_;
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 8, 8, 14, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (size_t i = first; i <= list.commands.size(); ++i) {
+        if (keepAt && i == keepAt) {
+            SDL_RenderFlush(renderer_);
+            dropKeptLayers();
+            kept_ = SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, 32, frame->format->format);
+            if (kept_) {
+                copyPixels(frame, kept_);
+                keptAt_ = keepAt;
+                keptClipped_ = clipped;
+                keptClip_ = clipNow;
+            }
+        }
+        if (i == list.commands.size()) break;
         const Command& c = list.commands[i];
         switch (c.kind) {
             case Command::Copy: {
@@ -291,6 +381,7 @@ void Renderer::replay(const DrawList& list) {
                 const SDL_Rect clip{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w), static_cast<int>(c.h)};
                 SDL_RenderSetClipRect(renderer_, c.w < 0 ? nullptr : &clip);
                 clipped = c.w >= 0;
+                clipNow = clip;
                 break;
             }
         }
@@ -315,9 +406,7 @@ void blendRow(Uint32* p, int n, Uint32 inva, Uint32 add) {
 }  // namespace
 
 bool Renderer::blendOverFrame(SDL_Color c, int outputW, int outputH) {
-    // SDL's software renderer draws into the window's surface; the surface is asked for again
-    // each time, since a resized window has a new one.
-    SDL_Surface* s = frame_ ? frame_ : softwareWindow_ ? SDL_GetWindowSurface(softwareWindow_) : nullptr;
+    SDL_Surface* s = softwareFrame();
     if (!s || s->w != outputW || s->h != outputH || s->format->BytesPerPixel != 4) return false;
     const SDL_PixelFormat* f = s->format;
     if (f->Amask != 0 && f->Amask != 0xff000000u) return false;  // the alpha channel where the loop keeps it

@@ -44,6 +44,12 @@ public:
     // with the same arithmetic and the same pixels. Off leaves both to SDL, to compare.
     void setScreenFillsHere(bool on) { screenFillsHere_ = on; }
     long screenFillsBlended() const { return screenFills_; }  // translucent ones blended so far
+    // A software frame whose lower layers are those of the last frames (the scene below a
+    // fading cover, a level below a moving piece) starts from a copy of their pixels, kept
+    // once they held still for two frames, and draws only the layers above. Off draws every
+    // layer every time, to compare.
+    void setLowerLayersKept(bool on) { keepLayers_ = on; }
+    long framesFromKeptLayers() const { return framesFromKept_; }
     // Off draws every frame, changed or not (to compare against).
     void setLeaveStillFrames(bool on) { leaveStill_ = on; }
     // Frames drawn since the renderer was attached.
@@ -94,7 +100,11 @@ private:
     void setClip(const SDL_Rect* clip);
     void addGeometry(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* indices, int nIndices);
     std::uintptr_t serialOf(SDL_Texture* tex);
-    void replay(const DrawList& list);
+    static size_t commonStart(const DrawList& a, const DrawList& b);
+    // Draws the list; its first `common` commands are those of the frame on screen.
+    void replay(const DrawList& list, size_t common, bool force);
+    SDL_Surface* softwareFrame() const;
+    void dropKeptLayers();
     // Blends the colour over every pixel of the software frame; false when there is none to reach.
     bool blendOverFrame(SDL_Color color, int outputW, int outputH);
     SDL_Renderer* renderer_ = nullptr;
@@ -103,6 +113,13 @@ private:
     bool invalid_ = true;
     bool leaveStill_ = true;
     bool screenFillsHere_ = true;
+    bool keepLayers_ = true;
+    long framesFromKept_ = 0;
+    SDL_Surface* kept_ = nullptr;    // the pixels after the first keptAt_ commands
+    size_t keptAt_ = 0;              // 0: nothing kept
+    bool keptClipped_ = false;       // the clip in force there
+    SDL_Rect keptClip_{0, 0, 0, 0};
+    size_t lastCommon_ = 0;          // the commands the last frame drawn had in common with its own last
     SDL_Surface* frame_ = nullptr;   // the headless frame
     SDL_Window* softwareWindow_ = nullptr;  // a window drawn by SDL's software renderer
     long framesDrawn_ = 0;
