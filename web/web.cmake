@@ -44,7 +44,7 @@ function(tessarine_web_targets)
     VERBATIM)
 
   # For Node: the machine's own files (NODERAWFS), exit codes passed on.
-  set(node ${common} "--pre-js=${web}/node_env.js" "--js-library=${web}/node_lib.js" -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+  set(node ${common} "--pre-js=${web}/node_env.js" -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
   add_executable(tessarine_node src/main.cpp)
   target_link_libraries(tessarine_node PRIVATE tessarine_game tessarine_engine)
   target_link_options(tessarine_node PRIVATE ${node})
