@@ -63,18 +63,19 @@ def gs41_arrow(p):
              fill=CREAM))
 
 
-@SHEET.picture("gs41_guide", 180, 180)
+@SHEET.picture("gs41_guide", 196, 196)
 def gs41_guide(p):
-    """The solved grid in miniature: column c all colour c."""
-    p.add(rrect(2, 6, 176, 172, 22, fill=BLACK, fill_opacity=0.35),
-          rrect(2, 2, 176, 172, 22, fill=SLATE_DARK, stroke=ORANGE, stroke_width=5))
-    step = 31.6
+    """The solved grid in miniature: column c all colour c, each symbol as large as its cell
+    allows so that the kinds tell apart at phone size."""
+    p.add(rrect(2, 6, 192, 188, 22, fill=BLACK, fill_opacity=0.35),
+          rrect(2, 2, 192, 188, 22, fill=SLATE_DARK, stroke=ORANGE, stroke_width=5))
+    step = 35.6
     for c in range(5):
         light, deep = COLOURS[c]
         for r in range(5):
-            x, y = 13 + c * step, 11 + r * step
-            p.add(rrect(x, y, step - 3, step - 3, 6, fill=deep),
-                  symbol(c, x + (step - 3) / 2, y + (step - 3) / 2, 9.5, INK if c == 2 else CREAM))
+            x, y = 10 + c * step, 8 + r * step
+            p.add(rrect(x, y, step - 2, step - 2, 5, fill=deep),
+                  symbol(c, x + (step - 2) / 2, y + (step - 2) / 2, 13.5, INK if c == 2 else CREAM))
 
 
 @SHEET.picture("gs41_board", 1080, 1020)
