@@ -48,6 +48,10 @@ bool hasAssets(const std::string& dir) {
 
 std::string findAssetRoot(const char* argv0) {
     (void)argv0;
+#ifdef __ANDROID__
+    // The package's own assets: SDL's file functions read a relative path from inside it.
+    return "";
+#endif
     if (const char* env = SDL_getenv("TESSARINE_ASSETS"); env && hasAssets(env)) return env;
     std::string base;
     if (char* b = SDL_GetBasePath()) {
@@ -273,6 +277,7 @@ struct App::State {
     bool fingerDown = false;
     Uint64 last = 0;
     bool quitRequested = false;
+    bool inBackground = false;  // between the app's background and foreground events: nothing drawn
 };
 
 App::App(AppConfig config) : s_(std::make_unique<State>(std::move(config))) {}
@@ -381,6 +386,9 @@ namespace {
 bool openWindow(const AppConfig& config, SDL_Window*& window, SDL_Renderer*& sdlRenderer, bool& vsync) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // A phone holds the game upright, either way up, and gives its back key to the game.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     window = SDL_CreateWindow("Tessarine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -582,8 +590,20 @@ void App::event(const SDL_Event& e) {
         case SDL_APP_WILLENTERBACKGROUND:
             audio().setPaused(true);
             store().save();
+            p.inBackground = true;
             break;
-        case SDL_APP_DIDENTERFOREGROUND: audio().setPaused(false); break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            audio().setPaused(false);
+            p.inBackground = false;
+            renderer().invalidate();  // what the screen shows now is not ours to trust
+            break;
+        case SDL_APP_TERMINATING:
+            // The system ends the process soon after this: what the player did is saved now.
+            store().save();
+            p.quitRequested = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: renderer().texturesLost(); break;
         default: break;
     }
 }
@@ -600,6 +620,12 @@ std::optional<int> App::iterate() {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) event(e);
+    if (p.inBackground) {
+        // A phone's graphics context is not ours to draw with until the game comes back.
+        SDL_Delay(50);
+        p.last = SDL_GetPerformanceCounter();
+        return p.quitRequested ? std::optional<int>(0) : std::nullopt;
+    }
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = std::min(0.1, (now - p.last) / freq);

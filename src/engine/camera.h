@@ -17,6 +17,11 @@ struct Viewport {
     void setOutputSize(int w, int h);
     Vec2 canvasToScreen(Vec2 canvas) const;
     Vec2 screenToCanvas(Vec2 screen) const;
+    // The output shows more than the canvas (a screen taller or wider than 9:16) and this
+    // upright rectangle (l, b, w, h through the canvas matrix m) covers the whole canvas: a
+    // background or a panel's cover, whose edges are then drawn on out to the output's edges
+    // rather than leaving bars.
+    bool coversCanvas(const Affine& m, float l, float b, float w, float h) const;
 };
 
 Viewport& viewport();

@@ -4,6 +4,7 @@
 
 #include "engine/camera.h"
 #include "engine/graphic.h"
+#include "engine/platform.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -175,8 +176,13 @@ void Input::processFrame() {
         std::stable_sort(ordered.begin(), ordered.end(), [](const Taker& a, const Taker& b) {
             return a.priority != b.priority ? a.priority > b.priority : a.order > b.order;
         });
+        bool taken = false;
         for (const Taker& t : ordered)
-            if (t.owner->alive && t.taker->onBack()) break;
+            if (t.owner->alive && t.taker->onBack()) {
+                taken = true;
+                break;
+            }
+        if (!taken) handBackToSystem();
     }
 }
 

@@ -35,7 +35,7 @@ public:
 };
 
 // Takers of the back event (Escape, the platform back key). The highest priority that
-// answers true has taken it.
+// answers true has taken it; one that none takes goes to the system (handBackToSystem).
 class BackTaker {
 public:
     virtual ~BackTaker() = default;

@@ -253,4 +253,17 @@ int settingInt(const std::string& key, int fallback) {
 }
 void overrideSetting(const std::string& key, const nlohmann::json& value) { settingsDoc[key] = value; }
 
+namespace {
+int handedBacks = 0;
+}
+
+void handBackToSystem() {
+    ++handedBacks;
+#ifdef __ANDROID__
+    SDL_AndroidBackButton();
+#endif
+}
+
+int backsHandedToSystem() { return handedBacks; }
+
 }  // namespace engine

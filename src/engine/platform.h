@@ -44,6 +44,12 @@ void openUrl(const std::string& url);
 void setOpenUrlForReal(bool real);
 std::vector<std::string> takeOpenedUrls();  // since the last call
 
+// ---- the system's back: a back event that nothing in the game took is the system's. On
+// Android it does what the back key does for any app (SDL's own back call: the game goes to
+// the background); a desktop window and a browser page do nothing. Counted, for tests.
+void handBackToSystem();
+int backsHandedToSystem();
+
 // ---- the display: false when a window could not be shown anywhere (no X11 or Wayland display
 // on Linux, and no video driver asked for by name)
 bool displayAvailable();

@@ -22,7 +22,25 @@ Renderer& renderer() {
     return r;
 }
 
+namespace {
+unsigned long madeTextures = 0;
+}
+
+SDL_Texture* makeTexture(SDL_Renderer* r, SDL_Surface* surface) {
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(r, surface);
+    if (tex) ++madeTextures;
+    return tex;
+}
+
+unsigned long texturesMade() { return madeTextures; }
+
 Renderer::~Renderer() { detach(); }
+
+void Renderer::texturesLost() {
+    resources().dropTextures();
+    ++textureGeneration_;
+    invalidate();
+}
 
 void Renderer::attach(SDL_Renderer* r, SDL_Surface* frame) {
     detach();
@@ -164,6 +182,25 @@ void Renderer::addGeometry(SDL_Texture* tex, const SDL_Vertex* v, int n, const i
     list_.vertices.insert(list_.vertices.end(), v, v + n);
     if (indices) list_.indices.insert(list_.indices.end(), indices, indices + nIndices);
     list_.commands.push_back(cmd);
+}
+
+void Renderer::drawScreenRect(const SDL_FRect& dst, SDL_Texture* tex, const SDL_FRect& uv, Color color) {
+    if (!renderer_ || color.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    const SDL_Color c = toSdl(color);
+    if (!tex) {
+        Command cmd;
+        cmd.kind = Command::Fill;
+        cmd.color = c;
+        cmd.x = dst.x, cmd.y = dst.y, cmd.w = dst.w, cmd.h = dst.h;
+        list_.commands.push_back(cmd);
+        return;
+    }
+    const SDL_Vertex v[4] = {{{dst.x, dst.y}, c, {uv.x, uv.y}},
+                             {{dst.x + dst.w, dst.y}, c, {uv.x + uv.w, uv.y}},
+                             {{dst.x + dst.w, dst.y + dst.h}, c, {uv.x + uv.w, uv.y + uv.h}},
+                             {{dst.x, dst.y + dst.h}, c, {uv.x, uv.y + uv.h}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    addGeometry(tex, v, 4, indices, 6);
 }
 
 void Renderer::drawTriangles(const std::vector<Vec2>& pts, Color color) {

@@ -59,6 +59,12 @@ public:
     // another. A run that never draws (a headless script) never makes them.
     void picturesMayBeNew() { preparePictures_ = true; }
 
+    // The graphics device lost every texture (a phone's device or render-target reset):
+    // each cached one is made again as it is next drawn.
+    void texturesLost();
+    // Grows at every loss: a texture kept from an older generation is made again.
+    unsigned textureGeneration() const { return textureGeneration_; }
+
     // A picture of one colour everywhere is drawn as a filled rectangle (the same pixels,
     // without stretching a texture over the screen); off draws it as a texture, to compare.
     void setSolidPicturesAsFills(bool on) { solidAsFills_ = on; }
@@ -68,6 +74,9 @@ public:
     // A textured (or flat, tex == nullptr) quad: the local rectangle (l, b, w, h) through
     // the canvas matrix `m`, tinted with `color`.
     void drawQuad(const Affine& m, float l, float b, float w, float h, SDL_Texture* tex, Color color);
+    // A part of a texture (`uv`: its rectangle in 0..1) stretched over a rectangle of output
+    // pixels, or that rectangle filled flat when `tex` is nullptr.
+    void drawScreenRect(const SDL_FRect& dst, SDL_Texture* tex, const SDL_FRect& uv, Color color);
     // Triangles given in canvas units (y up).
     void drawTriangles(const std::vector<Vec2>& canvasPoints, Color color);
     // A font of the bundled family at an output pixel size.
@@ -126,11 +135,16 @@ private:
     long screenFills_ = 0;
     std::uintptr_t nextSerial_ = 1;
     DrawList list_, drawn_;  // the frame being written down, the frame on screen
+    unsigned textureGeneration_ = 0;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::vector<SDL_Vertex> scratch_;
 };
 
 Renderer& renderer();
+
+// Every texture the game keeps is made here (counted, so that a test can see them made again).
+SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface);
+unsigned long texturesMade();
 
 // The bundled font files, relative to the assets folder.
 extern const char* const kFontRegular;

@@ -10,6 +10,7 @@
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/svg_check.h"
 
 namespace engine {
@@ -163,7 +164,7 @@ bool oneColour(SDL_Surface* s, Color& c) {
 }  // namespace
 
 SDL_Texture* Resources::keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, int bucket, SDL_Surface* surface) {
-    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    SDL_Texture* tex = surface ? makeTexture(renderer, surface) : nullptr;
     // A worker's own error text stays on its thread: a picture it could not rasterise is only named.
     if (!surface) logOnce("picture '" + name + "' could not be rasterised");
     else if (!tex) logOnce("picture '" + name + "' could not be drawn: " + SDL_GetError());

@@ -1,7 +1,9 @@
 #include "engine/ui.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/camera.h"
 #include "engine/render.h"
 #include "engine/resources.h"
 
@@ -25,6 +27,33 @@ void Image::setNativeSize() {
 void Image::neededPictures(std::vector<PictureRequest>& out, float pixelsPerUnit) const {
     if (!picture.empty()) out.push_back({picture.name, object().size.x * pixelsPerUnit, object().size.y * pixelsPerUnit});
 }
+
+namespace {
+// Beyond a picture that covers the canvas, to the output's edges: its outermost row or column
+// of pixels drawn on over each band the canvas leaves (a flat picture: its colour).
+void drawBeyondCanvas(Renderer& r, const Affine& m, float l, float b, float w, float h, SDL_Texture* tex, Color tint) {
+    const Viewport& vp = viewport();
+    const Vec2 tl = vp.canvasToScreen(m.apply({l, b + h})), br = vp.canvasToScreen(m.apply({l + w, b}));
+    const float W = static_cast<float>(vp.outputWidth), H = static_cast<float>(vp.outputHeight);
+    int tw = 1, th = 1;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    // The middle of the texels one in from each edge: the outermost ones may be partly covered
+    // (the rasteriser's smoothing).
+    const float u0 = std::min(1.5f, tw * 0.5f) / tw, u1 = 1 - u0, v0 = std::min(1.5f, th * 0.5f) / th, v1 = 1 - v0;
+    struct Band {
+        SDL_FRect dst, uv;
+    };
+    const Band bands[] = {
+        // Each band reaches a pixel into the picture, so that no rounding leaves a seam.
+        {{tl.x, 0, br.x - tl.x, tl.y + 1}, {0, v0, 1, 0}},             // above
+        {{tl.x, br.y - 1, br.x - tl.x, H - br.y + 1}, {0, v1, 1, 0}},  // below
+        {{0, tl.y, tl.x + 1, br.y - tl.y}, {u0, 0, 0, 1}},             // left
+        {{br.x - 1, tl.y, W - br.x + 1, br.y - tl.y}, {u1, 0, 0, 1}},  // right
+    };
+    for (const Band& band : bands)
+        if (band.dst.w >= 1.5f && band.dst.h >= 1.5f) r.drawScreenRect(band.dst, tex, band.uv, tint);
+}
+}  // namespace
 
 void Image::draw(Renderer& r) {
     Object& o = object();
@@ -50,6 +79,7 @@ void Image::draw(Renderer& r) {
         }
     }
     r.drawQuad(m, l, b, w, h, tex, tint);
+    if (tint.a > 0 && viewport().coversCanvas(m, l, b, w, h)) drawBeyondCanvas(r, m, l, b, w, h, tex, tint);
 }
 
 // ---- Text
@@ -75,10 +105,11 @@ void Text::draw(Renderer& r) {
     const float ppu = r.pixelsPerCanvasUnit();
     const std::string key = text + '\x1f' + std::to_string(fontSize) + '\x1f' + std::to_string(ppu) + (bold ? "b" : "") +
                             std::to_string(o.size.x) + "x" + std::to_string(o.size.y) + std::to_string(align);
-    if (key != cachedKey_ || !texture_) {
+    if (key != cachedKey_ || !texture_ || textureGeneration_ != r.textureGeneration()) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         cachedKey_ = key;
+        textureGeneration_ = r.textureGeneration();
         // The text is drawn white and tinted, so colour changes need no new texture.
         float size = fontSize;
         SDL_Surface* surface = nullptr;
@@ -96,7 +127,7 @@ void Text::draw(Renderer& r) {
             size *= 0.88f;
         }
         if (!surface) return;
-        texture_ = SDL_CreateTextureFromSurface(r.sdl(), surface);
+        texture_ = makeTexture(r.sdl(), surface);
         texW_ = surface->w / ppu;
         texH_ = surface->h / ppu;
         SDL_FreeSurface(surface);

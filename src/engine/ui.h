@@ -42,6 +42,7 @@ public:
 
 private:
     SDL_Texture* texture_ = nullptr;
+    unsigned textureGeneration_ = 0;  // the renderer's, when texture_ was made
     std::string cachedKey_;
     float texW_ = 0, texH_ = 0;
 };

@@ -41,10 +41,14 @@ void SceneMenu::onEnable() { engine::input().addBackTaker(this, this, 0); }
 void SceneMenu::onDisable() { engine::input().removeBackTaker(this); }
 
 bool SceneMenu::onBack() {
-    // The leaderboard screen takes the back event before the menu; here only the settings
-    // panel closes, and the menu itself stays where it is.
-    if (engine::Object* p = mPanelSetting.get(); p && p->activeSelf()) btnCloseSetting();
-    return true;
+    // The leaderboard screen takes the back event before the menu; here the settings panel
+    // closes, and the menu on its way into a level stays on it. The menu at rest leaves the
+    // back to the system (on a phone: the game goes to the background).
+    if (engine::Object* p = mPanelSetting.get(); p && p->activeSelf()) {
+        btnCloseSetting();
+        return true;
+    }
+    return !isActive;
 }
 
 void SceneMenu::btnPlay() {
