@@ -621,8 +621,11 @@ std::optional<int> App::iterate() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) event(e);
     if (p.inBackground) {
-        // A phone's graphics context is not ours to draw with until the game comes back.
+        // A phone's graphics context is not ours to draw with until the game comes back
+        // (a browser's loop is the page's own: it is never held up).
+#ifndef __EMSCRIPTEN__
         SDL_Delay(50);
+#endif
         p.last = SDL_GetPerformanceCounter();
         return p.quitRequested ? std::optional<int>(0) : std::nullopt;
     }
