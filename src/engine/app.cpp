@@ -546,7 +546,7 @@ void App::event(const SDL_Event& e) {
             renderer().invalidate();
             break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: renderer().invalidate(); break;
+        case SDL_RENDER_DEVICE_RESET: renderer().texturesLost(); break;  // and the frame drawn again
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input().queueBack();
             if (!e.key.repeat && e.key.keysym.sym == SDLK_F11 && p.window) {
@@ -602,8 +602,6 @@ void App::event(const SDL_Event& e) {
             store().save();
             p.quitRequested = true;
             break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: renderer().texturesLost(); break;
         default: break;
     }
 }
@@ -622,10 +620,8 @@ std::optional<int> App::iterate() {
     while (SDL_PollEvent(&e)) event(e);
     if (p.inBackground) {
         // A phone's graphics context is not ours to draw with until the game comes back
-        // (a browser's loop is the page's own: it is never held up).
-#ifndef __EMSCRIPTEN__
-        SDL_Delay(50);
-#endif
+        // (a loop the host paces, a browser's, is never held up).
+        if (!hostPacesFrames()) SDL_Delay(50);
         p.last = SDL_GetPerformanceCounter();
         return p.quitRequested ? std::optional<int>(0) : std::nullopt;
     }

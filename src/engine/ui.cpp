@@ -37,18 +37,20 @@ void drawBeyondCanvas(Renderer& r, const Affine& m, float l, float b, float w, f
     const float W = static_cast<float>(vp.outputWidth), H = static_cast<float>(vp.outputHeight);
     int tw = 1, th = 1;
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    // The middle of the texels one in from each edge: the outermost ones may be partly covered
-    // (the rasteriser's smoothing).
-    const float u0 = std::min(1.5f, tw * 0.5f) / tw, u1 = 1 - u0, v0 = std::min(1.5f, th * 0.5f) / th, v1 = 1 - v0;
+    // The texels one in from each edge: the outermost ones may be partly covered (the
+    // rasteriser's smoothing).
+    const float x1 = static_cast<float>(std::max(0, tw - 2)), y1 = static_cast<float>(std::max(0, th - 2));
+    const float x0 = std::min(1.0f, x1), y0 = std::min(1.0f, y1);
+    const float du = 1.0f / tw, dv = 1.0f / th;
     struct Band {
         SDL_FRect dst, uv;
     };
     const Band bands[] = {
         // Each band reaches a pixel into the picture, so that no rounding leaves a seam.
-        {{tl.x, 0, br.x - tl.x, tl.y + 1}, {0, v0, 1, 0}},             // above
-        {{tl.x, br.y - 1, br.x - tl.x, H - br.y + 1}, {0, v1, 1, 0}},  // below
-        {{0, tl.y, tl.x + 1, br.y - tl.y}, {u0, 0, 0, 1}},             // left
-        {{br.x - 1, tl.y, W - br.x + 1, br.y - tl.y}, {u1, 0, 0, 1}},  // right
+        {{tl.x, 0, br.x - tl.x, tl.y + 1}, {0, y0 * dv, 1, dv}},             // above
+        {{tl.x, br.y - 1, br.x - tl.x, H - br.y + 1}, {0, y1 * dv, 1, dv}},  // below
+        {{0, tl.y, tl.x + 1, br.y - tl.y}, {x0 * du, 0, du, 1}},             // left
+        {{br.x - 1, tl.y, W - br.x + 1, br.y - tl.y}, {x1 * du, 0, du, 1}},  // right
     };
     for (const Band& band : bands)
         if (band.dst.w >= 1.5f && band.dst.h >= 1.5f) r.drawScreenRect(band.dst, tex, band.uv, tint);
