@@ -16,7 +16,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${TESSARINE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tessarine/web}"
 jobs="${JOBS:-4}"
 prefix="$cache/prefix"
-src="$cache/src"
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 # Node from outside Debian finds Debian's emscripten modules only through this.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
@@ -30,7 +29,7 @@ as_root() {
 }
 
 packages() {
-  local wanted=(emscripten dpkg-dev cmake make python3 gzip) missing=()
+  local wanted=(emscripten dpkg-dev tcl cmake make gcc python3 gzip) missing=()
   [ "${1:-}" = test ] && wanted+=(chromium chromium-driver python3-selenium)
   for p in "${wanted[@]}"; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p"); done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -39,44 +38,14 @@ packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# A deb-src stanza for the archive the machine already uses, when it has none.
-source_index() {
-  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then return 0; fi
-  local from=/etc/apt/sources.list.d/debian.sources
-  say "adding deb-src for the archive in $from"
-  if [ -f "$from" ]; then
-    sed 's/^Types: deb$/Types: deb-src/' "$from" | as_root tee /etc/apt/sources.list.d/tessarine-src.sources >/dev/null
-  else
-    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | as_root tee /etc/apt/sources.list.d/tessarine-src.list >/dev/null
-  fi
-  as_root apt-get update -q
-}
-
-# The unpacked source of a Debian package, in $src/NAME (fetched once).
-fetch() {
-  local name="$1" dir="$src/$1"
-  [ -f "$dir/.done" ] && return 0
-  source_index
-  rm -rf "$dir" && mkdir -p "$dir"
-  say "apt-get source $name"
-  # The security suite's index may name a version its pool does not hold: the release's
-  # own version is taken then.
-  (cd "$dir" && { apt-get source -q "$name" >fetch.log 2>&1 || apt-get source -q "$name/bookworm" >fetch.log 2>&1; }) || {
-    cat "$dir/fetch.log" >&2
-    return 1
-  }
-  touch "$dir/.done"
-}
-
-# The unpacked tree inside $src/NAME.
-tree() { find "$src/$1" -mindepth 1 -maxdepth 1 -type d | head -1; }
+# The unpacked source of a Debian package (tools/debian_source.sh fetches it once into its cache).
+tree() { "$root/tools/debian_source.sh" "$1"; }
 
 # Builds and installs one CMake project into the prefix, once.
 cmake_lib() {
   local name="$1" dir
   shift
   [ -f "$prefix/.built-$name" ] && return 0
-  fetch "$name"
   dir="$(tree "$name")"
   say "building $name"
   rm -rf "$cache/build/$name"
@@ -88,29 +57,26 @@ cmake_lib() {
   touch "$prefix/.built-$name"
 }
 
-# SQLite: Debian's source is the full tree, made into its one-file form by its own makefile
-# (host tools and tclsh), then compiled by emcc.
+# SQLite: its one-file form from Debian's source (tools/sqlite_source.sh), compiled by emcc
+# without threads.
 sqlite_lib() {
   [ -f "$prefix/.built-sqlite3" ] && return 0
-  fetch sqlite3
   local dir b="$cache/build/sqlite3"
-  dir="$(tree sqlite3)"
+  dir="$("$root/tools/sqlite_source.sh")"
   say "building sqlite3"
   rm -rf "$b" && mkdir -p "$b"
-  (cd "$b" && "$dir/configure" --disable-tcl >"$cache/build-sqlite3.log" 2>&1 &&
-    make sqlite3.c >>"$cache/build-sqlite3.log" 2>&1) || { tail -40 "$cache/build-sqlite3.log" >&2; return 1; }
-  emcc -O2 -c "$b/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-    -DSQLITE_DEFAULT_FOREIGN_KEYS=0 >>"$cache/build-sqlite3.log" 2>&1
+  emcc -O2 -c "$dir/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
+    >"$cache/build-sqlite3.log" 2>&1 || { tail -40 "$cache/build-sqlite3.log" >&2; return 1; }
   mkdir -p "$prefix/lib" "$prefix/include"
   rm -f "$prefix/lib/libsqlite3.a"
   emar rcs "$prefix/lib/libsqlite3.a" "$b/sqlite3.o"
-  cp "$b/sqlite3.h" "$b/sqlite3ext.h" "$prefix/include/"
+  cp "$dir/sqlite3.h" "$dir/sqlite3ext.h" "$prefix/include/"
   touch "$prefix/.built-sqlite3"
 }
 
 libraries() {
   local start=$SECONDS
-  mkdir -p "$prefix" "$src"
+  mkdir -p "$prefix"
   cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
   cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BROTLI=ON
