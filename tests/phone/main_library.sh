@@ -3,7 +3,7 @@
 # point, and loaded as a library (not run as a program) it plays a headless script.
 #   main_library.sh path/to/libmain.so
 set -euo pipefail
-lib="$1"
+lib="$(realpath "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
