@@ -158,21 +158,15 @@ TEST_F(ArrowsTest, DeadEndStartsTheBoardAgainASecondLater) {
 TEST_F(ArrowsTest, LevelsAreCheckedAndWonByTheirSolutions) {
     for (int level : {44, 50}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        engine::Object* root = startLevel(level);
-        ASSERT_NE(root, nullptr);
-        auto* a = root->getComponent<ArrowClearing>();
-        ASSERT_NE(a, nullptr);
-        const std::vector<std::string> faults = game::dataFaults(*a);
-        EXPECT_TRUE(faults.empty()) << faults.front();
+        ASSERT_NE(startCheckedPuzzle<ArrowClearing>(level), nullptr);
         EXPECT_EQ(playSolution(level), (Sounds{"mSoundButton", "mSoundPass"}));
         expectWonThenPanelAfter(3.9);
     }
 }
 
 TEST_F(ArrowsTest, WinningPressReportsOnceAndTheBoardStartsAgainASecondLater) {
-    engine::Object* root = startLevel(44);
-    ASSERT_NE(root, nullptr);
-    auto* a = root->getComponent<ArrowClearing>();
+    auto* a = startPuzzle<ArrowClearing>(44);
+    ASSERT_NE(a, nullptr);
     playSolution(44);
     EXPECT_EQ(a->cleared(), game::GS44::WIN_COUNT);
     script("wait 1");
@@ -252,9 +246,7 @@ TEST_F(ArrowsTest, LevelBoardsHaveTheirChainsFromTheirUnmarkedSquare) {
     };
     for (const Case& c : {Case{44, game::GS44::REACH, 1, 8}, Case{50, 6, 18, 9}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        engine::Object* root = startLevel(c.level);
-        ASSERT_NE(root, nullptr);
-        auto* a = root->getComponent<ArrowClearing>();
+        auto* a = startPuzzle<ArrowClearing>(c.level);
         ASSERT_NE(a, nullptr);
         const auto found = chains(*a, c.reach);
         EXPECT_EQ(found.size(), c.chains);
@@ -301,13 +293,7 @@ TEST_F(ArrowsTest, DataCheckNamesArrowsThatMislead) {
         auto* a = root->getComponent<ArrowClearing>();
         ASSERT_NE(a, nullptr);
         c.spoil(*a, [root](const std::string& path) { return root->find("Board/" + path); });
-        const std::vector<std::string> faults = game::dataFaults(*a);
-        if (!c.fault) {
-            EXPECT_TRUE(faults.empty()) << faults.front();
-            continue;
-        }
-        ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults.back());
-        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*a), c.fault));
     }
 }
 

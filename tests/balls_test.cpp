@@ -173,9 +173,8 @@ TEST_F(BallsTest, TheWinIsTestedAtEveryRollAndEndsTheBoard) {
 // Level 39's kept solution, drags from its start: won at the last roll, which sounds and
 // then the pass; a release after it changes nothing; the panel follows.
 TEST_F(BallsTest, SolutionWinsThroughThePointer) {
-    engine::Object* o = startLevel(39);
-    ASSERT_NE(o, nullptr);
-    auto* gs = o->getComponent<game::GS39>();
+    auto* gs = startPuzzle<game::GS39>(39);
+    ASSERT_NE(gs, nullptr);
     EXPECT_EQ(playSolution(39), (Sounds{"mSoundNumber", "mSoundPass"}));
     const Cells solved = gs->arrValue;
     EXPECT_EQ(solved, gs->arrAnswer);
@@ -208,19 +207,11 @@ TEST_F(BallsTest, DataCheckNamesWallsBallsAndDirectionsThatCannotPlay) {
         SCOPED_TRACE(c.what);
         game::GS39* gs = board(3, 3, c.walls, c.cells, c.answers, c.extra);
         ASSERT_NE(gs, nullptr);
-        game::DataCheck check("fixture");
-        gs->checkData(check);
-        ASSERT_EQ(check.faults().size(), c.faults.size()) << (check.ok() ? "" : check.faults().front());
-        for (size_t i = 0; i < c.faults.size(); ++i)
-            EXPECT_NE(check.faults()[i].find("'" + c.faults[i] + "'"), std::string::npos) << check.faults()[i];
+        EXPECT_TRUE(testsupport::faultsName(game::dataFaults(*gs), c.faults));
         engine::world().destroy(&gs->object());
         frames(1);
     }
-    engine::Object* o = startLevel(39);
-    ASSERT_NE(o, nullptr);
-    game::DataCheck real("p/GS39");
-    o->getComponent<game::GS39>()->checkData(real);
-    EXPECT_TRUE(real.ok()) << real.faults().front();
+    EXPECT_NE(startCheckedPuzzle<game::GS39>(39), nullptr);
 }
 
 }  // namespace

@@ -186,9 +186,8 @@ TEST_F(BlocksTest, TheWinComesAtTheNextTick) {
 // Level 27's kept solution, drags from its start: not won before the last slide, won at the
 // tick after it; a drag after the win changes nothing; the panel follows.
 TEST_F(BlocksTest, SolutionWinsThroughThePointer) {
-    engine::Object* o = startLevel(27);
-    ASSERT_NE(o, nullptr);
-    auto* gs = o->getComponent<game::GS27>();
+    auto* gs = startPuzzle<game::GS27>(27);
+    ASSERT_NE(gs, nullptr);
     EXPECT_EQ(playSolution(27), (Sounds{"mSoundButton", "mSoundPass"}));
     EXPECT_EQ(cellOf(gs, 0), Cell(1, 0));
     // The crate, left: the two cells beside it are free, so a live board would slide it.
@@ -218,28 +217,17 @@ TEST_F(BlocksTest, DataCheckNamesBlocksOffTheirCellsOrOnEachOther) {
         SCOPED_TRACE(c.what);
         game::GS27* gs = board(4, 4, c.blocks, c.extra);
         ASSERT_NE(gs, nullptr);
-        game::DataCheck check("fixture");
-        gs->checkData(check);
-        ASSERT_EQ(check.faults().size(), c.faults.size()) << (check.ok() ? "" : check.faults().front());
-        for (size_t i = 0; i < c.faults.size(); ++i)
-            EXPECT_NE(check.faults()[i].find("'" + c.faults[i] + "'"), std::string::npos) << check.faults()[i];
+        EXPECT_TRUE(testsupport::faultsName(game::dataFaults(*gs), c.faults));
         drop(gs);
     }
     // An offset that does not reach a cell's centre.
     game::GS27* gs = board(4, 4, {{{1, 1}, ONE}});
     ASSERT_NE(gs, nullptr);
     gs->arrItem[0]->arrOffSet = {40, 0};
-    game::DataCheck off("fixture");
-    gs->checkData(off);
-    ASSERT_EQ(off.faults().size(), 1u);
-    EXPECT_NE(off.faults()[0].find("no cell's centre"), std::string::npos) << off.faults()[0];
+    EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*gs), "no cell's centre"));
     drop(gs);
 
-    engine::Object* o = startLevel(27);
-    ASSERT_NE(o, nullptr);
-    game::DataCheck real("p/GS27");
-    o->getComponent<game::GS27>()->checkData(real);
-    EXPECT_TRUE(real.ok()) << real.faults().front();
+    EXPECT_NE(startCheckedPuzzle<game::GS27>(27), nullptr);
 }
 
 }  // namespace

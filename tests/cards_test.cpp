@@ -27,9 +27,7 @@ protected:
         engine::store().setInt(game::ControlData::levelKey(26), status);
         engine::store().setInt("pbl", coins);
         engine::store().save();
-        engine::Object* level = startLevel(26);
-        gs26_ = level ? level->getComponent<game::GS26>() : nullptr;
-        EXPECT_NE(gs26_, nullptr);
+        gs26_ = startPuzzle<game::GS26>(26);
         sounds();
         return gs26_;
     }
@@ -277,7 +275,7 @@ TEST_F(CardsTest, HintAfterTheWinLeavesTheTableWon) {
 
 TEST_F(CardsTest, LevelDataIsCheckedAndFaultsAreNamed) {
     table();
-    EXPECT_TRUE(game::dataFaults(*gs26_).empty()) << game::dataFaults(*gs26_).front();
+    EXPECT_TRUE(testsupport::noFault(game::dataFaults(*gs26_)));
     struct Case {
         const char* name;
         void (*spoil)(game::GS26&);
@@ -306,10 +304,7 @@ TEST_F(CardsTest, LevelDataIsCheckedAndFaultsAreNamed) {
         SCOPED_TRACE(c.name);
         table();
         c.spoil(*gs26_);
-        const std::vector<std::string> faults = game::dataFaults(*gs26_);
-        bool named = false;
-        for (const std::string& f : faults) named = named || f.find(c.fault) != std::string::npos;
-        EXPECT_TRUE(named) << (faults.empty() ? "no fault" : faults.front());
+        EXPECT_TRUE(testsupport::someFault(game::dataFaults(*gs26_), c.fault));
     }
 }
 

@@ -65,12 +65,7 @@ std::unordered_set<uint64_t> solvable(const game::TokenGraph& g, int empty) {
 class GraphTest : public testsupport::GameTest {
 protected:
     game::TokenGraph* startSeeded(int level, unsigned seed) {
-        restart();
-        engine::world().seed(seed);
-        open("SceneGames", level);
-        engine::Object* o = game::GameGeneral::mGames ? game::GameGeneral::mGames->puzzleObject() : nullptr;
-        game::TokenGraph* g = o ? o->getComponent<game::TokenGraph>() : nullptr;
-        EXPECT_NE(g, nullptr);
+        game::TokenGraph* g = startPuzzle<game::TokenGraph>(level, seed);
         sounds();
         return g;
     }
@@ -158,9 +153,8 @@ TEST_F(GraphTest, OnlyATokenAcrossAnEdgeMovesAndEachLevelSoundsItsOwnWay) {
 TEST_F(GraphTest, SolutionsWinFromTheSeededStart) {
     for (const Level& lv : LEVELS) {
         SCOPED_TRACE("level " + std::to_string(lv.number));
-        engine::Object* o = startLevel(lv.number);
-        ASSERT_NE(o, nullptr);
-        auto* g = o->getComponent<game::TokenGraph>();
+        game::TokenGraph* g = startPuzzle<game::TokenGraph>(lv.number);
+        ASSERT_NE(g, nullptr);
         sounds();
         EXPECT_EQ(playSolution(lv.number), (Sounds{lv.moved, "mSoundPass"}));
         const Tokens solved = g->arrValue;
@@ -191,19 +185,17 @@ TEST_F(GraphTest, DataCheckNamesBadTokensEdgesAndAShuffleThatCannotEnd) {
         engine::Object* root = addFixture(
             {{"type", "GS37"}, {"arrImage", refs}, {"arrValue", values}, {"arrEdge", edges}, {"arrSpri", spri}}, nodes);
         EXPECT_NE(root, nullptr);
-        game::DataCheck check("fixture");
-        if (root) root->getComponent<game::GS37>()->checkData(check);
-        std::string all;
-        for (const std::string& f : check.faults()) all += f + "\n";
-        if (root) engine::world().destroy(root);
+        if (!root) return std::vector<std::string>{"no board"};
+        const std::vector<std::string> faults = game::dataFaults(*root->getComponent<game::GS37>());
+        engine::world().destroy(root);
         frames(1);
-        return all;
+        return faults;
     };
     const nlohmann::json ring = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {0, 3}};
     struct Case {
         nlohmann::json values, edges;
         int pictures;
-        std::vector<std::string> faults;  // a word of each fault, in order
+        std::vector<std::string> faults;  // a piece of each fault, in order
     };
     const Case cases[] = {
         {{3, 2, 1, 0, 5, 4}, ring, 6, {}},
@@ -215,23 +207,9 @@ TEST_F(GraphTest, DataCheckNamesBadTokensEdgesAndAShuffleThatCannotEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values.dump() + " " + c.edges.dump());
-        const std::string all = fixture(c.values, c.edges, c.pictures);
-        size_t lines = 0, at = 0;
-        for (const std::string& word : c.faults) {
-            const size_t found = all.find(word, at);
-            EXPECT_NE(found, std::string::npos) << word << " in\n" << all;
-            if (found != std::string::npos) at = found;
-        }
-        for (char ch : all) lines += ch == '\n';
-        EXPECT_EQ(lines, c.faults.size()) << all;
+        EXPECT_TRUE(testsupport::faultsHold(fixture(c.values, c.edges, c.pictures), c.faults));
     }
-    for (const Level& lv : LEVELS) {
-        game::TokenGraph* g = startSeeded(lv.number, 1);
-        ASSERT_NE(g, nullptr);
-        game::DataCheck real("p/GS" + std::to_string(lv.number));
-        g->checkData(real);
-        EXPECT_TRUE(real.ok()) << real.faults().front();
-    }
+    for (const Level& lv : LEVELS) EXPECT_NE(startCheckedPuzzle<game::TokenGraph>(lv.number), nullptr);
 }
 
 }  // namespace

@@ -134,9 +134,8 @@ TEST_F(GroupsTest, TheWinComesAtTheNextHalfSecond) {
 // Level 52's kept solution, through its arrows: won at the tick after the last press, which
 // clicks; a press after the win changes nothing and is silent; the panel follows.
 TEST_F(GroupsTest, SolutionWinsThroughTheArrows) {
-    engine::Object* o = startLevel(52);
-    ASSERT_NE(o, nullptr);
-    auto* gs = o->getComponent<game::GS52>();
+    auto* gs = startPuzzle<game::GS52>(52);
+    ASSERT_NE(gs, nullptr);
     EXPECT_EQ(playSolution(52), (Sounds{"mSoundButton", "mSoundPass"}));
     EXPECT_EQ(cell(gs, 0), gs->arrItem[0]->mMaPosWin);
     EXPECT_EQ(cell(gs, 1), gs->arrItem[1]->mMaPosWin);
@@ -149,13 +148,8 @@ TEST_F(GroupsTest, SolutionWinsThroughTheArrows) {
 // A speed of 0 or less would leave a piece gliding for ever (and the board dead): a fault of
 // the template, like a piece off its cell, on the closed centre, or two sharing a cell.
 TEST_F(GroupsTest, DataCheckNamesSpeedsCellsAndSharedCells) {
-    auto faults = [&](game::GS52* gs) {
-        std::vector<std::string> out;
-        const engine::Component* parts[] = {gs, gs->arrItem[0].get(), gs->arrItem[1].get()};
-        for (const engine::Component* c : parts)
-            for (const std::string& f : game::dataFaults(*c)) out.push_back(f);
-        return out;
-    };
+    // The board's faults and its pieces'.
+    auto faults = [](game::GS52* gs) { return game::dataFaultsOfTree(gs->object()); };
     struct Case {
         const char* what;
         Cell a, b, winA, winB;
@@ -172,23 +166,17 @@ TEST_F(GroupsTest, DataCheckNamesSpeedsCellsAndSharedCells) {
         SCOPED_TRACE(c.what);
         game::GS52* gs = board(c.a, c.b, SAME, MIRROR, c.winA, c.winB, c.speed);
         ASSERT_NE(gs, nullptr);
-        const std::vector<std::string> found = faults(gs);
-        ASSERT_EQ(found.size(), c.faults.size()) << (found.empty() ? "" : found.front());
-        for (size_t i = 0; i < found.size(); ++i) EXPECT_NE(found[i].find(c.faults[i]), std::string::npos) << found[i];
+        EXPECT_TRUE(testsupport::faultsHold(faults(gs), c.faults));
         drop(gs);
     }
     // A piece drawn away from its cell.
     game::GS52* gs = board({0, 0}, {4, 0}, SAME, MIRROR);
     ASSERT_NE(gs, nullptr);
     gs->arrItem[1]->object().anchoredPosition = {0, -300};
-    const std::vector<std::string> off = faults(gs);
-    ASSERT_EQ(off.size(), 1u);
-    EXPECT_NE(off[0].find("does not stand on its cell"), std::string::npos) << off[0];
+    EXPECT_TRUE(testsupport::oneFault(faults(gs), "does not stand on its cell"));
     drop(gs);
 
-    engine::Object* o = startLevel(52);
-    ASSERT_NE(o, nullptr);
-    EXPECT_TRUE(faults(o->getComponent<game::GS52>()).empty());
+    EXPECT_NE(startCheckedPuzzle<game::GS52>(52), nullptr);
 }
 
 }  // namespace

@@ -193,23 +193,15 @@ TEST_F(KnightTest, DataCheckNamesABoardThatDoesNotPlayAsDrawn) {
         open("SceneGames", 1);
         game::GS49* gs49 = board(3, 3);
         ASSERT_NE(gs49, nullptr);
-        EXPECT_TRUE(game::dataFaults(*gs49).empty());
+        EXPECT_TRUE(testsupport::noFault(game::dataFaults(*gs49)));
         c.spoil(*gs49, [this](int i) { return find("Fixture/Sq" + std::to_string(i)); });
-        const std::vector<std::string> faults = game::dataFaults(*gs49);
-        ASSERT_FALSE(faults.empty());
-        bool named = false;
-        for (const std::string& f : faults) named = named || f.find(c.fault) != std::string::npos;
-        EXPECT_TRUE(named) << faults.front();
+        EXPECT_TRUE(testsupport::someFault(game::dataFaults(*gs49), c.fault));
     }
 }
 
 TEST_F(KnightTest, LevelIsCheckedAndWonByItsSolution) {
-    engine::Object* level = startLevel(49);
-    ASSERT_NE(level, nullptr);
-    auto* gs49 = level->getComponent<game::GS49>();
+    auto* gs49 = startCheckedPuzzle<game::GS49>(49);
     ASSERT_NE(gs49, nullptr);
-    const std::vector<std::string> faults = game::dataFaults(*gs49);
-    EXPECT_TRUE(faults.empty()) << faults.front();
     EXPECT_EQ(gs49->code(0), game::GS49::REACH);
     EXPECT_EQ(playSolution(49), (Sounds{"mSoundNumber", "mSoundPass"}));
     expectWonThenPanelAfter(3.9);

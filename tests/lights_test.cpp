@@ -255,10 +255,8 @@ TEST_F(LightsTest, DataChecksNameEachFault) {
 TEST_F(LightsTest, EveryLevelStartsAsShownAndIsWonByItsSolution) {
     for (int number : {2, 4, 5, 7, 11, 16, 19}) {
         SCOPED_TRACE("level " + std::to_string(number));
-        engine::Object* level = startLevel(number);
-        ASSERT_NE(level, nullptr);
         // Its data whole, and the start it shows the one it plays.
-        EXPECT_EQ(game::dataFaults(*level->getComponent<game::Puzzle>()), std::vector<std::string>{});
+        ASSERT_NE(startCheckedPuzzle<game::Puzzle>(number), nullptr);
         EXPECT_EQ(playSolution(number), Sounds{"mSoundPass"});
         // The panel 4 s after the win, which the solution's closing wait took 0.1 s of.
         expectWonThenPanelAfter(3.9);

@@ -18,10 +18,7 @@ namespace {
 
 class LineShiftTest : public testsupport::GameTest {
 protected:
-    game::GS41* startIt() {
-        engine::Object* level = startLevel(41);
-        return level ? level->getComponent<game::GS41>() : nullptr;
-    }
+    game::GS41* startIt() { return startPuzzle<game::GS41>(41); }
     // The pictures of the grid as the player sees them: rows from the top, each from the left,
     // found by where the cells are on screen, not by their names.
     std::vector<std::vector<std::string>> seen(const game::GS41& p) {
@@ -166,7 +163,7 @@ TEST_F(LineShiftTest, AfterTheWinButtonsAreDeadAndAOneColourColumnShiftsUnseen) 
 TEST_F(LineShiftTest, IndexPastTheLinesAndFaultyColoursAreCaught) {
     game::GS41* p = startIt();
     ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(game::dataFaults(*p).empty());
+    EXPECT_TRUE(testsupport::noFault(game::dataFaults(*p)));
     const std::vector<int> start = p->arrValue;
     // Lines 5 and -1 are no lines: nothing moves (an edge button bound with a wrong index).
     for (int bad : {5, -1}) {
@@ -179,10 +176,7 @@ TEST_F(LineShiftTest, IndexPastTheLinesAndFaultyColoursAreCaught) {
     EXPECT_FALSE(p->isWin);
     // Six reds and four blues can never make every column one colour.
     p->arrValue[5] = 0;
-    const std::vector<std::string> faults = game::dataFaults(*p);
-    ASSERT_EQ(faults.size(), 2u);
-    EXPECT_NE(faults[0].find("colour 0 6 times"), std::string::npos) << faults[0];
-    EXPECT_NE(faults[1].find("colour 1 4 times"), std::string::npos) << faults[1];
+    EXPECT_TRUE(testsupport::faultsHold(game::dataFaults(*p), {"colour 0 6 times", "colour 1 4 times"}));
 }
 
 TEST_F(LineShiftTest, LevelIsWonByItsSolutionWithThePassAlone) {

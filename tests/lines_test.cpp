@@ -186,20 +186,13 @@ TEST_F(LinesTest, DataCheckNamesBoardsThatCannotBePlayed) {
         restart();
         open("SceneGames", 1);
         ASSERT_NE(board(c.codes), nullptr);
-        const std::vector<std::string> faults = game::dataFaults(*gs33);
-        bool found = false;
-        for (const auto& f : faults) found = found || f.find(c.fault) != std::string::npos;
-        EXPECT_TRUE(found) << (faults.empty() ? "no fault" : faults.front());
+        EXPECT_TRUE(testsupport::someFault(game::dataFaults(*gs33), c.fault));
     }
 }
 
 TEST_F(LinesTest, LevelIsCheckedAndWonByItsSolution) {
-    engine::Object* level = startLevel(33);
-    ASSERT_NE(level, nullptr);
-    auto* real = level->getComponent<game::GS33>();
+    auto* real = startCheckedPuzzle<game::GS33>(33);
     ASSERT_NE(real, nullptr);
-    const std::vector<std::string> faults = game::dataFaults(*real);
-    EXPECT_TRUE(faults.empty()) << faults.front();
     const Sounds heard = playSolution(33);
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), "mSoundPass");

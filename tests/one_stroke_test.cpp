@@ -142,13 +142,7 @@ TEST_F(OneStrokeTest, DataCheckNamesFiguresNoStrokeCanDraw) {
         open("SceneGames", 1);
         game::GS10* gs10 = figure(c.dots, c.edges);
         ASSERT_NE(gs10, nullptr);
-        const std::vector<std::string> faults = game::dataFaults(*gs10);
-        if (!c.fault) {
-            EXPECT_TRUE(faults.empty()) << faults.front();
-        } else {
-            ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults.back());
-            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
-        }
+        EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*gs10), c.fault));
     }
 }
 
@@ -157,20 +151,11 @@ TEST_F(OneStrokeTest, DataCheckFindsAnEdgePictureAwayFromItsDotsAndADrawnStart) 
     find("Fixture/E1")->rotation = 30;
     find("Fixture/E0")->anchoredPosition.y += 50;
     gs10->arrLineStatus[0] = true;
-    const std::vector<std::string> faults = game::dataFaults(*gs10);
-    ASSERT_EQ(faults.size(), 3u);
-    EXPECT_NE(faults[0].find("arrLineStatus[0]"), std::string::npos) << faults[0];
-    EXPECT_NE(faults[1].find("arrLine[0]"), std::string::npos) << faults[1];
-    EXPECT_NE(faults[2].find("arrLine[1]"), std::string::npos) << faults[2];
+    EXPECT_TRUE(testsupport::faultsName(game::dataFaults(*gs10), {"arrLineStatus[0]", "arrLine[0]", "arrLine[1]"}));
 }
 
 TEST_F(OneStrokeTest, EnvelopeIsCheckedAndWonByItsSolution) {
-    engine::Object* level = startLevel(10);
-    ASSERT_NE(level, nullptr);
-    auto* gs10 = level->getComponent<game::GS10>();
-    ASSERT_NE(gs10, nullptr);
-    const std::vector<std::string> faults = game::dataFaults(*gs10);
-    EXPECT_TRUE(faults.empty()) << faults.front();
+    ASSERT_NE(startCheckedPuzzle<game::GS10>(10), nullptr);
     const Sounds heard = playSolution(10);
     EXPECT_EQ(heard, (Sounds{"mSoundButton", "mSoundPass"}));
     expectWonThenPanelAfter(4);

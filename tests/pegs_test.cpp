@@ -167,14 +167,7 @@ TEST_F(PegsTest, DataCheckNamesWhatCannotBePlayed) {
     // A board too small for the reset, a mark in the start, a direction twice.
     game::PegBoard* b = board("GS47", 3, 3, {2, 2, 0, 0, 1, 0, 0, 0, 0}, {{1, 0}, {1, 0}, {0, 1}, {0, -1}});
     ASSERT_NE(b, nullptr);
-    game::DataCheck check("fixture");
-    b->checkData(check);
-    std::string all;
-    for (const std::string& f : check.faults()) all += f + "\n";
-    EXPECT_EQ(check.faults().size(), 3u) << all;
-    EXPECT_NE(all.find("arrValue[4]"), std::string::npos) << all;
-    EXPECT_NE(all.find("arrDir"), std::string::npos) << all;
-    EXPECT_NE(all.find("cell 15"), std::string::npos) << all;
+    EXPECT_TRUE(testsupport::faultsHold(game::dataFaults(*b), {"arrValue[4]", "arrDir", "cell 15"}));
 }
 
 // Each level is won by its kept solution from its start, and again after a reset (it starts
@@ -186,9 +179,7 @@ TEST_F(PegsTest, LevelsAreWonByTheirSolutionsFromTheStartAndAfterAReset) {
         EXPECT_EQ(playSolution(level), (Sounds{"mSoundNumber", "mSoundPass"}));
         expectWonThenPanelAfter(4);
 
-        engine::Object* o = startLevel(level);
-        ASSERT_NE(o, nullptr);
-        auto* b = o->getComponent<game::PegBoard>();
+        auto* b = startPuzzle<game::PegBoard>(level);
         ASSERT_NE(b, nullptr);
         const Values start = b->arrValue;
         const auto dots = [&] { return std::count(b->arrValue.begin(), b->arrValue.end(), 2); };

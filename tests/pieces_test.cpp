@@ -64,15 +64,6 @@ protected:
     }
     Vec2 pos(const std::string& name) { return find("Fixture/" + name)->anchoredPosition; }
     void drag(Vec2 from, const std::vector<Vec2>& via) { script(dragLines(from, via)); }
-    // The puzzle object of a level: the template's root or the child that carries it.
-    template <class T>
-    static T* puzzleIn(engine::Object* level) {
-        if (!level) return nullptr;
-        if (auto* p = level->getComponent<T>()) return p;
-        for (auto& c : level->children())
-            if (auto* p = c->getComponent<T>()) return p;
-        return nullptr;
-    }
 };
 
 // ---- the drag, the same for every piece -----------------------------------------------------
@@ -219,20 +210,6 @@ TEST_F(PiecesTest, PlacedMeansStrictlyCloserThanTwentyUnits) {
 
 // ---- the real levels ----------------------------------------------------------------------
 
-// Every fault of the level's data: the puzzle's and each piece's.
-std::vector<std::string> levelFaults(engine::Object& o) {
-    std::vector<std::string> out;
-    for (auto& c : o.components()) {
-        auto f = game::dataFaults(*c);
-        out.insert(out.end(), f.begin(), f.end());
-    }
-    for (auto& child : o.children()) {
-        auto f = levelFaults(*child);
-        out.insert(out.end(), f.begin(), f.end());
-    }
-    return out;
-}
-
 // The packings of a grid by its pieces, each piece once, where it may go in one piece
 // (every cell inside, free and not yet covered): counted by search.
 int packings(const game::GS34& gs34) {
@@ -264,11 +241,8 @@ int packings(const game::GS34& gs34) {
 }
 
 TEST_F(PiecesTest, PackingLevelHasOnePackingAndIsWonByItsSolution) {
-    engine::Object* level = startLevel(34);
-    auto* gs34 = puzzleIn<game::GS34>(level);
+    auto* gs34 = startCheckedPuzzle<game::GS34>(34);
     ASSERT_NE(gs34, nullptr);
-    const std::vector<std::string> faults = levelFaults(*level);
-    EXPECT_TRUE(faults.empty()) << faults.front();
     EXPECT_EQ(packings(*gs34), 1);
     // Every piece starts off the grid.
     for (auto& item : gs34->arrItem) {
@@ -281,11 +255,8 @@ TEST_F(PiecesTest, PackingLevelHasOnePackingAndIsWonByItsSolution) {
 
 
 TEST_F(PiecesTest, KeyLevelStartsScatteredAndIsWonByItsSolution) {
-    engine::Object* level = startLevel(21);
-    auto* gs21 = puzzleIn<game::GS21>(level);
+    auto* gs21 = startCheckedPuzzle<game::GS21>(21);
     ASSERT_NE(gs21, nullptr);
-    const std::vector<std::string> faults = levelFaults(*level);
-    EXPECT_TRUE(faults.empty()) << faults.front();
     ASSERT_EQ(gs21->arrMove.size(), 4u);
     for (auto& m : gs21->arrMove) EXPECT_FALSE(m->isWin()) << m->object().name;
     EXPECT_EQ(playSolution(21), (Sounds{"mSoundNumber", "mSoundPass"}));
@@ -443,11 +414,8 @@ int valueSolutions(const game::GS24& gs24, int unturned = -1) {
 }
 
 TEST_F(PiecesTest, ValueLevelHasOneFitAndIsWonByItsSolution) {
-    engine::Object* level = startLevel(24);
-    auto* gs24 = puzzleIn<game::GS24>(level);
+    auto* gs24 = startCheckedPuzzle<game::GS24>(24);
     ASSERT_NE(gs24, nullptr);
-    const std::vector<std::string> faults = levelFaults(*level);
-    EXPECT_TRUE(faults.empty()) << faults.front();
     EXPECT_EQ(valueSolutions(*gs24), 1);
     // Every L starts turned away from the way it fits.
     for (int i = 0; i < 4; ++i) EXPECT_EQ(valueSolutions(*gs24, i), 0) << "piece " << i;

@@ -244,7 +244,7 @@ TEST_F(RingsTest, DataChecksNameAFaultyChain) {
         const char* name;
         int level;
         Edit edit;
-        const char* fault;  // a part of the one fault expected, "" for none
+        const char* fault;  // a part of a fault expected, "" for none
     };
     const Case cases[] = {
         {"level 28 as authored", 28, [](nlohmann::json&) {}, ""},
@@ -279,22 +279,9 @@ TEST_F(RingsTest, DataChecksNameAFaultyChain) {
         std::vector<std::string> errors;
         auto tree = engine::Loader::build(doc, "test", errors);
         ASSERT_TRUE(tree && errors.empty()) << (errors.empty() ? "" : errors.front());
-        std::vector<std::string> faults;
-        std::function<void(const engine::Object&)> collect = [&](const engine::Object& o) {
-            for (const auto& comp : o.components())
-                for (const std::string& f : game::dataFaults(*comp)) faults.push_back(f);
-            for (const auto& child : o.children()) collect(*child);
-        };
-        collect(*tree);
-        if (std::string(c.fault).empty()) {
-            EXPECT_TRUE(faults.empty()) << faults.front();
-        } else {
-            // A fault can show twice (a misplaced item also breaks its neighbour's quarter turn).
-            ASSERT_FALSE(faults.empty());
-            EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
-                                    [&](const std::string& f) { return f.find(c.fault) != std::string::npos; }))
-                << faults.front();
-        }
+        const std::vector<std::string> faults = game::dataFaultsOfTree(*tree);
+        // A fault can show twice (a misplaced item also breaks its neighbour's quarter turn).
+        EXPECT_TRUE(*c.fault ? testsupport::someFault(faults, c.fault) : testsupport::noFault(faults));
     }
 }
 
@@ -303,9 +290,7 @@ TEST_F(RingsTest, DataChecksNameAFaultyChain) {
 TEST_F(RingsTest, EveryLevelStartsUnsolvedAndIsWonAtTheEndOfItsLastTurn) {
     for (int number : {28, 46, 53}) {
         SCOPED_TRACE("level " + std::to_string(number));
-        engine::Object* level = startLevel(number);
-        ASSERT_NE(level, nullptr);
-        auto* c = level->getComponent<game::GS28>();
+        auto* c = startPuzzle<game::GS28>(number);
         ASSERT_NE(c, nullptr);
         controller_ = c;
         ASSERT_EQ(static_cast<int>(c->arrMove.size()), c->chainLength());

@@ -26,12 +26,7 @@ class SumsTest : public testsupport::GameTest {
 protected:
     // Level `number` from its own template, its numbers drawn from `seed`.
     game::GS32* level(int number, unsigned seed) {
-        restart();
-        engine::world().seed(seed);
-        open("SceneGames", number);
-        engine::Object* o = game::GameGeneral::mGames ? game::GameGeneral::mGames->puzzleObject() : nullptr;
-        grid_ = o ? o->getComponent<game::GS32>() : nullptr;
-        EXPECT_NE(grid_, nullptr);
+        grid_ = startPuzzle<game::GS32>(number, seed);
         sounds();
         return grid_;
     }
@@ -251,13 +246,7 @@ TEST_F(SumsTest, DataChecksNameAFaultyGrid) {
         ASSERT_TRUE(tree && errors.empty());
         auto* g = tree->getComponent<game::GS32>();
         ASSERT_NE(g, nullptr);
-        const std::vector<std::string> faults = game::dataFaults(*g);
-        if (std::string(c.fault).empty()) {
-            EXPECT_TRUE(faults.empty()) << faults.front();
-        } else {
-            ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "" : faults.back());
-            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
-        }
+        EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*g), c.fault));
     }
 }
 

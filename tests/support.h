@@ -24,6 +24,7 @@
 #include "game/progress/control_audio.h"
 #include "game/progress/control_data.h"
 #include "game/progress/control_games.h"
+#include "game/puzzles/kit.h"
 
 namespace testsupport {
 
@@ -72,6 +73,50 @@ inline unsigned solutionSeed(int level) {
     return 1;
 }
 
+// ---- what a data check found (game::dataFaults): each check fails at the test's own line ----
+
+// The faults, one a line, for a failure's message.
+inline std::string faultLines(const std::vector<std::string>& faults) {
+    if (faults.empty()) return "no fault";
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    return std::to_string(faults.size()) + (faults.size() == 1 ? " fault:" : " faults:") + all;
+}
+inline ::testing::AssertionResult noFault(const std::vector<std::string>& faults) {
+    if (faults.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << faultLines(faults);
+}
+// One fault, holding `part`; none at all when `part` is null or empty (a table's sound case).
+inline ::testing::AssertionResult oneFault(const std::vector<std::string>& faults, const char* part) {
+    if (!part || !*part) return noFault(faults);
+    if (faults.size() == 1 && faults[0].find(part) != std::string::npos) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "wanted one fault holding \"" << part << "\", found " << faultLines(faults);
+}
+// Some fault holds `part` (one spoiled datum can break more than one check).
+inline ::testing::AssertionResult someFault(const std::vector<std::string>& faults, const std::string& part) {
+    for (const std::string& f : faults)
+        if (f.find(part) != std::string::npos) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no fault holds \"" << part << "\", found " << faultLines(faults);
+}
+// As many faults as `parts`, in their order, the i-th holding parts[i].
+inline ::testing::AssertionResult faultsHold(const std::vector<std::string>& faults,
+                                             const std::vector<std::string>& parts) {
+    bool ok = faults.size() == parts.size();
+    for (size_t i = 0; ok && i < parts.size(); ++i) ok = faults[i].find(parts[i]) != std::string::npos;
+    if (ok) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "wanted " << parts.size() << " faults holding, in turn,";
+    for (const std::string& p : parts) failure << " \"" << p << "\"";
+    return failure << "; found " << faultLines(faults);
+}
+// As many faults as `fields`, in their order, the i-th about field fields[i] ("arrValue[0]").
+inline ::testing::AssertionResult faultsName(const std::vector<std::string>& faults,
+                                             const std::vector<std::string>& fields) {
+    std::vector<std::string> parts;
+    for (const std::string& f : fields) parts.push_back("field '" + f + "'");
+    return faultsHold(faults, parts);
+}
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,9 +155,11 @@ protected:
     // Opens level `number` in the level scene afresh, with the seed its solution is replayed
     // with, and returns its puzzle's object, made from the level's own template (nullptr, and
     // a failure, when the shell holds none).
-    engine::Object* startLevel(int number) {
+    engine::Object* startLevel(int number) { return startLevel(number, solutionSeed(number)); }
+    // The same with the random numbers drawn from `seed`, as `--seed` draws them.
+    engine::Object* startLevel(int number, unsigned seed) {
         restart();
-        engine::world().seed(solutionSeed(number));
+        engine::world().seed(seed);
         open("SceneGames", number);
         engine::Object* level = game::GameGeneral::mGames ? game::GameGeneral::mGames->puzzleObject() : nullptr;
         EXPECT_NE(level, nullptr) << "level " << number << " has no puzzle";
@@ -120,6 +167,26 @@ protected:
             EXPECT_EQ(level->templatePath, "p/GS" + std::to_string(number));
         }
         return level;
+    }
+    // Level `number` opened afresh (startLevel) and its puzzle, a T (nullptr, and a failure,
+    // when the level holds none).
+    template <class T>
+    T* startPuzzle(int number) {
+        return puzzleIn<T>(startLevel(number), number);
+    }
+    template <class T>
+    T* startPuzzle(int number, unsigned seed) {
+        return puzzleIn<T>(startLevel(number, seed), number);
+    }
+    // The same, with the level's authored data checked as --check-assets checks it: no fault
+    // in the puzzle's nor in any other component of the level.
+    template <class T>
+    T* startCheckedPuzzle(int number) {
+        engine::Object* level = startLevel(number);
+        if (level) {
+            EXPECT_TRUE(noFault(game::dataFaultsOfTree(*level))) << "level " << number << "'s data";
+        }
+        return puzzleIn<T>(level, number);
     }
     // Plays level `number`'s solution on the level just started, a line at a time: the level
     // must not be won before the solution's last move (a line other than a wait) and must be
@@ -237,6 +304,18 @@ protected:
 
     engine::AppConfig config_;
     std::string lastOutput_;
+
+private:
+    // The puzzle on the level's root or, where the template wraps it, on a child of the root.
+    template <class T>
+    static T* puzzleIn(engine::Object* level, int number) {
+        if (!level) return nullptr;
+        if (T* puzzle = level->getComponent<T>()) return puzzle;
+        for (auto& child : level->children())
+            if (T* puzzle = child->getComponent<T>()) return puzzle;
+        ADD_FAILURE() << "level " << number << " holds no puzzle of the kind the test plays";
+        return nullptr;
+    }
 };
 
 }  // namespace testsupport

@@ -243,13 +243,7 @@ TEST_F(SwapsTest, DataChecksNameWhatCanNeverBeSolved) {
         open("SceneGames", 1);
         game::Puzzle* p = board(c.member, c.start);
         ASSERT_NE(p, nullptr);
-        const std::vector<std::string> faults = game::dataFaults(*p);
-        if (*c.fault == 0) {
-            EXPECT_TRUE(faults.empty()) << faults.front();
-        } else {
-            ASSERT_EQ(faults.size(), 1u);
-            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
-        }
+        EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*p), c.fault));
     }
 }
 
@@ -258,11 +252,7 @@ TEST_F(SwapsTest, DataChecksNameWhatCanNeverBeSolved) {
 TEST_F(SwapsTest, EveryLevelIsWonByItsSolution) {
     for (int number : {17, 23, 25, 40}) {
         SCOPED_TRACE("level " + std::to_string(number));
-        engine::Object* level = startLevel(number);
-        ASSERT_NE(level, nullptr);
-        auto* puzzle = level->getComponent<game::Puzzle>();
-        ASSERT_NE(puzzle, nullptr);
-        EXPECT_TRUE(game::dataFaults(*puzzle).empty());
+        ASSERT_NE(startCheckedPuzzle<game::Puzzle>(number), nullptr);
         EXPECT_EQ(playSolution(number), number == 23 ? Sounds{"mSoundPass"} : (Sounds{"mSoundButton", "mSoundPass"}));
         expectWonThenPanelAfter(3.9);
     }

@@ -218,14 +218,8 @@ TEST_F(SwipeTest, TheWinComesAtTheTickAndThenTheBoardIsStill) {
 TEST_F(SwipeTest, DataCheckNamesPiecesOffTheirCellsAndWrongSides) {
     ASSERT_NE(board({{{1, 1}, NONE}, {{1, 1}, {1, 1}}, {{3, 0}, RIGHT}, {{0, 0}, RIGHT}}), nullptr);
     piece(3)->object().anchoredPosition = {0, 0};
-    game::DataCheck check("fixture");
-    gs38_->checkData(check);
-    std::string all;
-    for (const std::string& f : check.faults()) all += f + "\n";
-    EXPECT_EQ(check.faults().size(), 3u) << all;
-    EXPECT_NE(all.find("arrItem[1]': mDirExit"), std::string::npos) << all;
-    EXPECT_NE(all.find("arrItem[2]': its cell (3, 0)"), std::string::npos) << all;
-    EXPECT_NE(all.find("arrItem[3]': is not drawn on the centre"), std::string::npos) << all;
+    EXPECT_TRUE(testsupport::faultsHold(game::dataFaults(*gs38_), {"arrItem[1]': mDirExit", "arrItem[2]': its cell (3, 0)",
+                                                                   "arrItem[3]': is not drawn on the centre"}));
 }
 
 // Level 38 through the pointer: its solution gathers the pieces, the win waits for the tick,
@@ -233,9 +227,7 @@ TEST_F(SwipeTest, DataCheckNamesPiecesOffTheirCellsAndWrongSides) {
 TEST_F(SwipeTest, LevelIsWonByItsSolutionAtTheTick) {
     const std::string solution = testsupport::solution(38);
     ASSERT_FALSE(solution.empty());
-    engine::Object* level = startLevel(38);
-    ASSERT_NE(level, nullptr);
-    gs38_ = level->getComponent<game::GS38>();
+    gs38_ = startPuzzle<game::GS38>(38);
     ASSERT_NE(gs38_, nullptr);
 
     // A quick swipe puts the ball into cup 1; once they rest, and within half a second of the
@@ -245,9 +237,8 @@ TEST_F(SwipeTest, LevelIsWonByItsSolutionAtTheTick) {
     EXPECT_EQ(piece(1)->mPos, (Vec2{1, 0}));
     EXPECT_TRUE(find("PanelPause")->activeInHierarchy());
 
-    level = startLevel(38);
-    ASSERT_NE(level, nullptr);
-    gs38_ = level->getComponent<game::GS38>();
+    gs38_ = startPuzzle<game::GS38>(38);
+    ASSERT_NE(gs38_, nullptr);
     script(solution.substr(0, solution.rfind("wait")));
     EXPECT_EQ(cells(), (std::vector<Vec2>(4, Vec2{2, 1})));
     EXPECT_FALSE(gs38_->isWin);

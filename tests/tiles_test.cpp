@@ -96,12 +96,7 @@ class TilesTest : public testsupport::GameTest {
 protected:
     // Level 8 opened afresh with the random generator seeded as `--seed` seeds it.
     game::GS8* startSeeded(unsigned seed) {
-        restart();
-        engine::world().seed(seed);
-        open("SceneGames", 8);
-        engine::Object* level = game::GameGeneral::mGames ? game::GameGeneral::mGames->puzzleObject() : nullptr;
-        game::GS8* gs8 = level ? level->getComponent<game::GS8>() : nullptr;
-        EXPECT_NE(gs8, nullptr);
+        game::GS8* gs8 = startPuzzle<game::GS8>(8, seed);
         sounds();
         return gs8;
     }
@@ -219,17 +214,9 @@ TEST_F(TilesTest, DataCheckNamesAShortBoardAndAWrongGap) {
     }
     engine::Object* root = addFixture({{"type", "GS8"}, {"mItemNull", 14}, {"arrObj", refs}}, cells);
     ASSERT_NE(root, nullptr);
-    game::DataCheck check("fixture");
-    root->getComponent<game::GS8>()->checkData(check);
-    ASSERT_EQ(check.faults().size(), 2u);
-    EXPECT_NE(check.faults()[0].find("arrObj"), std::string::npos);
-    EXPECT_NE(check.faults()[1].find("mItemNull"), std::string::npos);
+    EXPECT_TRUE(testsupport::faultsHold(game::dataFaults(*root->getComponent<game::GS8>()), {"arrObj", "mItemNull"}));
 
-    game::DataCheck real("p/GS8");
-    game::GS8* gs8 = startSeeded(1);
-    ASSERT_NE(gs8, nullptr);
-    gs8->checkData(real);
-    EXPECT_TRUE(real.ok()) << real.faults().front();
+    EXPECT_NE(startCheckedPuzzle<game::GS8>(8), nullptr);
 }
 
 }  // namespace

@@ -283,13 +283,7 @@ TEST_F(TogglesTest, DataChecksNameUnwinnableStarts) {
                                         : static_cast<game::Puzzle*>(nonogram(2, c.start, {1, 0, 0, 1}));
         ASSERT_NE(p, nullptr);
         if (std::string(c.name) == "a short answer") static_cast<game::GS36*>(p)->arrAnswer.pop_back();
-        const std::vector<std::string> faults = game::dataFaults(*p);
-        if (*c.fault == 0) {
-            EXPECT_TRUE(faults.empty()) << faults.front();
-        } else {
-            ASSERT_EQ(faults.size(), 1u);
-            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
-        }
+        EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*p), c.fault));
     }
 }
 
@@ -308,11 +302,7 @@ TEST_F(TogglesTest, EveryLevelIsWonByItsSolution) {
     };
     for (const Level& l : levels) {
         SCOPED_TRACE("level " + std::to_string(l.number));
-        engine::Object* level = startLevel(l.number);
-        ASSERT_NE(level, nullptr);
-        auto* puzzle = level->getComponent<game::Puzzle>();
-        ASSERT_NE(puzzle, nullptr);
-        EXPECT_TRUE(game::dataFaults(*puzzle).empty());
+        ASSERT_NE(startCheckedPuzzle<game::Puzzle>(l.number), nullptr);
         EXPECT_EQ(playSolution(l.number), l.last);
         expectWonThenPanelAfter(3.9);
     }

@@ -303,10 +303,8 @@ TEST_F(WheelsTest, EveryLevelStartsAsShownAndIsWonByItsSolution) {
                   {18, word}, {22, code}, {29, code}, {30, code}, {31, code}, {48, button}, {54, button}};
     for (const auto& l : levels) {
         SCOPED_TRACE("level " + std::to_string(l.number));
-        engine::Object* level = startLevel(l.number);
-        ASSERT_NE(level, nullptr);
         // Its data whole, and the start it shows the one it plays.
-        EXPECT_EQ(game::dataFaults(*level->getComponent<game::Puzzle>()), Strings{});
+        ASSERT_NE(startCheckedPuzzle<game::Puzzle>(l.number), nullptr);
         EXPECT_EQ(playSolution(l.number), l.lastPress);
         // 1.0 s to the door, 0.8 s to the first firework, three 0.2 s apart, 0.8 s to the panel,
         // from the win, which the solution's closing wait took 0.1 s of.

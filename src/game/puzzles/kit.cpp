@@ -135,6 +135,24 @@ std::vector<std::string> dataFaults(const engine::Component& c) {
     return check.faults();
 }
 
+namespace {
+
+void collectFaults(const engine::Object& o, std::vector<std::string>& faults) {
+    for (const auto& c : o.components()) {
+        const std::vector<std::string> found = dataFaults(*c);
+        faults.insert(faults.end(), found.begin(), found.end());
+    }
+    for (const auto& child : o.children()) collectFaults(*child, faults);
+}
+
+}  // namespace
+
+std::vector<std::string> dataFaultsOfTree(const engine::Object& root) {
+    std::vector<std::string> faults;
+    collectFaults(root, faults);
+    return faults;
+}
+
 void logDataFaults(const engine::Component& c) {
     for (const std::string& f : dataFaults(c)) engine::logOnce(f + " (a fault of the template)");
 }

@@ -117,6 +117,8 @@ public:
 // The faults of a component's data, named by its template file, its object's path inside the
 // template and its type; none when it is not DataChecked.
 std::vector<std::string> dataFaults(const engine::Component& c);
+// The faults of every component's data in a tree: the root's and each descendant's, in order.
+std::vector<std::string> dataFaultsOfTree(const engine::Object& root);
 // The run-time safety for data that got past --check-assets: each fault logged once.
 void logDataFaults(const engine::Component& c);
 

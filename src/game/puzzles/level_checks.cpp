@@ -16,14 +16,6 @@ namespace game {
 
 namespace {
 
-void collect(const engine::Object& o, std::vector<std::string>& faults) {
-    for (const auto& c : o.components()) {
-        const std::vector<std::string> found = dataFaults(*c);
-        faults.insert(faults.end(), found.begin(), found.end());
-    }
-    for (const auto& child : o.children()) collect(*child, faults);
-}
-
 // Whether a template holds the level scene, itself or through the templates it nests: its
 // level anchor would then instantiate the level inside the level, without end.
 bool holdsLevelScene(const nlohmann::json& doc) {
@@ -81,7 +73,8 @@ std::vector<std::string> checkLevelData() {
         std::unique_ptr<engine::Object> tree = engine::Loader::build(*doc, path + ".json", errors);
         if (!tree) continue;  // likewise
         tree->templatePath = path;
-        collect(*tree, faults);
+        const std::vector<std::string> found = dataFaultsOfTree(*tree);
+        faults.insert(faults.end(), found.begin(), found.end());
     }
     return faults;
 }
