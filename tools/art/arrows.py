@@ -8,7 +8,7 @@ legible when dimmed.
 """
 
 from .svg import (
-    BLACK, CREAM, GREY_LIGHT, INK, Sheet, el, gloss, panel_shape, poly_path, rrect)
+    BLACK, CREAM, GREY_LIGHT, INK, Sheet, el, gloss, poly_path, rrect)
 
 SHEET = Sheet("i")
 
@@ -17,14 +17,10 @@ TILE_LIGHT, TILE_MID, TILE_LIP = "#4f78c8", "#3a5ca6", "#1f3570"
 SOCKET, SOCKET_DEEP = "#1a1c2e", "#10111d"
 
 
-@SHEET.picture("gs44_board", 840, 840)
-def gs44_board(p):
-    p.add(panel_shape(p, 840, 840))
+SHEET.panel("gs44_board", 840, 840)
 
 
-@SHEET.picture("gs50_board", 940, 940)
-def gs50_board(p):
-    p.add(panel_shape(p, 940, 940))
+SHEET.panel("gs50_board", 940, 940)
 
 
 @SHEET.picture("gs44_off", CELL, CELL)

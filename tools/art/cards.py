@@ -7,7 +7,7 @@ back is one pattern for every card.
 
 from .svg import (
     BLACK, BLUE, BLUE_LIGHT, BLUE_LIP, CREAM, GOLD, GOLD_LIGHT, GREEN, ORANGE,
-    INK, ORANGE_DEEP, ORANGE_LIGHT, Sheet, el, gloss, group, keyhole_path, panel_shape, poly_path,
+    INK, ORANGE_DEEP, ORANGE_LIGHT, Sheet, el, gloss, group, keyhole_path, poly_path,
     polygon_points, rrect, star_points)
 
 SHEET = Sheet("i")
@@ -23,9 +23,7 @@ def card(p, fill, edge):
             rrect(6, 6, W - 12, H - 14, 24, fill=fill, stroke=edge, stroke_width=5)]
 
 
-@SHEET.picture("gs26_board", 900, 1100)
-def gs26_board(p):
-    p.add(panel_shape(p, 900, 1100))
+SHEET.panel("gs26_board", 900, 1100)
 
 
 @SHEET.picture("26_00", W, H)

@@ -93,19 +93,23 @@ def disc(p, cx, cy, r, label):
     ]
 
 
-def _token20(k):
-    def draw(p):
-        c = NODE / 2
-        if k == 8:
-            # The empty token: drawn invisible by the game, kept a plain ring all the same.
-            p.add(el("circle", cx=c, cy=c, r=70, fill="none", stroke=SLATE_EDGE, stroke_width=4))
-        else:
-            p.add(disc(p, c, c, 76, str(k + 1)))
-    return draw
+def add_tokens(level, count, empty, token):
+    """The node-sized pictures <level>_0.. of a level's tokens: token(p, c, k) draws token k
+    centred at (c, c); the empty token is drawn invisible by the game, kept a plain ring all
+    the same."""
+    def picture(k):
+        def draw(p):
+            c = NODE / 2
+            if k == empty:
+                p.add(el("circle", cx=c, cy=c, r=70, fill="none", stroke=SLATE_EDGE, stroke_width=4))
+            else:
+                p.add(token(p, c, k))
+        return draw
+    for k in range(count):
+        SHEET.add("%d_%d" % (level, k), NODE, NODE, picture(k))
 
 
-for _k in range(9):
-    SHEET.add("20_%d" % _k, NODE, NODE, _token20(_k))
+add_tokens(20, 9, 8, lambda p, c, k: disc(p, c, c, 76, str(k + 1)))
 
 
 @SHEET.picture("gs20_board", BOARD, BOARD)
@@ -150,19 +154,8 @@ def token37(p, cx, cy, r, k):
     ]
 
 
-def _token37(k):
-    def draw(p):
-        c = NODE / 2
-        if k == EMPTY37:
-            p.add(el("circle", cx=c, cy=c, r=70, fill="none", stroke=SLATE_EDGE, stroke_width=4))
-        else:
-            p.add(token37(p, c, c, 72, k))
-    return draw
-
-
 EMPTY37 = 5
-for _k in range(6):
-    SHEET.add("37_%d" % _k, NODE, NODE, _token37(_k))
+add_tokens(37, 6, EMPTY37, lambda p, c, k: token37(p, c, c, 72, k))
 
 
 @SHEET.picture("gs37_board", BOARD, BOARD)

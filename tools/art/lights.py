@@ -83,9 +83,7 @@ def board(p, w, h, edge=SLATE_EDGE, dashed=False):
     return out
 
 
-@SHEET.picture("gs2_board", 760, 760)
-def gs2_board(p):
-    p.add(board(p, 760, 760))
+SHEET.panel("gs2_board", 760, 760)
 
 
 @SHEET.picture("gs2_card", 320, 320)
@@ -99,20 +97,14 @@ def gs7_plaque(p):
     p.add(board(p, 620, 160, edge=ORANGE))
 
 
-@SHEET.picture("gs7_board", 560, 980)
-def gs7_board(p):
-    # Just round the bars' controls, so that the door shows on either side.
-    p.add(board(p, 560, 980))
+# Just round the bars' controls, so that the door shows on either side.
+SHEET.panel("gs7_board", 560, 980)
 
 
-@SHEET.picture("gs16_board", 1000, 720)
-def gs16_board(p):
-    p.add(board(p, 1000, 720))
+SHEET.panel("gs16_board", 1000, 720)
 
 
-@SHEET.picture("gs19_board", 420, 860)
-def gs19_board(p):
-    p.add(board(p, 420, 860))
+SHEET.panel("gs19_board", 420, 860)
 
 
 @SHEET.picture("gs19_card", 420, 860)

@@ -8,8 +8,7 @@ colours and symbols; the edge buttons are one arrow turned by the template.
 
 from .svg import (
     BLACK, BLUE, BLUE_LIGHT, CREAM, GOLD, GOLD_LIGHT, GREEN, GREEN_LIGHT, INK, ORANGE,
-    SLATE_DARK, SLATE_EDGE, Sheet, el, gloss, polygon_points, poly_path, rrect, star_points,
-    panel_shape)
+    SLATE_DARK, SLATE_EDGE, Sheet, el, gloss, polygon_points, poly_path, rrect, star_points)
 
 SHEET = Sheet("i")
 
@@ -78,9 +77,7 @@ def gs41_guide(p):
                   symbol(c, x + (step - 2) / 2, y + (step - 2) / 2, 13.5, INK if c == 2 else CREAM))
 
 
-@SHEET.picture("gs41_board", 1080, 1020)
-def gs41_board(p):
-    p.add(panel_shape(p, 1080, 1020))
+SHEET.panel("gs41_board", 1080, 1020)
 
 
 def pictures():

@@ -6,17 +6,14 @@ ring, so it stands out by its shape as well as its gold.
 """
 
 from .svg import (
-    BLACK, CREAM, GOLD, GOLD_LIGHT, GOLD_PALE, GREY, GREY_LIGHT, ORANGE, WHITE, Sheet, el,
-    panel_shape)
+    BLACK, CREAM, GOLD, GOLD_LIGHT, GOLD_PALE, GREY, GREY_LIGHT, ORANGE, WHITE, Sheet, el)
 
 SHEET = Sheet("i")
 
 EDGE_W, EDGE_H = 400, 40
 
 
-@SHEET.picture("gs10_board", 820, 1000)
-def gs10_board(p):
-    p.add(panel_shape(p, 820, 1000))
+SHEET.panel("gs10_board", 820, 1000)
 
 
 @SHEET.picture("gs10_edge_off", EDGE_W, EDGE_H)

@@ -324,8 +324,9 @@ def glyph(p, draw, shadow=0.22):
 
 class Sheet:
     """The pictures of one family, all in one folder under assets/. Mark each drawing function
-    @sheet.picture("name", w, h), or call sheet.add(name, w, h, draw) in a loop; the module's
-    pictures() returns sheet.render()."""
+    @sheet.picture("name", w, h), or call sheet.add(name, w, h, draw) in a loop, and
+    sheet.panel(name, w, h) for a board that is the slate panel alone; the module's pictures()
+    returns sheet.render()."""
 
     def __init__(self, folder):
         self.folder = folder
@@ -339,6 +340,10 @@ class Sheet:
             self.add(name, w, h, draw)
             return draw
         return wrap
+
+    def panel(self, name, w, h):
+        """A board that is the slate panel alone, w x h."""
+        self.add(name, w, h, lambda p: p.add(panel_shape(p, w, h)))
 
     def render(self):
         """{path under assets/: SVG text} of every picture; a name used twice is a fault."""

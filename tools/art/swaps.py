@@ -7,7 +7,7 @@ paths here. The objective boxes that carry level 40's targets are orange-framed 
 
 from .svg import (
     BLACK, BLUE, BLUE_LIGHT, BLUE_LIP, INK, ORANGE, ORANGE_DEEP, SLATE_DARK, SLATE_EDGE, WHITE, Sheet, el, gloss, group,
-    panel_shape, rrect, stroked)
+    rrect, stroked)
 
 SHEET = Sheet("i")
 
@@ -73,9 +73,7 @@ for _ch in "UNLOCK":
     SHEET.add("gs17_" + _ch.lower(), 150, 150, glyph_tile(_ch, 150))
 
 
-@SHEET.picture("gs17_board", 1040, 300)
-def gs17_board(p):
-    p.add(panel_shape(p, 1040, 300))
+SHEET.panel("gs17_board", 1040, 300)
 
 
 # ---- levels 23 and 25: blank keys under the game's texts ----------------------------------
@@ -91,14 +89,8 @@ def gs23_tile(p):
           gloss(p, 16, 10, 138, 62, 26, 0.35))
 
 
-@SHEET.picture("gs23_board", 1040, 760)
-def gs23_board(p):
-    p.add(panel_shape(p, 1040, 760))
-
-
-@SHEET.picture("gs25_board", 860, 860)
-def gs25_board(p):
-    p.add(panel_shape(p, 860, 860))
+SHEET.panel("gs23_board", 1040, 760)
+SHEET.panel("gs25_board", 860, 860)
 
 
 # A sum marker: an orange-rimmed disc that the 15 is printed on, with a pointer (west, turned
@@ -116,9 +108,7 @@ for _v in range(1, 10):
     SHEET.add("gs40_%d" % _v, 180, 180, glyph_tile(str(_v), 180))
 
 
-@SHEET.picture("gs40_board", 1000, 900)
-def gs40_board(p):
-    p.add(panel_shape(p, 1000, 900))
+SHEET.panel("gs40_board", 1000, 900)
 
 
 @SHEET.picture("gs40_box", 150, 130)

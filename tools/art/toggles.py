@@ -7,7 +7,7 @@ orange tile with a raised face over its slot.
 
 from .svg import (
     BLACK, CREAM, GREEN, GREEN_DARK, GREEN_LIGHT, GREY, GREY_LIGHT, ORANGE, ORANGE_DEEP,
-    ORANGE_LIGHT, SLATE_DARK, SLATE_EDGE, Sheet, el, gloss, panel_shape, rrect, stroked)
+    ORANGE_LIGHT, SLATE_DARK, SLATE_EDGE, Sheet, el, gloss, rrect, stroked)
 
 SHEET = Sheet("i")
 
@@ -34,14 +34,8 @@ def gs35_off(p):
           el("circle", cx=90, cy=90, r=50, fill="none", stroke=GREY, stroke_width=4))
 
 
-@SHEET.picture("gs35_board", 860, 860)
-def gs35_board(p):
-    p.add(panel_shape(p, 860, 860))
-
-
-@SHEET.picture("gs51_board", 920, 920)
-def gs51_board(p):
-    p.add(panel_shape(p, 920, 920))
+SHEET.panel("gs35_board", 860, 860)
+SHEET.panel("gs51_board", 920, 920)
 
 
 # ---- the nonograms ----------------------------------------------------------------------
@@ -59,9 +53,7 @@ def gs36_fill(p):
           gloss(p, 12, 10, 106, 44, 12, 0.4))
 
 
-@SHEET.picture("gs36_board", 1040, 1060)
-def gs36_board(p):
-    p.add(panel_shape(p, 1040, 1060))
+SHEET.panel("gs36_board", 1040, 1060)
 
 
 def pictures():
