@@ -124,8 +124,7 @@ TEST_F(ArrowsTest, PressesOpenTheSquaresAlongTheArrowWithinReach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         ArrowClearing* a = board(c.type, 6, 1, c.dirs);
         ASSERT_NE(a, nullptr);
         for (int t : c.taps) tap(t);

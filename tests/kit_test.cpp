@@ -160,8 +160,7 @@ TEST_F(KitTest, APuzzleLogsEachFaultOfItsDataOnceWhenItWakes) {
     const nlohmann::json texts = {{{"name", "T0"}, {"components", {{{"type", "Text"}, {"text", "4"}}}}},
                                   {{"name", "T1"}, {"components", {{{"type", "Text"}, {"text", "9"}}}}}};
     for (int i = 0; i < 2; ++i) {
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         ASSERT_NE(addFixture(lock, texts), nullptr);
     }
     SDL_LogSetOutputFunction(previous, previousData);

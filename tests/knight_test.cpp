@@ -102,8 +102,7 @@ TEST_F(KnightTest, OnlyHighlightedSquaresAreEnteredAndEveryTapClicks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         game::GS49* gs49 = board(3, 3);
         ASSERT_NE(gs49, nullptr);
         for (int t : c.taps) tap(t);
@@ -189,8 +188,7 @@ TEST_F(KnightTest, DataCheckNamesABoardThatDoesNotPlayAsDrawn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         game::GS49* gs49 = board(3, 3);
         ASSERT_NE(gs49, nullptr);
         EXPECT_TRUE(testsupport::noFault(game::dataFaults(*gs49)));

@@ -188,8 +188,7 @@ TEST_F(LevelSceneTest, DisplayButtonsAreDeadAndSilentAfterTheWin) {
 // The panel appears 1.0 + 0.8 + 0.2 n + 0.8 s after the win report.
 TEST_F(LevelSceneTest, WinSequenceTimes) {
     for (int fireworks : {0, 1, 3}) {
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         shell()->arrFireWork.resize(static_cast<size_t>(fireworks));
         const long winFrame = engine::world().frame();
         CG::sendGameWin();

@@ -146,8 +146,7 @@ nlohmann::json pair() {
 
 TEST_F(LightsTest, PairWinsInEitherOrderSilently) {
     for (auto presses : {std::vector<int>{1, 3}, std::vector<int>{3, 1}}) {
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         auto* gs16 = board<game::GS16>(4, pair(), "GS16.btnGames");
         press(presses[0]);
         EXPECT_EQ(shown(presses[0]), LIGHT_OFF);
@@ -197,8 +196,7 @@ TEST_F(LightsTest, IndexBeyondTheListsDoesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         board<game::Puzzle>(3, c.component, c.call, {0, 1, c.badArg});
         const std::vector<std::string> before = shownAll(3);
         press(2);
@@ -238,8 +236,7 @@ TEST_F(LightsTest, DataChecksNameEachFault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults.front());
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         const std::string type = c.component["type"];
         auto* gs = board<game::Puzzle>(c.lights, c.component, type + (type == "GS16" ? ".btnGames" : ".btnButton"));
         ASSERT_NE(gs, nullptr);

@@ -183,8 +183,7 @@ TEST_F(LinesTest, DataCheckNamesBoardsThatCannotBePlayed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         ASSERT_NE(board(c.codes), nullptr);
         EXPECT_TRUE(testsupport::someFault(game::dataFaults(*gs33), c.fault));
     }

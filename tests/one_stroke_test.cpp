@@ -83,8 +83,7 @@ TEST_F(OneStrokeTest, TapsDrawAlongUndrawnEdgesAndWipeOtherwise) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         game::GS10* gs10 = figure(3, {{0, 1}, {2, 1}});
         ASSERT_NE(gs10, nullptr);
         for (int t : c.taps) tap(t);
@@ -138,8 +137,7 @@ TEST_F(OneStrokeTest, DataCheckNamesFiguresNoStrokeCanDraw) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         game::GS10* gs10 = figure(c.dots, c.edges);
         ASSERT_NE(gs10, nullptr);
         EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*gs10), c.fault));

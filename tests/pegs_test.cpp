@@ -132,8 +132,7 @@ TEST_F(PegsTest, StuckBoardsResetToTheirLayoutAndOneDotWins) {
     r47[15] = 0;
     for (const Case& c : {Case{"GS45", r45}, Case{"GS47", r47}}) {
         SCOPED_TRACE(c.type);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         // o o . .  /  . . . .  /  . . . .  /  . . . o : the jump 0 -> 2 leaves 2 and 15 stuck
         Values start(16, 0);
         start[0] = start[1] = start[15] = 2;
@@ -145,8 +144,7 @@ TEST_F(PegsTest, StuckBoardsResetToTheirLayoutAndOneDotWins) {
         EXPECT_EQ(shown(), c.reset);
         EXPECT_FALSE(b->isWin);
 
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         start[15] = 0;
         b = board(c.type, 4, 4, start);
         ASSERT_NE(b, nullptr);

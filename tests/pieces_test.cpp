@@ -83,8 +83,7 @@ TEST_F(PiecesTest, FirstMovementRecordsTheGrabOffsetOrJumpsOnAFirstDrag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         // A GS21 piece's authored position is its place; it starts at mPosBegin (0, 0).
         const Vec2 authored = c.firstDragJumps ? Vec2{0, 0} : Vec2{300, 300};
         auto* puzzle = fixture<game::Puzzle>(
@@ -143,8 +142,7 @@ TEST_F(PiecesTest, PackingWinsOnlyWithEveryCellInsideFreeAndOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         nlohmann::json arrMa = {0, 0, 0, 0, 0, c.blocked ? -1 : 0};
         auto centre = [](Vec2 cell) { return game::GS34::getPosGames(static_cast<int>(cell.x), static_cast<int>(cell.y)); };
         auto* gs34 = fixture<game::GS34>(
@@ -187,8 +185,7 @@ TEST_F(PiecesTest, PlacedMeansStrictlyCloserThanTwentyUnits) {
     const Case cases[] = {{{200, 0}, true}, {{219.9f, 0}, true}, {{220, 0}, false}, {{212, 16}, false}, {{212, 15.9f}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.second.x) + ", " + std::to_string(c.second.y));
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         auto* gs21 = fixture<game::GS21>(
             {{"type", "GS21"}, {"arrMove", {"K0", "K1"}}},
             {piece("K0", {{"type", "GS21Move"}, {"mPosBegin", {-300, -500}}}, {0, 0}, {{0, 0}}, "GS21",
@@ -312,8 +309,7 @@ TEST_F(PiecesTest, LaterValuePieceDecidesASharedCellAndCellsOffTheGridDrop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         auto where = [](Vec2 g) {
             return game::GS24::getPosGames(static_cast<int>(g.x), static_cast<int>(g.y)) + Vec2{80, 80};
         };

@@ -106,8 +106,7 @@ TEST_F(RingsTest, ATurnShiftsItsCodesAndCarriesTheSharedOneToTheNeighbour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("ring " + std::to_string(c.pressed));
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         chain({{{1, 2, 3, 4}}, {{3, 5, 6, 7}}});
         pressRing(c.pressed);
         EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
@@ -218,8 +217,7 @@ TEST_F(RingsTest, APressOutsideTheChainOrOnARingThatCannotTurnDoesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         chain(c.rings, c.controller);
         std::vector<Codes> before;
         for (size_t k = 0; k < c.rings.size(); ++k) before.push_back(ring(static_cast<int>(k)).arrValue);

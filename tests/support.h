@@ -152,6 +152,12 @@ protected:
         engine::world().clear();
         resetGameStatics();
     }
+    // The game started afresh in the level scene, level 1 behind, where a test sets its own
+    // fixture: each case of a table of fixtures starts so.
+    void freshLevelScene() {
+        restart();
+        open("SceneGames", 1);
+    }
     // Opens level `number` in the level scene afresh, with the seed its solution is replayed
     // with, and returns its puzzle's object, made from the level's own template (nullptr, and
     // a failure, when the shell holds none).

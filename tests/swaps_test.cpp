@@ -115,8 +115,7 @@ protected:
 TEST_F(SwapsTest, SelectMarkSecondPressAndSwapOfEachMember) {
     for (const Member& m : MEMBERS) {
         SCOPED_TRACE(m.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         const std::vector<int> start = swapped(m.solved, 0, 8);
         game::Puzzle* p = board(m, start);
         ASSERT_NE(p, nullptr);
@@ -159,8 +158,7 @@ TEST_F(SwapsTest, SelectMarkSecondPressAndSwapOfEachMember) {
 TEST_F(SwapsTest, SolvingSwapSoundsAndThenNothingMoves) {
     for (const Member& m : MEMBERS) {
         SCOPED_TRACE(m.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         game::Puzzle* p = board(m, swapped(m.solved, 3, 5));
         ASSERT_NE(p, nullptr);
         tap(5);
@@ -181,8 +179,7 @@ TEST_F(SwapsTest, SolvingSwapSoundsAndThenNothingMoves) {
 TEST_F(SwapsTest, IndexBeyondTheListsDoesNothing) {
     for (const Member& m : MEMBERS) {
         SCOPED_TRACE(m.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         const std::vector<int> start = swapped(m.solved, 0, 8);
         // Tile 4 passes 9, past every list; a selection made before it survives it.
         board(m, start, {0, 1, 2, 3, 9, 5, 6, 7, 8});
@@ -239,8 +236,7 @@ TEST_F(SwapsTest, DataChecksNameWhatCanNeverBeSolved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         game::Puzzle* p = board(c.member, c.start);
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*p), c.fault));

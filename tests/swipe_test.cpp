@@ -98,8 +98,7 @@ TEST_F(SwipeTest, SwipesAreReadFromTheLongerAxisBeyondAFifthOfAUnit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         ASSERT_NE(board(lone()), nullptr);
         swipe(c.dx, c.dy, c.seconds);
         EXPECT_EQ(piece(0)->mPos, c.ball);
@@ -165,8 +164,7 @@ TEST_F(SwipeTest, TheBallEntersThroughOpenSidesAndCarriesTheCupsAroundIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         ASSERT_NE(board(c.start), nullptr);
         swipe(c.dir.x * 120, -c.dir.y * 120);
         EXPECT_EQ(cells(), c.after);

@@ -112,8 +112,7 @@ TEST_F(TogglesTest, PatternSwitchesItsOffsetsInsideTheGrid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         game::GS35* p = pattern(3, std::vector<int>(9, 0), c.dirs);
         ASSERT_NE(p, nullptr);
         tap(c.press);
@@ -243,8 +242,7 @@ TEST_F(TogglesTest, IndexBeyondTheListsDoesNothing) {
     const std::vector<int> bad = {0, 1, 2, 9};  // the fourth cell passes 9
     for (int kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kind == 0 ? "pattern" : kind == 1 ? "path" : "nonogram");
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         game::Puzzle* p = kind == 0   ? static_cast<game::Puzzle*>(pattern(2, {0, 0, 0, 0}, PLUS, bad))
                           : kind == 1 ? static_cast<game::Puzzle*>(path(2, {0, 0, 0, 0}, bad))
                                       : static_cast<game::Puzzle*>(nonogram(2, {0, 0, 0, 0}, {1, 1, 1, 1}, bad));
@@ -276,8 +274,7 @@ TEST_F(TogglesTest, DataChecksNameUnwinnableStarts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         game::Puzzle* p = c.kind == 0   ? static_cast<game::Puzzle*>(pattern(4, c.start))
                           : c.kind == 1 ? static_cast<game::Puzzle*>(path(4, c.start))
                                         : static_cast<game::Puzzle*>(nonogram(2, c.start, {1, 0, 0, 1}));

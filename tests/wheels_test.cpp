@@ -76,8 +76,7 @@ TEST_F(WheelsTest, CodeLockWrapsAfterNineAndClicksEveryPress) {
 TEST_F(WheelsTest, CodeLockOpensSilentlyAndThenIgnoresPresses) {
     for (const char* type : {"GS3", "GS6", "GS12"}) {
         SCOPED_TRACE(type);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         auto* gs = lock<game::GS3>(2, codeLock(type, {0, 9}, {1, 0}), std::string(type) + ".btnButton", "arrText", "",
                                    {"0", "9"});
         ASSERT_NE(gs, nullptr);
@@ -166,8 +165,7 @@ TEST_F(WheelsTest, CoupledButtonsStepTheirWheels) {
         {{0, 0, 0, 0}, {3}, {0, 0, 1, 1}}, {{9, 9, 9, 9}, {2}, {9, 0, 0, 0}},    {{9, 9, 9, 9}, {1}, {0, 0, 0, 9}},
     };
     for (const Case& c : cases) {
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         auto* gs48 = lock<game::GS48>(4, coupled(c.start), "GS48.btnGames", "arrText");
         for (int b : c.buttons) press(b);
         EXPECT_EQ(gs48->arrValue, c.after);
@@ -241,8 +239,7 @@ TEST_F(WheelsTest, IndexBeyondTheListsDoesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         auto* gs = lock<game::Puzzle>(c.wheels, c.component, c.call, c.textList);
         ASSERT_NE(gs, nullptr);
         press(c.wheels - 1);
@@ -278,8 +275,7 @@ TEST_F(WheelsTest, DataChecksNameEachFault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        restart();
-        open("SceneGames", 1);
+        freshLevelScene();
         const std::string type = c.component["type"];
         const bool images = type == "GS54";
         const std::string call = type + (type == "GS3" ? ".btnButton" : type == "GS9" ? ".btnProcess" : ".btnGames");
