@@ -101,25 +101,20 @@ void GameGeneral::showEndGames() {
 
 namespace {
 bool playing() { return CG::inStatus == CG::GAMES_PLAY; }
+
+// A bar button that opens a panel: while the level plays, the click and the panel.
+void openPanel(engine::Object* panel) {
+    if (!playing()) return;
+    sound::button();
+    if (panel) panel->setActive(true);
+}
 }  // namespace
 
-void GameGeneral::btnPause() {
-    if (!playing()) return;
-    sound::button();
-    if (auto* p = mPanelPause.get()) p->setActive(true);
-}
+void GameGeneral::btnPause() { openPanel(mPanelPause.get()); }
 
-void GameGeneral::btnHint() {
-    if (!playing()) return;
-    sound::button();
-    if (auto* p = mPanelHint.get()) p->setActive(true);
-}
+void GameGeneral::btnHint() { openPanel(mPanelHint.get()); }
 
-void GameGeneral::btnCoins() {
-    if (!playing()) return;
-    sound::button();
-    if (auto* p = mPanelCoins.get()) p->setActive(true);
-}
+void GameGeneral::btnCoins() { openPanel(mPanelCoins.get()); }
 
 void GameGeneral::btnShop() {
     if (!playing()) return;

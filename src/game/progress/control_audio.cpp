@@ -36,25 +36,21 @@ void ControlAudio::awake() {
     engine::world().dontDestroyOnLoad(&object());
 }
 
+namespace {
+// A switch pressed: on (1) goes off (0), anything else on; its source is muted while it is off.
+void flip(int& on, engine::AudioSource* source) {
+    on = on == 1 ? 0 : 1;
+    if (source) source->setMute(on != 1);
+}
+}  // namespace
+
 void ControlAudio::btnMusic() {
-    if (inMusic == 1) {
-        inMusic = 0;
-        if (auto* m = audioMusic.get()) m->setMute(true);
-    } else {
-        inMusic = 1;
-        if (auto* m = audioMusic.get()) m->setMute(false);
-    }
+    flip(inMusic, audioMusic.get());
     ControlData::setAudio();
 }
 
 void ControlAudio::btnSound() {
-    if (inSound == 1) {
-        inSound = 0;
-        if (auto* s = audioSound.get()) s->setMute(true);
-    } else {
-        inSound = 1;
-        if (auto* s = audioSound.get()) s->setMute(false);
-    }
+    flip(inSound, audioSound.get());
     ControlData::setAudio();
 }
 

@@ -27,6 +27,20 @@ bool isSampleId(const std::string& id) {
     return id == kSampleIds.banner || id == kSampleIds.interstitial || id == kSampleIds.rewarded;
 }
 
+// Where a banner at `p` stands on the canvas: its anchor and pivot, (0, 0) bottom left.
+engine::Vec2 anchorOf(AdPosition p) {
+    switch (p) {
+        case AdPosition::Top: return {0.5f, 1};
+        case AdPosition::Bottom: return {0.5f, 0};
+        case AdPosition::TopLeft: return {0, 1};
+        case AdPosition::TopRight: return {1, 1};
+        case AdPosition::BottomLeft: return {0, 0};
+        case AdPosition::BottomRight: return {1, 0};
+        case AdPosition::Center: break;
+    }
+    return {0.5f, 0.5f};
+}
+
 // The window has no notch: its safe area is the canvas the game draws in, letterboxed.
 DeviceFacts desktopFacts() {
     const engine::Viewport& v = engine::viewport();
@@ -252,30 +266,7 @@ private:
         const float perUnit = std::max(engine::viewport().scale, 1e-3f);
         o->size = {std::min(engine::kCanvasWidth, size_.width * facts.displayScale / perUnit),
                    size_.height * facts.displayScale / perUnit};
-        float x = 0.5f, y = 0.5f;
-        switch (position_) {
-            case AdPosition::Top:
-                y = 1;
-                break;
-            case AdPosition::Bottom:
-                y = 0;
-                break;
-            case AdPosition::TopLeft:
-                x = 0, y = 1;
-                break;
-            case AdPosition::TopRight:
-                x = 1, y = 1;
-                break;
-            case AdPosition::BottomLeft:
-                x = 0, y = 0;
-                break;
-            case AdPosition::BottomRight:
-                x = 1, y = 0;
-                break;
-            case AdPosition::Center:
-                break;
-        }
-        o->anchor = o->pivot = {x, y};
+        o->anchor = o->pivot = anchorOf(position_);
         o->anchoredPosition = {0, 0};
         if (engine::Object* badge = o->find("Test")) badge->setActive(isTestAd());
         strip_.reset(o);
