@@ -226,7 +226,7 @@ TEST_F(EngineCli, HelpVersionAndBadOptionsAnswerAsAUserExpects) {
     Outcome r = game("--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out.rfind("Usage: tessarine [options]", 0), 0u) << r.out;
-    for (const char* option : {"--headless", "--script FILE", "--data-dir DIR", "--seed N", "--scene NAME", "--assets DIR",
+    for (const char* option : {"--headless", "--script FILE", "--data-dir DIR", "--cache-dir DIR", "--seed N", "--scene NAME", "--assets DIR",
                                "--check-assets", "--version", "--level N"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 

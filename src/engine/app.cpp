@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +215,21 @@ int checkAssets(bool verbose, const std::vector<AssetCheck>& extra) {
 
 namespace {
 
+// Rasters are kept in the given folder, else in a window in the user's cache folder; a
+// headless run keeps none unless told to, and the browser has no folder to keep them in.
+void setPictureCache(const std::string& given, bool headless) {
+    std::string folder = given;
+#if defined(__EMSCRIPTEN__)
+    folder.clear();
+#else
+    if (folder.empty() && !headless) {
+        const std::string cache = userFolders().cache;
+        if (!cache.empty()) folder = cache + "/pictures";
+    }
+#endif
+    resources().setCacheFolder(folder, static_cast<std::uint64_t>(std::max(16, settingInt("pictureCacheMB", 256))) << 20);
+}
+
 void printHelp(const AppConfig& c) {
     std::cout << "Usage: " << c.name << " [options]\n\n" << c.summary << "\n\nOptions:\n";
     auto line = [](const std::string& opt, const std::string& help) {
@@ -227,6 +243,7 @@ void printHelp(const AppConfig& c) {
     line("--headless", "run with no window, at a fixed 1/60 s a frame, silent");
     line("--script FILE", "with --headless: run an automation script (- reads standard input)");
     line("--data-dir DIR", "keep progress and records in DIR instead of the user's data folder");
+    line("--cache-dir DIR", "keep rasterised pictures in DIR (a window keeps them in the user's cache folder; a headless run, none unless given)");
     line("--seed N", "seed the random generator");
     line("--scene NAME", "open the scene NAME first");
     line("--now \"YYYY-MM-DD HH:MM\"", "with --headless: the local time the clock starts at");
@@ -238,6 +255,7 @@ void printHelp(const AppConfig& c) {
     line("TESSARINE_ASSETS", "the folder of the game's assets, when --assets is not given");
     line("XDG_DATA_HOME", "where the data folder (progress, records) is made; ~/.local/share if unset");
     line("XDG_CONFIG_HOME", "where settings.json overrides the game's settings; ~/.config if unset");
+    line("XDG_CACHE_HOME", "where a window keeps rasterised pictures; ~/.cache if unset");
     line("DISPLAY, WAYLAND_DISPLAY", "the display the window opens on");
     line("SDL_VIDEODRIVER", "the video driver to use instead of the display's own");
     line("SDL_AUDIODRIVER", "the audio driver to use");
@@ -259,7 +277,7 @@ struct App::State {
     std::string argv0;
     // The command line.
     bool headless = false, checkAssetsOnly = false;
-    std::string script, dataDir, scene, now = "2026-01-01 09:00", assets;
+    std::string script, dataDir, scene, now = "2026-01-01 09:00", assets, cacheDir;
     unsigned seed = 0;
     bool seedGiven = false;
     std::vector<std::pair<const AppOption*, std::string>> gameOptions;
@@ -338,6 +356,8 @@ std::optional<int> App::parse(int argc, char** argv) {
             if (!value(p.script)) return 2;
         } else if (a == "--data-dir") {
             if (!value(p.dataDir)) return 2;
+        } else if (a == "--cache-dir") {
+            if (!value(p.cacheDir)) return 2;
         } else if (a == "--scene") {
             if (!value(p.scene)) return 2;
         } else if (a == "--now") {
@@ -465,6 +485,7 @@ std::optional<int> App::init() {
         setClockSystem();
         world().seed(p.seedGiven ? p.seed : static_cast<unsigned>(SDL_GetTicks64() ^ static_cast<unsigned>(time(nullptr))));
     }
+    setPictureCache(p.cacheDir, p.headless);
     for (auto& [opt, v] : p.gameOptions) {
         const std::string err = opt->apply(v);
         if (!err.empty()) {

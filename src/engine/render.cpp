@@ -268,6 +268,7 @@ void Renderer::preparePictures(const std::vector<Object*>& roots) {
 
 bool Renderer::render(const World& world, bool force) {
     if (!renderer_) return false;
+    resources().beginFrame(renderer_, world);
     std::vector<Object*> ordered;
     for (auto& r : world.roots()) ordered.push_back(r.get());
     std::stable_sort(ordered.begin(), ordered.end(), [](Object* a, Object* b) { return a->sortingOrder < b->sortingOrder; });

@@ -4,14 +4,25 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <regex>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/assets.h"
+#include "engine/camera.h"
+#include "engine/graphic.h"
+#include "engine/loader.h"
+#include "engine/registry.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/svg_check.h"
+#include "engine/world.h"
 
 namespace engine {
 
@@ -80,8 +91,9 @@ Resources::PictureData* Resources::picture(const std::string& name) {
     if (auto svg = readAssetText(name + ".svg")) {
         p.svg = true;
         p.path = name + ".svg";
-        p.svgText = std::move(*svg);
-        if (!svgSize(p.svgText, p.native)) {
+        p.hash = contentHash(svg->data(), svg->size());
+        p.svgText = std::make_shared<const std::string>(std::move(*svg));
+        if (!svgSize(*p.svgText, p.native)) {
             logWarn("%s: no viewBox or size", p.path.c_str());
             p.native = {100, 100};
         }
@@ -120,30 +132,60 @@ bool Resources::nativeSize(const std::string& name, Vec2& size) {
     return true;
 }
 
-// Size buckets are powers of two of the native size, so a picture whose scale animates (a
-// door opening, a panel popping in) reuses one texture.
-int Resources::bucketFor(const PictureData& p, float pixelW, float pixelH) {
-    if (!p.svg) return 0;
-    const float ratio = std::max(pixelW / std::max(1.0f, p.native.x), pixelH / std::max(1.0f, p.native.y));
-    const int bucket = static_cast<int>(std::ceil(std::log2(std::max(ratio, 1.0f / 64)) - 0.1f));
-    return std::clamp(bucket, -4, 2);
+namespace {
+constexpr int kMaxSide = static_cast<int>(maxPictureSide);
+
+int side(float v) {
+    if (!(v >= 1)) return 1;  // NaN too
+    return static_cast<int>(std::min<float>(std::lround(std::min(v, 1e9f)), 1e9f));
+}
+}  // namespace
+
+// To the pixel, and never past kMaxSide on a side (then smaller, in proportion).
+Resources::Size Resources::exactSize(const PictureData& p, float pixelW, float pixelH) const {
+    if (!p.svg) return {0, 0};
+    int w = side(pixelW), h = side(pixelH);
+    if (w > kMaxSide || h > kMaxSide) {
+        const double k = static_cast<double>(kMaxSide) / std::max(w, h);
+        w = std::clamp(static_cast<int>(w * k), 1, kMaxSide);
+        h = std::clamp(static_cast<int>(h * k), 1, kMaxSide);
+    }
+    return {w, h};
 }
 
-SDL_Surface* Resources::rasterise(const PictureData& p, int bucket) {
-    if (!p.svg) return p.surface;
-    if (p.svgText.empty()) return nullptr;  // no bytes, no stream to read them from
+// Size buckets are powers of two of the native size, so a picture whose scale animates (a
+// door opening, a panel popping in) reuses one texture.
+Resources::Size Resources::bucketSize(const PictureData& p, float pixelW, float pixelH) const {
+    if (!p.svg) return {0, 0};
+    const float nw = std::max(1.0f, p.native.x), nh = std::max(1.0f, p.native.y);
+    float ratio = std::max(pixelW / nw, pixelH / nh);
+    if (!(ratio > 0)) ratio = 1.0f / 64;
+    const int bucket = std::clamp(static_cast<int>(std::ceil(std::log2(std::max(ratio, 1.0f / 64)) - 0.1f)), -4, 2);
     // The raster never passes maxPictureSide on a side, whatever the viewBox says.
-    const float f = std::min(std::ldexp(1.0f, bucket), maxPictureSide / std::max(p.native.x, p.native.y));
-    const int w = std::clamp(static_cast<int>(std::lround(p.native.x * f)), 1, static_cast<int>(maxPictureSide));
-    const int h = std::clamp(static_cast<int>(std::lround(p.native.y * f)), 1, static_cast<int>(maxPictureSide));
-    SDL_RWops* rw = SDL_RWFromConstMem(p.svgText.data(), static_cast<int>(p.svgText.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    return surface;
+    const float f = std::min(std::ldexp(1.0f, bucket), maxPictureSide / std::max(nw, nh));
+    return {std::clamp(static_cast<int>(std::lround(nw * f)), 1, kMaxSide),
+            std::clamp(static_cast<int>(std::lround(nh * f)), 1, kMaxSide)};
 }
 
 namespace {
+// The SVG drawn into exactly w x h pixels. The rasteriser keeps the picture's proportions,
+// so a picture drawn stretched is drawn at the fitting size and stretched once here.
+SDL_Surface* rasterise(const std::string& svg, int w, int h) {
+    if (svg.empty()) return nullptr;  // no bytes, no stream to read them from
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!s || (s->w == w && s->h == h)) return s;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+    if (out && SDL_SoftStretchLinear(s, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
 // True when every pixel of the surface is the same (only 32-bit surfaces are looked at; the
 // first differing pixel ends the look, so a drawn picture costs next to nothing).
 bool oneColour(SDL_Surface* s, Color& c) {
@@ -161,27 +203,86 @@ bool oneColour(SDL_Surface* s, Color& c) {
     c = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     return true;
 }
+
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 }  // namespace
 
-SDL_Texture* Resources::keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, int bucket, SDL_Surface* surface) {
+SDL_Surface* Resources::make(PictureCache& disk, const Job& job, std::atomic<int>& rasterised, std::atomic<int>& fromDisk) {
+    const auto [w, h] = job.size;
+    if (disk.enabled())
+        if (SDL_Surface* s = disk.load(job.hash, w, h)) {
+            ++fromDisk;
+            return s;
+        }
+    SDL_Surface* s = job.svg ? rasterise(*job.svg, w, h) : nullptr;
+    if (s) {
+        ++rasterised;
+        disk.store(job.hash, w, h, s);
+    }
+    return s;
+}
+
+SDL_Texture* Resources::keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, Size size, SDL_Surface* surface) {
     SDL_Texture* tex = surface ? makeTexture(renderer, surface) : nullptr;
     // A worker's own error text stays on its thread: a picture it could not rasterise is only named.
     if (!surface) logOnce("picture '" + name + "' could not be rasterised");
     else if (!tex) logOnce("picture '" + name + "' could not be drawn: " + SDL_GetError());
     else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (surface && p.solid < 0) p.solid = oneColour(surface, p.solidColor) ? 1 : 0;
+    TextureEntry& e = p.textures[size];
+    if (e.texture) {  // made twice (never expected): the older one goes
+        SDL_DestroyTexture(e.texture);
+        textureBytes_ -= e.bytes;
+    }
+    e.texture = tex;
+    e.bytes = surface ? static_cast<std::uint64_t>(surface->w) * surface->h * 4 : 0;
+    e.lastDrawn = frame_;
+    textureBytes_ += e.bytes;
     if (surface && surface != p.surface) SDL_FreeSurface(surface);
-    p.textures[bucket] = tex;
+    ++made_;
     return tex;
 }
 
 SDL_Texture* Resources::texture(SDL_Renderer* renderer, const std::string& name, float pixelW, float pixelH) {
     PictureData* p = picture(name);
     if (!p || !renderer) return nullptr;
-    const int bucket = bucketFor(*p, pixelW, pixelH);
-    auto it = p->textures.find(bucket);
-    if (it != p->textures.end()) return it->second;
-    return keep(renderer, name, *p, bucket, rasterise(*p, bucket));
+    p->lastDrawn = frame_;
+    if (!p->svg) {
+        auto it = p->textures.find({0, 0});
+        if (it != p->textures.end()) return it->second.texture;
+        return keep(renderer, name, *p, {0, 0}, p->surface);
+    }
+    const Size exact = exactSize(*p, pixelW, pixelH);
+    if (auto it = p->textures.find(exact); it != p->textures.end()) {
+        it->second.lastDrawn = frame_;
+        return it->second.texture;
+    }
+    // A picture of one colour is filled, not drawn from its texture: any size serves.
+    if (p->solid == 1 && !p->textures.empty()) return p->textures.begin()->second.texture;
+    // The first raster of a picture (one set from code) is made at the size it is drawn at.
+    if (p->textures.empty()) {
+        p->asked.try_emplace(exact, frame_, frame_);
+        Job job{name, exact, p->svgText, p->hash};
+        ++waited_;
+        return keep(renderer, name, *p, exact, make(disk_, job, rasterised_, fromDisk_));
+    }
+    // At rest: the same size asked for in the frame before. Its exact raster is made in the
+    // background; meanwhile the bucket's is drawn.
+    const Size bucket = bucketSize(*p, pixelW, pixelH);
+    auto [asked, fresh] = p->asked.try_emplace(exact, frame_, frame_);
+    auto& [last, since] = asked->second;
+    if (!fresh && last + 1 < frame_) since = frame_;
+    last = frame_;
+    if (since < frame_ && bucket != exact) queueBackground(name, *p, exact);
+    if (p->asked.size() > 16)
+        std::erase_if(p->asked, [this](const auto& a) { return a.second.first + 2 < frame_; });
+    if (auto it = p->textures.find(bucket); it != p->textures.end()) {
+        it->second.lastDrawn = frame_;
+        return it->second.texture;
+    }
+    Job job{name, bucket, p->svgText, p->hash};
+    ++waited_;
+    return keep(renderer, name, *p, bucket, make(disk_, job, rasterised_, fromDisk_));
 }
 
 bool Resources::solidColor(const std::string& name, Color& color) {
@@ -191,31 +292,11 @@ bool Resources::solidColor(const std::string& name, Color& color) {
     return true;
 }
 
-void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest>& requests) {
-    if (!renderer) return;
-    struct Job {
-        const std::string* name;
-        PictureData* picture;
-        int bucket;
-        SDL_Surface* surface = nullptr;
-    };
-    std::vector<Job> jobs;
-    for (const PictureRequest& r : requests) {
-        PictureData* p = picture(r.name);
-        if (!p || !p->svg) continue;  // a PNG is decoded once already
-        const int bucket = bucketFor(*p, r.pixelW, r.pixelH);
-        if (p->textures.count(bucket)) continue;
-        bool queued = false;
-        for (const Job& j : jobs) queued |= j.picture == p && j.bucket == bucket;
-        if (!queued) jobs.push_back({&r.name, p, bucket});
-    }
-    // One picture gains nothing from a thread: it is drawn as it is needed.
-    if (jobs.size() < 2) return;
-    // The workers only read the parsed pictures and write their own job's surface; the
-    // textures are made here, on the thread that owns the renderer.
+void Resources::runSideBySide(std::vector<JobPtr>& jobs, PictureCache& disk, std::atomic<int>& rasterised,
+                              std::atomic<int>& fromDisk) {
     std::atomic<size_t> next{0};
-    auto work = [&jobs, &next] {
-        for (size_t i; (i = next++) < jobs.size();) jobs[i].surface = rasterise(*jobs[i].picture, jobs[i].bucket);
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) jobs[i]->surface = make(disk, *jobs[i], rasterised, fromDisk);
     };
     // A few workers suffice (the largest picture sets the time) and keep memory low: each
     // thread's allocations stay in an arena of its own.
@@ -228,24 +309,385 @@ void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest
         });
     work();
     for (std::thread& t : threads) t.join();
-    for (Job& j : jobs) keep(renderer, *j.name, *j.picture, j.bucket, j.surface);
+}
+
+void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest>& requests) {
+    if (!renderer) return;
+    collectDone(renderer);
+    std::vector<JobPtr> mine, theirs;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (const PictureRequest& r : requests) {
+            PictureData* p = picture(r.name);
+            if (!p || !p->svg) continue;  // a PNG is decoded once already
+            if (p->solid == 1 && !p->textures.empty()) continue;
+            const Size size = exactSize(*p, r.pixelW, r.pixelH);
+            if (p->textures.count(size)) continue;
+            auto key = std::make_pair(r.name, size);
+            auto it = inFlight_.find(key);
+            if (it == inFlight_.end()) {
+                auto job = std::make_shared<Job>(Job{r.name, size, p->svgText, p->hash});
+                job->state = Job::State::Running;
+                inFlight_[key] = job;
+                mine.push_back(job);
+            } else if (it->second->state == Job::State::Queued) {
+                // Taken from the background's queue: made now, side by side with the rest.
+                std::erase(queue_, it->second);
+                it->second->state = Job::State::Running;
+                mine.push_back(it->second);
+            } else if (std::find(theirs.begin(), theirs.end(), it->second) == theirs.end() &&
+                       std::find(mine.begin(), mine.end(), it->second) == mine.end()) {
+                theirs.push_back(it->second);
+            }
+        }
+    }
+    if (threads_) {
+        runSideBySide(mine, disk_, rasterised_, fromDisk_);
+    } else {
+        for (JobPtr& j : mine) j->surface = make(disk_, *j, rasterised_, fromDisk_);
+    }
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (JobPtr& j : mine) {
+            j->state = Job::State::Done;
+            inFlight_.erase({j->name, j->size});
+        }
+        for (JobPtr& j : theirs) {
+            done_.wait(lock, [&j] { return j->state == Job::State::Done; });
+            inFlight_.erase({j->name, j->size});
+        }
+    }
+    for (std::vector<JobPtr>* list : {&mine, &theirs})
+        for (JobPtr& j : *list) {
+            PictureData* p = picture(j->name);
+            if (!p) {
+                if (j->surface) SDL_FreeSurface(j->surface);
+                continue;
+            }
+            keep(renderer, j->name, *p, j->size, j->surface);
+            ++exactMade_;
+            ++waited_;
+        }
+}
+
+// ---- the background
+
+void Resources::queueBackground(const std::string& name, PictureData& p, Size size) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto key = std::make_pair(name, size);
+    if (inFlight_.count(key)) return;
+    auto job = std::make_shared<Job>(Job{name, size, p.svgText, p.hash});
+    inFlight_[key] = job;
+    queue_.push_back(job);
+    if (threads_ && !workerRunning_) startWorker();
+}
+
+void Resources::startWorker() {
+    // Called with the lock held. A worker that ran dry has ended, or is about to.
+    if (worker_.joinable()) worker_.join();
+    workerRunning_ = true;
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+void Resources::workerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!queue_.empty() && !stopping_) {
+        JobPtr job = queue_.front();
+        queue_.pop_front();
+        job->state = Job::State::Running;
+        lock.unlock();
+        SDL_Surface* s = make(disk_, *job, rasterised_, fromDisk_);
+        lock.lock();
+        job->surface = s;
+        job->state = Job::State::Done;
+        done_.notify_all();
+    }
+    workerRunning_ = false;
+    lock.unlock();
+    SDL_TLSCleanup();  // what SDL keeps for this thread (its error text) ends with it
+}
+
+void Resources::runSlice(double seconds) {
+    // At least one raster a slice, so that the work always moves on.
+    const double until = now() + seconds;
+    do {
+        JobPtr job;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (queue_.empty()) return;
+            job = queue_.front();
+            queue_.pop_front();
+            job->state = Job::State::Running;
+        }
+        SDL_Surface* s = make(disk_, *job, rasterised_, fromDisk_);
+        std::lock_guard<std::mutex> lock(mutex_);
+        job->surface = s;
+        job->state = Job::State::Done;
+    } while (now() < until);
+}
+
+void Resources::collectDone(SDL_Renderer* renderer) {
+    std::vector<JobPtr> done;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = inFlight_.begin(); it != inFlight_.end();) {
+            if (it->second->state == Job::State::Done) {
+                done.push_back(it->second);
+                it = inFlight_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (JobPtr& j : done) {
+        PictureData* p = picture(j->name);
+        if (!p || !renderer) {
+            if (j->surface) SDL_FreeSurface(j->surface);
+            continue;
+        }
+        if (p->textures.count(j->size)) {  // made meanwhile by a frame that could not wait
+            if (j->surface) SDL_FreeSurface(j->surface);
+            continue;
+        }
+        keep(renderer, j->name, *p, j->size, j->surface);
+        ++exactMade_;
+    }
+}
+
+void Resources::stopBackground() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    if (worker_.joinable()) worker_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = false;
+    workerRunning_ = false;
+    for (auto& [_, j] : inFlight_)
+        if (j->surface) SDL_FreeSurface(j->surface);
+    inFlight_.clear();
+    queue_.clear();
+}
+
+void Resources::prepareTemplate(const std::string& path, const Object& parent) {
+    pendingTemplate_ = path;
+    pendingParent_ = parent.size;
+    pendingFrames_ = kPrepareAfterFrames;
+    if (path.empty()) comingPictures_.clear();
+}
+
+// Pictures a component holds for its code to show later (a die's faces, a switch's on and
+// off) are shown where a picture of the same proportions and size is shown now: they are
+// asked for at the sizes of the pictures already asked for whose native size is theirs.
+void Resources::namedByCode(const Object& root, std::vector<PictureRequest>& requests) {
+    std::set<std::string> named;
+    std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& v) {
+        if (v.is_array()) {
+            for (const auto& e : v) collect(e);
+        } else if (v.is_string()) {
+            const std::string& s = v.get_ref<const std::string&>();
+            if (!s.empty() && s.size() < 200 && s.find_first_of(" {}") == std::string::npos) named.insert(s);
+        }
+    };
+    std::function<void(const Object&)> visit = [&](const Object& o) {
+        for (auto& c : o.components()) {
+            if (dynamic_cast<const Graphic*>(c.get())) continue;
+            if (const TypeInfo* t = Registry::instance().type(c->typeName()))
+                for (const FieldInfo& f : t->fields)
+                    if (f.describe) collect(f.describe(*c, root));
+        }
+        for (auto& ch : o.children()) visit(*ch);
+    };
+    visit(root);
+    std::set<std::string> asked;
+    for (const PictureRequest& r : requests) asked.insert(r.name);
+    const std::vector<PictureRequest> shown = requests;
+    for (const std::string& name : named) {
+        if (asked.count(name) || !(assetExists(name + ".svg"))) continue;
+        Vec2 n;
+        if (!nativeSize(name, n)) continue;
+        std::set<std::pair<int, int>> sizes;
+        for (const PictureRequest& r : shown) {
+            Vec2 m;
+            if (nativeSize(r.name, m) && std::fabs(m.x - n.x) < 0.5f && std::fabs(m.y - n.y) < 0.5f &&
+                sizes.insert({static_cast<int>(std::lround(r.pixelW)), static_cast<int>(std::lround(r.pixelH))}).second)
+                requests.push_back({name, r.pixelW, r.pixelH});
+        }
+    }
+}
+
+void Resources::buildPendingTemplate() {
+    const std::string path = std::move(pendingTemplate_);
+    pendingTemplate_.clear();
+    comingPictures_.clear();
+    const nlohmann::json* doc = templateJson(path);
+    if (!doc) return;
+    std::vector<std::string> errors;
+    std::unique_ptr<Object> tree = Loader::build(*doc, path + ".json", errors);
+    if (!tree) return;  // its faults are reported when it is made for real
+    // Laid out under a stand-in for the object it will be made under; never brought to life.
+    Object parent("Prepared");
+    parent.size = pendingParent_;
+    Object* root = parent.addChild(std::move(tree));
+    std::vector<PictureRequest> requests;
+    std::function<void(const Object&)> visit = [&](const Object& o) {
+        if (!o.activeSelf()) return;
+        for (auto& c : o.components())
+            if (auto* g = dynamic_cast<const Graphic*>(c.get())) g->neededPictures(requests, viewport().scale);
+        for (auto& ch : o.children()) visit(*ch);
+    };
+    visit(parent);
+    namedByCode(*root, requests);
+    for (const PictureRequest& r : requests) {
+        PictureData* p = picture(r.name);
+        if (!p) continue;
+        comingPictures_.insert(r.name);
+        if (!p->svg) continue;
+        const Size size = exactSize(*p, r.pixelW, r.pixelH);
+        if (!p->textures.count(size)) queueBackground(r.name, *p, size);
+    }
+}
+
+void Resources::beginFrame(SDL_Renderer* renderer, const World& world) {
+    ++frame_;
+    // The scene to come waits for this one's first frames: they have the machine to themselves.
+    if (!pendingTemplate_.empty() && --pendingFrames_ <= 0) buildPendingTemplate();
+    if (!threads_) runSlice(sliceSeconds_);
+    collectDone(renderer);
+    if (textureBytes_ > usedBytesAtRelease_ + unusedBudget_) releaseUnused(world);
+}
+
+void Resources::finishBackground(SDL_Renderer* renderer) {
+    if (!pendingTemplate_.empty()) buildPendingTemplate();
+    if (threads_) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!queue_.empty() && !workerRunning_) startWorker();
+        done_.wait(lock, [this] {
+            for (auto& [_, j] : inFlight_)
+                if (j->state != Job::State::Done) return false;
+            return true;
+        });
+    } else {
+        while (true) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (queue_.empty()) break;
+            }
+            runSlice(0);
+        }
+    }
+    collectDone(renderer);
+}
+
+// ---- memory
+
+void Resources::release(PictureData& p, const std::string& name) {
+    (void)name;
+    for (auto& [_, e] : p.textures) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        textureBytes_ -= e.bytes;
+        ++released_;
+    }
+    p.textures.clear();
+    p.asked.clear();
+}
+
+void Resources::releaseUnused(const World& world) {
+    std::set<std::string> used = comingPictures_;
+    std::vector<PictureRequest> requests;
+    std::function<void(const Object&)> visit = [&](const Object& o) {
+        if (!o.alive()) return;
+        for (auto& c : o.components())
+            if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->alive()) g->neededPictures(requests, 1);
+        for (auto& ch : o.children()) visit(*ch);
+    };
+    for (auto& r : world.roots()) visit(*r);
+    for (const PictureRequest& r : requests) used.insert(r.name);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [key, _] : inFlight_) used.insert(key.first);
+    }
+    std::uint64_t usedBytes = 0;
+    std::vector<std::pair<std::uint64_t, std::string>> unused;  // by the frame last drawn
+    for (auto& [name, p] : pictures_) {
+        std::uint64_t bytes = 0;
+        for (auto& [_, e] : p.textures) bytes += e.bytes;
+        if (used.count(name)) usedBytes += bytes;
+        else if (!p.textures.empty()) unused.push_back({p.lastDrawn, name});
+    }
+    std::sort(unused.begin(), unused.end());
+    std::uint64_t unusedBytes = textureBytes_ - usedBytes;
+    bool any = false;
+    for (auto& [_, name] : unused) {
+        if (unusedBytes <= unusedBudget_) break;
+        PictureData& p = pictures_[name];
+        std::uint64_t bytes = 0;
+        for (auto& [__, e] : p.textures) bytes += e.bytes;
+        release(p, name);
+        unusedBytes -= bytes;
+        any = true;
+        // Its text goes too: read again if it is ever shown again.
+        if (p.svg && !p.surface) pictures_.erase(name);
+    }
+    usedBytesAtRelease_ = usedBytes;
+#if defined(__GLIBC__)
+    // Freed rasters leave whole pages in the allocator's arenas: give them back.
+    if (any) malloc_trim(0);
+#else
+    (void)any;
+#endif
+}
+
+void Resources::setCacheFolder(const std::string& folder, std::uint64_t maxBytes) { disk_.setFolder(folder, maxBytes); }
+
+Resources::Counts Resources::counts() const {
+    Counts c;
+    c.rasterised = rasterised_;
+    c.fromDisk = fromDisk_;
+    c.made = made_;
+    c.exactMade = exactMade_;
+    c.waited = waited_;
+    c.released = released_;
+    c.textureBytes = textureBytes_;
+    return c;
+}
+
+bool Resources::hasTexture(const std::string& name) const {
+    auto it = pictures_.find(name);
+    return it != pictures_.end() && !it->second.textures.empty();
+}
+
+std::vector<std::pair<int, int>> Resources::textureSizes(const std::string& name) const {
+    std::vector<std::pair<int, int>> out;
+    auto it = pictures_.find(name);
+    if (it != pictures_.end())
+        for (auto& [size, _] : it->second.textures) out.push_back(size);
+    return out;
 }
 
 void Resources::dropTextures() {
     for (auto& [_, p] : pictures_) {
-        for (auto& [b, t] : p.textures)
-            if (t) SDL_DestroyTexture(t);
+        for (auto& [b, e] : p.textures)
+            if (e.texture) SDL_DestroyTexture(e.texture);
         p.textures.clear();
     }
+    textureBytes_ = 0;
+    usedBytesAtRelease_ = 0;
 }
 
 void Resources::clear() {
+    stopBackground();
     dropTextures();
     for (auto& [_, p] : pictures_)
         if (p.surface) SDL_FreeSurface(p.surface);
     pictures_.clear();
     templates_.clear();
     missingTemplates_.clear();
+    pendingTemplate_.clear();
+    comingPictures_.clear();
+    rasterised_ = 0;
+    fromDisk_ = 0;
+    made_ = exactMade_ = released_ = waited_ = 0;
 }
 
 }  // namespace engine

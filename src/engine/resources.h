@@ -1,20 +1,40 @@
 #pragma once
-// Resources by name: pictures (".svg", then ".png") rasterised once at their display size
-// for the current screen scale and cached, and templates (JSON) parsed once.
+// Resources by name: pictures (".svg", then ".png") rasterised for the size they are drawn
+// at and cached (in memory, and on disk when given a folder), and templates (JSON) parsed once.
+//
+// A picture at rest is rasterised at the size it is drawn at, to the pixel, so drawing it
+// never scales; while its drawn size changes from frame to frame (a door opening, a panel
+// popping in) it is drawn from a few size buckets (powers of two of its native size), so an
+// animation never rasterises. Rasters are made on worker threads: those a new scene's first
+// frame needs side by side before it is drawn, and those a scene to come will need (see
+// prepareTemplate) in the background while the current one plays; textures are made on the
+// thread that draws. Where there are no threads (setThreads(false), and always in the
+// browser) the background work runs in slices at the start of each frame drawn.
 
 #include <SDL.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/math.h"
+#include "engine/picture_cache.h"
 
 namespace engine {
+
+class Object;
+class World;
 
 // A picture a graphic is about to draw, at about this many output pixels.
 struct PictureRequest {
@@ -33,13 +53,30 @@ public:
     // The picture's own size in canvas units (the SVG's viewBox, or the PNG's pixels);
     // false (and one log line) when there is no such picture.
     bool nativeSize(const std::string& name, Vec2& size);
-    // A texture of the picture for drawing about `pixelW` x `pixelH` output pixels; picked
-    // from a few cached sizes so animated scales never rasterise again. nullptr if missing.
+    // A texture of the picture for drawing `pixelW` x `pixelH` output pixels: the raster of
+    // exactly that size when there is one, or when the picture has none yet; otherwise the
+    // size bucket's (made now if need be), and when the same size was asked for in the frame
+    // before too (the picture is at rest) the exact raster is made in the background for the
+    // frames to come. nullptr if missing.
     SDL_Texture* texture(SDL_Renderer* renderer, const std::string& name, float pixelW, float pixelH);
-    // Makes the textures of those requests that are not cached yet, rasterising the
-    // pictures side by side on worker threads: a new scene's first frame then waits for
-    // its largest picture rather than for all of them one after another.
+    // Makes the exact rasters of those requests that have none yet, side by side on worker
+    // threads, and their textures: a new scene's first frame then waits for its largest
+    // picture rather than for all of them one after another. Rasters the background was
+    // making are taken over or waited for, never made twice.
     void prepare(SDL_Renderer* renderer, const std::vector<PictureRequest>& requests);
+    // The pictures an instance of template `path` will draw when made under `parent` (an
+    // object of its size) are made in the background from the 30th frame drawn on, and kept
+    // from release while they are the scene to come. One template at a time: a later call
+    // replaces an earlier one; "" forgets it.
+    void prepareTemplate(const std::string& path, const Object& parent);
+    // Once a frame, before drawing: makes textures of the rasters the background finished,
+    // runs a slice of background work when there are no threads, and releases pictures
+    // under the memory budget.
+    void beginFrame(SDL_Renderer* renderer, const World& world);
+    // Waits until the background has nothing left to make, and makes their textures (tests
+    // and benchmarks: the state a player reaches after a few seconds of play).
+    void finishBackground(SDL_Renderer* renderer);
+
     // A picture drawn in one colour everywhere (a white square stretched into a fading
     // cover or a veil): true and that colour once the picture has been rasterised, so that it
     // can be filled as a rectangle rather than stretched as a texture.
@@ -47,27 +84,114 @@ public:
     // The file path of a picture ("i/gs3.svg"), or "" when there is none.
     std::string picturePath(const std::string& name);
 
+    // Rasters kept on disk in `folder` ("" for none), within `maxBytes`.
+    void setCacheFolder(const std::string& folder, std::uint64_t maxBytes);
+    PictureCache& diskCache() { return disk_; }
+    // Worker threads (the default where there are threads), or everything on the drawing
+    // thread, the background in slices of about `sliceSeconds` a frame.
+    void setThreads(bool on) { threads_ = on; }
+    bool threads() const { return threads_; }
+    void setSliceSeconds(double s) { sliceSeconds_ = s; }
+    // Bytes of textures that neither the current scene nor the one to come uses, kept for
+    // when they come back; beyond it the least recently drawn are released.
+    void setUnusedBudget(std::uint64_t bytes) { unusedBudget_ = bytes; }
+    // Releases the textures of pictures no object of the world shows (active or not) and the
+    // scene to come does not need, down to the unused budget.
+    void releaseUnused(const World& world);
+
+    struct Counts {
+        int rasterised = 0;       // SVG rasters made
+        int fromDisk = 0;         // rasters read from the disk cache
+        int made = 0;             // textures made
+        int exactMade = 0;        // of which at a size some graphic was drawn at, at rest
+        int released = 0;         // textures released
+        int waited = 0;           // rasters the drawing thread made or waited for
+        std::uint64_t textureBytes = 0;  // held now
+    };
+    Counts counts() const;
+    bool hasTexture(const std::string& name) const;
+    // The sizes the picture has textures of.
+    std::vector<std::pair<int, int>> textureSizes(const std::string& name) const;
+
     void dropTextures();  // the renderer is going away
     void clear();
 
 private:
+    using Size = std::pair<int, int>;
+    struct TextureEntry {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t bytes = 0;
+        std::uint64_t lastDrawn = 0;  // frame
+    };
     struct PictureData {
         bool loaded = false, missing = false, svg = false;
-        std::string path, svgText;
+        std::string path;
+        std::shared_ptr<const std::string> svgText;
+        std::uint64_t hash = 0;  // of the SVG text
         Vec2 native{0, 0};
         SDL_Surface* surface = nullptr;  // PNG only
-        std::map<int, SDL_Texture*> textures;  // by size bucket
+        std::map<Size, TextureEntry> textures;  // by raster size
+        std::map<Size, std::pair<std::uint64_t, std::uint64_t>> asked;  // exact sizes asked for: last frame, since
+        std::uint64_t lastDrawn = 0;
         int solid = -1;  // unknown until first rasterised; then 0 or 1
         Color solidColor;
     };
+    // A raster to make, on whichever thread gets to it first.
+    struct Job {
+        std::string name;
+        Size size;
+        std::shared_ptr<const std::string> svg;
+        std::uint64_t hash = 0;
+        SDL_Surface* surface = nullptr;
+        enum class State { Queued, Running, Done } state = State::Queued;
+    };
+    using JobPtr = std::shared_ptr<Job>;
+
     PictureData* picture(const std::string& name);
-    static int bucketFor(const PictureData& p, float pixelW, float pixelH);
-    // The picture drawn at a size bucket; touches nothing shared, so workers may run it.
-    static SDL_Surface* rasterise(const PictureData& p, int bucket);
-    SDL_Texture* keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, int bucket, SDL_Surface* surface);
+    Size exactSize(const PictureData& p, float pixelW, float pixelH) const;
+    Size bucketSize(const PictureData& p, float pixelW, float pixelH) const;
+    // The raster of a job: from the disk cache, else drawn (and written to the cache).
+    static SDL_Surface* make(PictureCache& disk, const Job& job, std::atomic<int>& rasterised, std::atomic<int>& fromDisk);
+    SDL_Texture* keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, Size size, SDL_Surface* surface);
+    void queueBackground(const std::string& name, PictureData& p, Size size);
+    void startWorker();
+    void workerLoop();
+    void stopBackground();
+    void collectDone(SDL_Renderer* renderer);
+    void runSlice(double seconds);
+    void buildPendingTemplate();
+    void namedByCode(const Object& root, std::vector<PictureRequest>& requests);
+    static void runSideBySide(std::vector<JobPtr>& jobs, PictureCache& disk, std::atomic<int>& rasterised, std::atomic<int>& fromDisk);
+    void release(PictureData& p, const std::string& name);
+
     std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> templates_;
     std::unordered_map<std::string, bool> missingTemplates_;
     std::unordered_map<std::string, PictureData> pictures_;
+
+    PictureCache disk_;
+    bool threads_ = true;
+    double sliceSeconds_ = 0.004;
+    std::uint64_t unusedBudget_ = 8ull << 20;
+    std::uint64_t frame_ = 1;
+    std::uint64_t textureBytes_ = 0, usedBytesAtRelease_ = 0;
+
+    // The scene to come: its template, until built; then the pictures it needs.
+    std::string pendingTemplate_;
+    Vec2 pendingParent_{0, 0};
+    static constexpr int kPrepareAfterFrames = 30;
+    int pendingFrames_ = 0;
+    std::set<std::string> comingPictures_;
+
+    // Background rasters: every one not yet made into a texture, by picture and size.
+    mutable std::mutex mutex_;
+    std::condition_variable done_;
+    std::map<std::pair<std::string, Size>, JobPtr> inFlight_;
+    std::deque<JobPtr> queue_;
+    std::thread worker_;
+    bool workerRunning_ = false, stopping_ = false;
+
+    std::atomic<int> rasterised_{0}, fromDisk_{0};
+    int made_ = 0, exactMade_ = 0, released_ = 0, waited_ = 0;
 };
 
 Resources& resources();

@@ -24,8 +24,31 @@ void Image::setNativeSize() {
     if (!picture.empty() && resources().nativeSize(picture.name, s)) object().size = s;
 }
 
+namespace {
+// The rectangle the picture fills in the object's frame (its own proportions kept when asked),
+// and its size in output pixels, the object's scale on screen included.
+struct Placed {
+    float l, b, w, h;
+    float pixelW, pixelH;
+};
+Placed place(const Image& image, const Affine& m, float ppu) {
+    const Object& o = image.object();
+    Placed p{o.left(), o.bottom(), o.size.x, o.size.y, 0, 0};
+    Vec2 n;
+    if (image.preserveAspect && resources().nativeSize(image.picture.name, n) && n.x > 0 && n.y > 0) {
+        const float k = std::min(p.w / n.x, p.h / n.y);
+        p.l += (p.w - n.x * k) / 2, p.b += (p.h - n.y * k) / 2, p.w = n.x * k, p.h = n.y * k;
+    }
+    p.pixelW = p.w * std::hypot(m.a, m.b) * ppu;
+    p.pixelH = p.h * std::hypot(m.c, m.d) * ppu;
+    return p;
+}
+}  // namespace
+
 void Image::neededPictures(std::vector<PictureRequest>& out, float pixelsPerUnit) const {
-    if (!picture.empty()) out.push_back({picture.name, object().size.x * pixelsPerUnit, object().size.y * pixelsPerUnit});
+    if (picture.empty()) return;
+    const Placed p = place(*this, object().canvasMatrix(), pixelsPerUnit);
+    out.push_back({picture.name, p.pixelW, p.pixelH});
 }
 
 namespace {
@@ -64,16 +87,10 @@ void Image::draw(Renderer& r) {
     SDL_Texture* tex = nullptr;
     Color tint = color;
     if (!picture.empty()) {
-        const float ppu = r.pixelsPerCanvasUnit();
-        tex = resources().texture(r.sdl(), picture.name, w * ppu, h * ppu);
+        const Placed p = place(*this, m, r.pixelsPerCanvasUnit());
+        l = p.l, b = p.b, w = p.w, h = p.h;
+        tex = resources().texture(r.sdl(), picture.name, p.pixelW, p.pixelH);
         if (!tex) return;  // a missing picture draws nothing (logged once)
-        if (preserveAspect) {
-            Vec2 n;
-            if (resources().nativeSize(picture.name, n) && n.x > 0 && n.y > 0) {
-                const float k = std::min(w / n.x, h / n.y);
-                l += (w - n.x * k) / 2, b += (h - n.y * k) / 2, w = n.x * k, h = n.y * k;
-            }
-        }
         Color solid;
         if (r.solidPicturesAsFills() && resources().solidColor(picture.name, solid)) {
             tex = nullptr;

@@ -1,5 +1,8 @@
 #include "game/level/game_general.h"
 
+#include <algorithm>
+
+#include "engine/resources.h"
 #include "engine/world.h"
 #include "game/progress/control_audio.h"
 #include "game/progress/control_data.h"
@@ -35,8 +38,13 @@ void GameGeneral::awake() {
     if (auto* t = mTextLevel.get()) t->setText("Lv: " + std::to_string(CG::mLevel));
     CG::inStatus = CG::GAMES_PLAY;
     // A level with no template leaves the anchor empty.
-    if (engine::Object* anchor = mT_Lv.get())
+    if (engine::Object* anchor = mT_Lv.get()) {
         mPuzzle.reset(engine::world().instantiate("p/GS" + std::to_string(CG::mLevel), anchor, {0, 0}));
+        // The level Next leads to is made ready while this one is played, so that it opens
+        // at once.
+        const int next = std::min(CG::mLevel + 1, CG::LEVEL_AMOUNT);
+        engine::resources().prepareTemplate(next != CG::mLevel ? "p/GS" + std::to_string(next) : "", *anchor);
+    }
 }
 
 void GameGeneral::onEnable() { engine::input().addBackTaker(this, this, 0); }

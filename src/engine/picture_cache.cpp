@@ -1,0 +1,224 @@
+#include "engine/picture_cache.h"
+
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+std::uint64_t contentHash(const void* data, size_t size) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+std::uint64_t pixelChecksum(const void* data, size_t size) {
+    // Two lanes so that the multiplications overlap; the tail is folded in byte by byte.
+    std::uint64_t a = 0x9e3779b97f4a7c15ull, b = 0xc2b2ae3d27d4eb4full;
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        std::uint64_t x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, p + i + 8, 8);
+        a = (a ^ x) * 0xff51afd7ed558ccdull;
+        b = (b ^ y) * 0xc4ceb9fe1a85ec53ull;
+        a ^= a >> 29;
+        b ^= b >> 29;
+    }
+    for (; i < size; ++i) a = (a ^ p[i]) * 1099511628211ull;
+    return a ^ (b * 31) ^ size;
+}
+
+namespace {
+
+// Raised whenever what a raster of the same SVG and size looks like may change.
+constexpr std::uint32_t kFormatVersion = 1;
+
+struct Header {
+    char magic[4];
+    std::uint32_t version;
+    std::uint32_t rasteriser;  // SDL_image's version: another library may draw differently
+    std::uint32_t w, h;
+    std::uint32_t format;
+    std::uint64_t content;
+    std::uint64_t checksum;
+};
+constexpr char kMagic[4] = {'T', 'P', 'X', 'C'};
+
+std::uint32_t rasteriserVersion() {
+    const SDL_version* v = IMG_Linked_Version();
+    return static_cast<std::uint32_t>(v->major) * 10000 + v->minor * 100u + v->patch;
+}
+
+bool readAll(int fd, void* to, size_t n) {
+    auto* p = static_cast<char*>(to);
+    while (n > 0) {
+        const ssize_t got = ::read(fd, p, n);
+        if (got <= 0) return false;
+        p += got, n -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const void* from, size_t n) {
+    const auto* p = static_cast<const char*>(from);
+    while (n > 0) {
+        const ssize_t put = ::write(fd, p, n);
+        if (put <= 0) return false;
+        p += put, n -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+void PictureCache::setFolder(const std::string& folder, std::uint64_t maxBytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folder_ = folder;
+    maxBytes_ = maxBytes;
+    totalBytes_ = -1;
+    hits_ = misses_ = damaged_ = written_ = 0;
+}
+
+std::string PictureCache::entryPath(std::uint64_t content, int w, int h) const {
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.px", static_cast<unsigned long long>(content), w, h);
+    return folder_ + "/" + name;
+}
+
+SDL_Surface* PictureCache::load(std::uint64_t content, int w, int h) {
+    if (!enabled() || w <= 0 || h <= 0) return nullptr;
+    const std::string path = entryPath(content, w, h);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ++misses_;
+        return nullptr;
+    }
+    Header hd{};
+    struct stat st {};
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    bool good = readAll(fd, &hd, sizeof hd) && std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kFormatVersion &&
+                hd.rasteriser == rasteriserVersion() && hd.content == content && hd.w == static_cast<std::uint32_t>(w) &&
+                hd.h == static_cast<std::uint32_t>(h) && SDL_BITSPERPIXEL(hd.format) == 32 && ::fstat(fd, &st) == 0 &&
+                static_cast<size_t>(st.st_size) == sizeof hd + bytes;
+    SDL_Surface* s = good ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, hd.format) : nullptr;
+    if (s) {
+        auto* pixels = static_cast<char*>(s->pixels);
+        if (s->pitch == w * 4) {
+            good = readAll(fd, pixels, bytes);
+        } else {
+            for (int y = 0; good && y < h; ++y) good = readAll(fd, pixels + static_cast<size_t>(y) * s->pitch, static_cast<size_t>(w) * 4);
+        }
+        if (good) {
+            std::uint64_t sum;
+            if (s->pitch == w * 4) {
+                sum = pixelChecksum(pixels, bytes);
+            } else {
+                std::vector<char> packed(bytes);
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(packed.data() + static_cast<size_t>(y) * w * 4, pixels + static_cast<size_t>(y) * s->pitch,
+                                static_cast<size_t>(w) * 4);
+                sum = pixelChecksum(packed.data(), bytes);
+            }
+            good = sum == hd.checksum;
+        }
+    }
+    ::close(fd);
+    if (!good) {
+        if (s) SDL_FreeSurface(s);
+        ::unlink(path.c_str());  // made again by whoever asked, and written anew
+        ++damaged_;
+        return nullptr;
+    }
+    ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // recently used: the last to be trimmed
+    ++hits_;
+    return s;
+}
+
+void PictureCache::store(std::uint64_t content, int w, int h, SDL_Surface* surface) {
+    if (!enabled() || !surface || surface->w != w || surface->h != h || surface->format->BytesPerPixel != 4) return;
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (maxBytes_ > 0 && bytes + sizeof(Header) > maxBytes_) return;
+    std::vector<char> packed;
+    const char* pixels = static_cast<const char*>(surface->pixels);
+    if (surface->pitch != w * 4) {
+        packed.resize(bytes);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(packed.data() + static_cast<size_t>(y) * w * 4, pixels + static_cast<size_t>(y) * surface->pitch,
+                        static_cast<size_t>(w) * 4);
+        pixels = packed.data();
+    }
+    Header hd{};
+    std::memcpy(hd.magic, kMagic, 4);
+    hd.version = kFormatVersion;
+    hd.rasteriser = rasteriserVersion();
+    hd.w = static_cast<std::uint32_t>(w);
+    hd.h = static_cast<std::uint32_t>(h);
+    hd.format = surface->format->format;
+    hd.content = content;
+    hd.checksum = pixelChecksum(pixels, bytes);
+
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    const std::string path = entryPath(content, w, h);
+    // A name of its own for each writer: two threads or two runs never share a temporary.
+    const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" +
+                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const bool ok = writeAll(fd, &hd, sizeof hd) && writeAll(fd, pixels, bytes);
+    if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return;
+    }
+    ++written_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (totalBytes_ < 0) {
+        totalBytes_ = 0;
+        for (const auto& e : fs::directory_iterator(folder_, ec))
+            if (e.path().extension() == ".px") totalBytes_ += static_cast<std::int64_t>(e.file_size(ec));
+    } else {
+        totalBytes_ += static_cast<std::int64_t>(sizeof hd + bytes);
+    }
+    if (maxBytes_ > 0 && static_cast<std::uint64_t>(totalBytes_) > maxBytes_) trimLocked(maxBytes_ / 4 * 3);
+}
+
+void PictureCache::trimLocked(std::uint64_t keepBytes) {
+    struct Entry {
+        fs::path path;
+        std::uint64_t size;
+        fs::file_time_type used;
+    };
+    std::vector<Entry> entries;
+    std::error_code ec;
+    std::uint64_t total = 0;
+    for (const auto& e : fs::directory_iterator(folder_, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.path().extension() == ".px") {
+            Entry entry{e.path(), e.file_size(ec), e.last_write_time(ec)};
+            total += entry.size;
+            entries.push_back(std::move(entry));
+        } else if (name.find(".px.tmp") != std::string::npos && e.last_write_time(ec) < fs::file_time_type::clock::now() - std::chrono::minutes(10)) {
+            fs::remove(e.path(), ec);  // left by a run that was killed while writing
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    for (const Entry& e : entries) {
+        if (total <= keepBytes) break;
+        if (fs::remove(e.path, ec)) total -= e.size;
+    }
+    totalBytes_ = static_cast<std::int64_t>(total);
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// Rasterised pictures kept on disk between runs, so that a second start does not draw its
+// SVG again. An entry is keyed by the picture's content and the raster size; it is written
+// to a temporary file and renamed into place (a reader never sees half of one), and checked
+// when read (magic, version, key, size, checksum of the pixels): a damaged or stale entry is
+// removed and reported as missing, so the picture is made again. The folder is kept under a
+// size bound by removing the entries used least recently. Safe to call from any thread.
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace engine {
+
+// A 64-bit hash of bytes (FNV-1a), for keys.
+std::uint64_t contentHash(const void* data, size_t size);
+// A checksum of a whole raster: 8 bytes at a time, quick enough for full-screen pictures.
+std::uint64_t pixelChecksum(const void* data, size_t size);
+
+class PictureCache {
+public:
+    // The folder to keep the entries in ("" for none) and the bound on their total size.
+    void setFolder(const std::string& folder, std::uint64_t maxBytes);
+    bool enabled() const { return !folder_.empty(); }
+    const std::string& folder() const { return folder_; }
+
+    // The entry for that content at w x h as a new 32-bit surface; nullptr when there is none
+    // or it does not check out (then it is removed).
+    SDL_Surface* load(std::uint64_t content, int w, int h);
+    // Keeps a copy of the surface (32 bits a pixel) for that content and size.
+    void store(std::uint64_t content, int w, int h, SDL_Surface* surface);
+
+    // The file an entry lives in (tests damage it on purpose).
+    std::string entryPath(std::uint64_t content, int w, int h) const;
+
+    struct Counts {
+        int hits = 0, misses = 0, damaged = 0, written = 0;
+    };
+    Counts counts() const { return {hits_, misses_, damaged_, written_}; }
+
+private:
+    void trimLocked(std::uint64_t keepBytes);
+    std::string folder_;
+    std::uint64_t maxBytes_ = 0;
+    std::mutex mutex_;            // the folder's running total and its trimming
+    std::int64_t totalBytes_ = -1;  // unknown until first written
+    std::atomic<int> hits_{0}, misses_{0}, damaged_{0}, written_{0};
+};
+
+}  // namespace engine

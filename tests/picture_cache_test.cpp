@@ -1,0 +1,274 @@
+// Pictures made ahead and kept: rasters on disk give the frames drawn fresh, a damaged entry
+// is made again, the pictures of a scene to come are ready before it is made (with worker
+// threads and in slices of frames), a still picture is drawn at its own size while an
+// animated one keeps to a bucket, and releasing memory keeps what the scene shows.
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+#include "engine_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using enginetest::EngineTest;
+
+std::vector<Uint32> drawnPixels() {
+    engine::renderer().render(engine::world());
+    SDL_Renderer* r = engine::renderer().sdl();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    std::vector<Uint32> px(static_cast<size_t>(w) * h);
+    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4), 0) << SDL_GetError();
+    return px;
+}
+
+const char* kRings = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 80">)svg"
+                     R"svg(<defs><linearGradient id="g" x1="0%" y1="0%" x2="100%" y2="100%"><stop offset="0%" stop-color="#2b1d4e"/>)svg"
+                     R"svg(<stop offset="100%" stop-color="#f0a040"/></linearGradient></defs>)svg"
+                     R"svg(<rect width="120" height="80" rx="12" fill="url(#g)"/><circle cx="60" cy="40" r="25" fill="none" stroke="#ffffff" stroke-width="6"/></svg>)svg";
+const char* kDot = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40"><circle cx="20" cy="20" r="18" fill="#3c8dd0"/></svg>)svg";
+const char* kBar = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 20"><rect width="100" height="20" fill="#203040"/>)svg"
+                   R"svg(<rect width="50" height="20" fill="#e0c060"/></svg>)svg";
+
+class PictureCacheTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        folder_ = fs::temp_directory_path() / ("tessarine-pictures-" + std::to_string(getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+    }
+    void TearDown() override {
+        engine::resources().setCacheFolder("", 0);
+        engine::resources().setThreads(true);
+        engine::resources().setUnusedBudget(8ull << 20);
+        engine::resources().setSliceSeconds(0.004);
+        fs::remove_all(folder_);
+        EngineTest::TearDown();
+    }
+    void writePictures() {
+        writeAsset("pic/rings.svg", kRings);
+        writeAsset("pic/dot.svg", kDot);
+        writeAsset("pic/bar.svg", kBar);
+    }
+    // Forgets every picture in memory; the next frame makes them again, as a new run's first does.
+    static void forget() {
+        engine::resources().clear();
+        engine::renderer().picturesMayBeNew();
+    }
+    static engine::Resources::Counts counts() { return engine::resources().counts(); }
+    fs::path folder_;
+};
+
+// A picture drawn large, stretched, turned, kept to its proportions and small.
+const char* kScene = R"({"name": "Root", "children": [
+    {"name": "Big", "size": [1000, 700], "components": [{"type": "Image", "picture": "pic/rings"}]},
+    {"name": "Stretched", "pos": [0, -600], "size": [900, 120.4], "components": [{"type": "Image", "picture": "pic/rings"}]},
+    {"name": "Turned", "pos": [-250, 600], "size": [300, 300], "rotation": 30, "components": [{"type": "Image", "picture": "pic/dot"}]},
+    {"name": "Kept", "pos": [250, 600], "size": [400, 160], "components": [{"type": "Image", "picture": "pic/dot", "preserveAspect": true}]},
+    {"name": "Bar", "pos": [0, 850], "size": [611.5, 61], "components": [{"type": "Image", "picture": "pic/bar", "color": [1, 1, 1, 0.6]}]}]})";
+
+TEST_F(PictureCacheTest, FramesDrawnFromTheDiskCacheAreTheFramesDrawnFresh) {
+    writePictures();
+    engine::resources().setCacheFolder(folder_.string(), 64ull << 20);
+    addTree(kScene);
+    firstFrame();
+    const std::vector<Uint32> fresh = drawnPixels();
+    const auto first = counts();
+    EXPECT_EQ(first.fromDisk, 0);
+    EXPECT_GE(first.rasterised, 5) << "each picture at each size it is drawn at";
+    EXPECT_EQ(engine::resources().diskCache().counts().written, first.rasterised);
+
+    forget();
+    const std::vector<Uint32> cached = drawnPixels();
+    const auto second = counts();
+    EXPECT_EQ(second.rasterised, 0) << "nothing drawn again";
+    EXPECT_EQ(second.fromDisk, first.rasterised);
+    ASSERT_EQ(fresh.size(), cached.size());
+    EXPECT_TRUE(fresh == cached) << "the frame from the disk differs from the one drawn fresh";
+    EXPECT_NE(fresh, std::vector<Uint32>(fresh.size(), fresh[0])) << "the frame shows something";
+}
+
+TEST_F(PictureCacheTest, ADamagedOrStaleEntryIsMadeAgain) {
+    writeAsset("pic/rings.svg", kRings);
+    engine::resources().setCacheFolder(folder_.string(), 64ull << 20);
+    addTree(R"({"name": "Root", "children": [{"name": "P", "size": [240, 160], "components": [{"type": "Image", "picture": "pic/rings"}]}]})");
+    firstFrame();
+    const std::vector<Uint32> fresh = drawnPixels();
+    const std::string entry = engine::resources().diskCache().entryPath(engine::contentHash(kRings, std::strlen(kRings)), 240, 160);
+    ASSERT_TRUE(fs::exists(entry));
+    const auto good = fs::file_size(entry);
+
+    struct Damage {
+        const char* what;
+        std::function<void(std::fstream&)> apply;
+        bool truncate = false;
+    };
+    // Bits of one byte turned over.
+    auto at = [](std::streamoff where, char bits) {
+        return [where, bits](std::fstream& f) {
+            f.seekg(where);
+            const char was = static_cast<char>(f.get());
+            f.seekp(where);
+            f.put(static_cast<char>(was ^ bits));
+        };
+    };
+    const std::vector<Damage> damages = {
+        {"a pixel", at(40 + 5000, '\x7f')},
+        {"the magic", at(0, 'X')},
+        {"the format version", at(4, '\x08')},
+        {"the size in the header", at(12, '\x01')},
+        {"the content key", at(24, '\x55')},
+        {"the checksum", at(32, '\x01')},
+        {"cut short", [](std::fstream&) {}, true},
+        {"empty", [](std::fstream&) {}, true},
+    };
+    for (const Damage& d : damages) {
+        if (d.truncate) {
+            fs::resize_file(entry, std::string(d.what) == "empty" ? 0 : good / 2);
+        } else {
+            std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+            d.apply(f);
+        }
+        forget();
+        const std::vector<Uint32> again = drawnPixels();
+        EXPECT_EQ(counts().rasterised, 1) << d.what << ": made again";
+        EXPECT_EQ(counts().fromDisk, 0) << d.what;
+        EXPECT_TRUE(again == fresh) << d.what << ": drawn as before";
+        ASSERT_TRUE(fs::exists(entry)) << d.what << ": written anew";
+        EXPECT_EQ(fs::file_size(entry), good) << d.what;
+        forget();
+        drawnPixels();
+        EXPECT_EQ(counts().fromDisk, 1) << d.what << ": the new entry is read";
+    }
+}
+
+TEST_F(PictureCacheTest, TheFolderIsKeptWithinItsBound) {
+    engine::PictureCache cache;
+    const int side = 64;  // 16 KiB an entry
+    cache.setFolder(folder_.string(), 100 * 1024);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 20; ++i) {
+        SDL_FillRect(s, nullptr, static_cast<Uint32>(i * 977));
+        cache.store(static_cast<std::uint64_t>(i), side, side, s);
+    }
+    std::uintmax_t total = 0;
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(folder_)) total += e.file_size(), ++entries;
+    EXPECT_LE(total, 100u * 1024);
+    EXPECT_GE(entries, 3);
+    // The newest stays, with its pixels.
+    SDL_Surface* last = cache.load(19, side, side);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(static_cast<Uint32*>(last->pixels)[0], static_cast<Uint32*>(s->pixels)[0]);
+    EXPECT_EQ(cache.load(0, side, side), nullptr) << "the oldest went first";
+    SDL_FreeSurface(last);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(PictureCacheTest, TheSceneToComeIsReadyBeforeItIsMadeWithThreadsOrInSlices) {
+    writePictures();
+    writeAsset("p/Next.json", R"({"name": "Next", "size": [800, 800], "children": [
+        {"name": "A", "size": [600, 400], "components": [{"type": "Image", "picture": "pic/rings"}]},
+        {"name": "B", "pos": [0, 300], "size": [120, 120], "components": [{"type": "Image", "picture": "pic/dot"}]},
+        {"name": "C", "pos": [0, -300], "size": [500, 100], "components": [{"type": "Image", "picture": "pic/bar"}]}]})");
+    for (const bool threads : {true, false}) {
+        SCOPED_TRACE(threads ? "worker threads" : "slices of frames");
+        engine::world().clear();
+        engine::resources().clear();
+        engine::resources().setThreads(threads);
+        engine::resources().setSliceSeconds(0);  // one picture a frame
+        engine::Object* anchor = addTree(R"({"name": "Anchor", "size": [1080, 1920]})");
+        firstFrame();
+        drawnPixels();
+        engine::resources().prepareTemplate("p/Next", *anchor);
+        // The current scene's first frames come first.
+        for (int i = 0; i < 29; ++i) drawnPixels();
+        EXPECT_EQ(counts().rasterised, 0);
+        drawnPixels();
+        if (!threads) {
+            EXPECT_EQ(counts().rasterised, 1) << "a slice a frame";
+            drawnPixels();
+            drawnPixels();
+            EXPECT_EQ(counts().rasterised, 3);
+        }
+        engine::resources().finishBackground(engine::renderer().sdl());
+        EXPECT_EQ(counts().rasterised, 3);
+        for (const char* name : {"pic/rings", "pic/dot", "pic/bar"}) EXPECT_TRUE(engine::resources().hasTexture(name)) << name;
+        EXPECT_EQ(engine::resources().textureSizes("pic/rings"), (std::vector<std::pair<int, int>>{{600, 400}}));
+
+        engine::world().instantiate("p/Next", anchor, {0, 0});
+        engine::world().step(0);
+        drawnPixels();
+        EXPECT_EQ(counts().rasterised, 3) << "the new scene's first frame made nothing";
+    }
+}
+
+TEST_F(PictureCacheTest, AStillPictureIsDrawnAtItsSizeAnAnimatedOneFromABucket) {
+    writeAsset("pic/rings.svg", kRings);
+    engine::Object* o = addTree(R"({"name": "P", "size": [300, 200], "components": [{"type": "Image", "picture": "pic/rings"}]})");
+    firstFrame();
+    drawnPixels();
+    EXPECT_EQ(engine::resources().textureSizes("pic/rings"), (std::vector<std::pair<int, int>>{{300, 200}}));
+    const int before = counts().rasterised;
+    // Popping in: a new scale every frame.
+    for (int i = 0; i < 12; ++i) {
+        const float s = 1.0f + 0.04f * static_cast<float>(i + 1);
+        o->scale = {s, s, 1};
+        drawnPixels();
+    }
+    engine::resources().finishBackground(engine::renderer().sdl());
+    EXPECT_LE(counts().rasterised - before, 1) << "an animation draws from one bucket";
+    // At rest at its last scale: after a frame or two it has a raster of its own size.
+    drawnPixels();
+    drawnPixels();
+    engine::resources().finishBackground(engine::renderer().sdl());
+    const auto sizes = engine::resources().textureSizes("pic/rings");
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(444, 296)), sizes.end());
+}
+
+TEST_F(PictureCacheTest, ReleasingMemoryKeepsWhatTheSceneShowsAndTheSceneToCome) {
+    writePictures();
+    writeAsset("pic/gone.svg", kDot);
+    writeAsset("p/Next.json", R"({"name": "Next", "children": [{"name": "B", "size": [200, 100], "components": [{"type": "Image", "picture": "pic/bar"}]}]})");
+    engine::Object* root = addTree(R"({"name": "Root", "size": [1080, 1920], "children": [
+        {"name": "Shown", "size": [500, 300], "components": [{"type": "Image", "picture": "pic/rings"}]},
+        {"name": "Hidden", "pos": [0, 400], "size": [200, 200], "components": [{"type": "Image", "picture": "pic/dot"}]},
+        {"name": "Gone", "pos": [0, -400], "size": [200, 200], "components": [{"type": "Image", "picture": "pic/gone"}]}]})");
+    firstFrame();
+    drawnPixels();
+    ASSERT_TRUE(engine::resources().hasTexture("pic/gone"));
+    root->find("Hidden")->setActive(false);
+    engine::world().destroy(root->find("Gone"));
+    engine::world().step(0);
+    engine::resources().prepareTemplate("p/Next", *root);
+    engine::resources().finishBackground(engine::renderer().sdl());
+
+    engine::resources().setUnusedBudget(0);
+    engine::resources().releaseUnused(engine::world());
+    EXPECT_TRUE(engine::resources().hasTexture("pic/rings")) << "shown";
+    EXPECT_TRUE(engine::resources().hasTexture("pic/dot")) << "in the scene, hidden for now";
+    EXPECT_TRUE(engine::resources().hasTexture("pic/bar")) << "the scene to come";
+    EXPECT_FALSE(engine::resources().hasTexture("pic/gone")) << "used by nothing";
+    EXPECT_GT(counts().released, 0);
+
+    // What was released comes back when it is shown again.
+    engine::Object* again = addTree(R"({"name": "Again", "size": [200, 200], "components": [{"type": "Image", "picture": "pic/gone"}]})");
+    (void)again;
+    engine::world().step(0);
+    drawnPixels();
+    EXPECT_TRUE(engine::resources().hasTexture("pic/gone"));
+}
+
+}  // namespace
