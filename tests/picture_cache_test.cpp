@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         engine::resources().setCacheFolder("", 0);
         engine::resources().setThreads(true);
-        engine::resources().setUnusedBudget(8ull << 20);
+        engine::resources().setUnusedBudget(4ull << 20);
         engine::resources().setSliceSeconds(0.004);
         fs::remove_all(folder_);
         EngineTest::TearDown();
@@ -194,8 +194,9 @@ TEST_F(PictureCacheTest, TheSceneToComeIsReadyBeforeItIsMadeWithThreadsOrInSlice
         drawnPixels();
         engine::resources().prepareTemplate("p/Next", *anchor);
         // The current scene's first frames come first.
-        for (int i = 0; i < 29; ++i) drawnPixels();
+        for (int i = 0; i < 29; ++i) engine::world().step(1.0 / 60), drawnPixels();
         EXPECT_EQ(counts().rasterised, 0);
+        engine::world().step(1.0 / 60);
         drawnPixels();
         if (!threads) {
             EXPECT_EQ(counts().rasterised, 1) << "a slice a frame";

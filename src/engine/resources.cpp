@@ -31,6 +31,16 @@ Resources& resources() {
     return r;
 }
 
+Resources::Resources() {
+#if defined(__GLIBC__)
+    // Rasters and textures are large and come and go with the scenes: each gets pages of its
+    // own, handed back whole when it is freed. (Left to itself the allocator raises this
+    // threshold after the first large free, and the pictures of later scenes then fragment
+    // its heap so that memory grows with every level played.)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 Resources::~Resources() { clear(); }
 
 const nlohmann::json* Resources::templateJson(const std::string& path) {
@@ -472,7 +482,7 @@ void Resources::stopBackground() {
 void Resources::prepareTemplate(const std::string& path, const Object& parent) {
     pendingTemplate_ = path;
     pendingParent_ = parent.size;
-    pendingFrames_ = kPrepareAfterFrames;
+    pendingFrom_ = world().frame() + kPrepareAfterFrames;
     if (path.empty()) comingPictures_.clear();
 }
 
@@ -551,10 +561,20 @@ void Resources::buildPendingTemplate() {
 void Resources::beginFrame(SDL_Renderer* renderer, const World& world) {
     ++frame_;
     // The scene to come waits for this one's first frames: they have the machine to themselves.
-    if (!pendingTemplate_.empty() && --pendingFrames_ <= 0) buildPendingTemplate();
+    if (!pendingTemplate_.empty() && world.frame() >= pendingFrom_) {
+        // What the scene before left goes first, so that three scenes' pictures are never held at once.
+        releaseUnused(world);
+        buildPendingTemplate();
+    }
     if (!threads_) runSlice(sliceSeconds_);
     collectDone(renderer);
-    if (textureBytes_ > usedBytesAtRelease_ + unusedBudget_) releaseUnused(world);
+    // Looked at as soon as memory grows past the budget, and once a second (a new scene leaves
+    // the old one's pictures unused without growing).
+    if (world.frame() + 60 < nextReleaseCheck_) nextReleaseCheck_ = 0;  // a new world
+    if (textureBytes_ > usedBytesAtRelease_ + unusedBudget_ || (textureBytes_ > unusedBudget_ && world.frame() >= nextReleaseCheck_)) {
+        releaseUnused(world);
+        nextReleaseCheck_ = world.frame() + 60;
+    }
 }
 
 void Resources::finishBackground(SDL_Renderer* renderer) {

@@ -44,6 +44,7 @@ struct PictureRequest {
 
 class Resources {
 public:
+    Resources();
     ~Resources();
     // Template or scene by resource path without extension ("p/GS7", "scenes/SceneMenu").
     const nlohmann::json* templateJson(const std::string& path);
@@ -65,7 +66,7 @@ public:
     // making are taken over or waited for, never made twice.
     void prepare(SDL_Renderer* renderer, const std::vector<PictureRequest>& requests);
     // The pictures an instance of template `path` will draw when made under `parent` (an
-    // object of its size) are made in the background from the 30th frame drawn on, and kept
+    // object of its size) are made in the background from the frame drawn 30 frames later, and kept
     // from release while they are the scene to come. One template at a time: a later call
     // replaces an earlier one; "" forgets it.
     void prepareTemplate(const std::string& path, const Object& parent);
@@ -171,7 +172,8 @@ private:
     PictureCache disk_;
     bool threads_ = true;
     double sliceSeconds_ = 0.004;
-    std::uint64_t unusedBudget_ = 8ull << 20;
+    std::uint64_t unusedBudget_ = 4ull << 20;
+    long nextReleaseCheck_ = 0;  // the world's frame
     std::uint64_t frame_ = 1;
     std::uint64_t textureBytes_ = 0, usedBytesAtRelease_ = 0;
 
@@ -179,7 +181,7 @@ private:
     std::string pendingTemplate_;
     Vec2 pendingParent_{0, 0};
     static constexpr int kPrepareAfterFrames = 30;
-    int pendingFrames_ = 0;
+    long pendingFrom_ = 0;  // the world's frame
     std::set<std::string> comingPictures_;
 
     // Background rasters: every one not yet made into a texture, by picture and size.

@@ -1,0 +1,105 @@
+// Resident memory over a long run, played as a player plays: the menu's play opens level 1,
+// and each level is left through the hint panel's skip (bought hint, then skip), which
+// opens the next; every level is drawn on the way. The memory after the first level, after
+// 10, 20, 30 entries and after every level once, and the peak.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "game/progress/control_games.h"
+
+extern char** environ;
+
+namespace {
+
+struct Game {
+    pid_t pid = -1;
+    int in = -1, out = -1;
+};
+
+Game spawnGame(const std::vector<std::string>& args) {
+    int toGame[2], fromGame[2];
+    Game g;
+    if (pipe(toGame) != 0 || pipe(fromGame) != 0) return g;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toGame[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromGame[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, toGame[1]);
+    posix_spawn_file_actions_addclose(&actions, fromGame[0]);
+    const std::string binary = benchsupport::gameBinary();
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&g.pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) g.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(toGame[0]);
+    close(fromGame[1]);
+    g.in = toGame[1];
+    g.out = fromGame[0];
+    return g;
+}
+
+// Sends the lines and a `state`, and waits for its answer; the answer's text.
+std::string run(const Game& g, const std::string& lines) {
+    const std::string all = lines + "state\n";
+    if (write(g.in, all.data(), all.size()) != static_cast<ssize_t>(all.size())) return "";
+    std::string answer;
+    char ch;
+    while (read(g.out, &ch, 1) == 1 && ch != '\n') answer += ch;
+    return answer;
+}
+
+double residentMb(pid_t pid, const char* field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size())) / 1024.0;
+    return -1;
+}
+
+void BM_ResidentMemoryOverLevels(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / ("tessarine-memory-" + std::to_string(getpid()));
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        Game g = spawnGame({"--headless", "--data-dir", data.string(), "--scene", "SceneMenu", "--script", "-"});
+        // Drawn as a window would draw it: the scene's pictures made, and (after its first
+        // frames) the next level's in the background, then a while of play.
+        const std::string play = "wait 1\nscreenshot /dev/null\nwait 1\nscreenshot /dev/null\n";
+        std::string answer = run(g, "store pbl 999999\nload SceneMenu\nframes 30\npress BtnPlay\nwait 3\n" + play);
+        state.counters["level1_MB"] = residentMb(g.pid, "VmRSS:");
+        state.counters["level1_peak_MB"] = residentMb(g.pid, "VmHWM:");
+        int entries = 1;
+        for (int level = 2; level <= game::ControlGames::LEVEL_AMOUNT; ++level) {
+            answer = run(g, "press BtnHint\nframes 20\npress BtnBuyHint\nframes 20\npress BtnSkip\nwait 3\n" + play);
+            if (answer.find("\"level\":" + std::to_string(level) + ",") == std::string::npos) {
+                state.SkipWithError(("level " + std::to_string(level) + " was not entered").c_str());
+                break;
+            }
+            ++entries;
+            if (entries == 10 || entries == 20 || entries == 30)
+                state.counters["entries" + std::to_string(entries) + "_MB"] = residentMb(g.pid, "VmRSS:");
+        }
+        state.counters["entries"] = entries;
+        state.counters["all_MB"] = residentMb(g.pid, "VmRSS:");
+        state.counters["peak_MB"] = residentMb(g.pid, "VmHWM:");
+        run(g, "quit\n");
+        close(g.in);
+        close(g.out);
+        int status = 0;
+        waitpid(g.pid, &status, 0);
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_ResidentMemoryOverLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
