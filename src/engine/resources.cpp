@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -511,6 +512,24 @@ void Resources::namedByCode(const Object& root, std::vector<PictureRequest>& req
     visit(root);
     std::set<std::string> asked;
     for (const PictureRequest& r : requests) asked.insert(r.name);
+    // Pictures numbered alike ("i/tile_0" ... "i/tile_15") are one set: where one is shown,
+    // code may show any other.
+    for (const std::string& shownName : asked) {
+        size_t digits = shownName.size();
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(shownName[digits - 1]))) --digits;
+        if (digits == shownName.size() || digits == 0 || shownName.size() - digits > 3) continue;
+        const std::string stem = shownName.substr(0, digits);
+        for (int k = 0, misses = 0; k < 100 && misses < 2; ++k) {
+            const std::string candidate = stem + std::to_string(k);
+            if (named.count(candidate) || asked.count(candidate)) continue;
+            if (assetExists(candidate + ".svg")) {
+                named.insert(candidate);
+                misses = 0;
+            } else if (k > 0) {
+                ++misses;
+            }
+        }
+    }
     const std::vector<PictureRequest> shown = requests;
     for (const std::string& name : named) {
         if (asked.count(name) || !(assetExists(name + ".svg"))) continue;
