@@ -19,7 +19,7 @@
 #include "engine/world.h"
 #include "game/progress/control_games.h"
 
-namespace {
+namespace entrybench {
 
 using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
@@ -143,4 +143,4 @@ const bool registered = [] {
     return true;
 }();
 
-}  // namespace
+}  // namespace entrybench

@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace {
+namespace memorybench {
 
 struct Game {
     pid_t pid = -1;
@@ -102,4 +102,4 @@ void BM_ResidentMemoryOverLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentMemoryOverLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace memorybench

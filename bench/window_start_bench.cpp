@@ -26,7 +26,7 @@
 
 extern char** environ;
 
-namespace {
+namespace startbench {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -133,4 +133,4 @@ void BM_ProcessStartFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartFloor)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace startbench

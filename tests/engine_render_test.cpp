@@ -189,6 +189,13 @@ TEST_F(EngineStillFrames, AStillFrameDrawsNothingAndEveryChangeDraws) {
     for (const Case& c : cases) {
         c.change();
         EXPECT_TRUE(frameDraws()) << c.what;
+        // A picture that keeps a new size gets a raster of that size a frame or two later,
+        // made in the background, and is drawn once more with it.
+        for (int i = 0; i < 2; ++i) {
+            engine::runFrames(1);
+            engine::renderer().render(engine::world());
+            engine::resources().finishBackground(engine::renderer().sdl());
+        }
         EXPECT_FALSE(frameDraws()) << c.what << ", then left alone";
     }
     engine::viewport().setOutputSize(1080, 1920);

@@ -17,7 +17,7 @@
 #include "engine/world.h"
 #include "engine_support.h"
 
-namespace {
+namespace picturecachetest {
 
 namespace fs = std::filesystem;
 using enginetest::EngineTest;
@@ -272,4 +272,4 @@ TEST_F(PictureCacheTest, ReleasingMemoryKeepsWhatTheSceneShowsAndTheSceneToCome)
     EXPECT_TRUE(engine::resources().hasTexture("pic/gone"));
 }
 
-}  // namespace
+}  // namespace picturecachetest
