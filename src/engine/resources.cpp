@@ -34,11 +34,12 @@ Resources& resources() {
 
 Resources::Resources() {
 #if defined(__GLIBC__)
-    // Rasters and textures are large and come and go with the scenes: each gets pages of its
-    // own, handed back whole when it is freed. (Left to itself the allocator raises this
-    // threshold after the first large free, and the pictures of later scenes then fragment
-    // its heap so that memory grows with every level played.)
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Large rasters and textures (a full-screen background, a door) come and go with the
+    // scenes: each gets pages of its own, handed back whole when it is freed. (Left to itself
+    // the allocator raises this threshold after the first large free, and the pictures of
+    // later scenes then fragment its heap so that memory grows with every level played.)
+    // Smaller ones share the heap, which is quicker to hand out than fresh pages.
+    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
 #endif
 }
 
