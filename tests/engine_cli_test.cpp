@@ -242,6 +242,7 @@ TEST_F(EngineCli, HelpVersionAndBadOptionsAnswerAsAUserExpects) {
                          Case{"--headless --script", "--script needs a value"},
                          Case{"--script x.txt", "--script runs only with --headless"},
                          Case{"--headless --scene NoSuchScene", "no scene 'NoSuchScene'"},
+                         Case{"--headless --scene ../panels/GameEnd", "'../panels/GameEnd' is not a scene name"},
                          Case{"--headless --scene SceneDemo --script missing.txt", "cannot read the script 'missing.txt'"},
                          Case{"--headless --now tomorrow", "--now expects"}}) {
         SCOPED_TRACE(c.args);

@@ -136,8 +136,19 @@ void catchStopSignals() {
 }
 }  // namespace
 
-void runFrames(int n) {
-    for (int i = 0; i < n && !stopRequested; ++i) world().step(kHeadlessStep);
+namespace {
+long frameAllowance = -1;
+}  // namespace
+
+void setFrameAllowance(long frames) { frameAllowance = frames; }
+
+bool runFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+        if (stopRequested || frameAllowance == 0) return false;
+        if (frameAllowance > 0) --frameAllowance;
+        world().step(kHeadlessStep);
+    }
+    return true;
 }
 
 void renderFrame() {
@@ -520,6 +531,10 @@ std::optional<int> App::init() {
     }
 
     const std::string first = p.scene.empty() ? config.firstScene : p.scene;
+    if (!isSceneName(first)) {
+        std::cerr << config.name << ": '" << first << "' is not a scene name\n";
+        return 2;
+    }
     if (!resources().templateExists("scenes/" + first)) {
         std::cerr << config.name << ": no scene '" << first << "'\n";
         return 2;

@@ -68,8 +68,12 @@ struct HeadlessSetup {
 // silent audio backend, the fixed clock. Used by headless runs and by tests.
 bool startHeadless(const HeadlessSetup& setup);
 void stopHeadless();
-// Runs n frames of 1/60 s.
-void runFrames(int n);
+// Runs n frames of 1/60 s; false when the run stopped before all of them (a stop signal, or
+// the allowance below spent).
+bool runFrames(int n);
+// Bounds how many more frames runFrames may run, for a caller that must end in bounded time
+// whatever a script asks of it (random scripts fed by a fuzzer); negative: no bound.
+void setFrameAllowance(long frames);
 // Draws the current frame and writes it as PNG.
 bool saveScreenshot(const std::string& path);
 // Draws the current frame (headless: into the frame buffer).

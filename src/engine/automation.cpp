@@ -63,11 +63,6 @@ bool toInt(const std::string& s, long& out) {
 constexpr float kMaxSeconds = 24 * 60 * 60;
 constexpr long kMaxFrames = 24L * 60 * 60 * 60;
 
-// A scene is a file in the scenes folder, named without a folder of its own.
-bool isSceneName(const std::string& name) {
-    return !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos;
-}
-
 // Script points are canvas units from the top-left, y down.
 Vec2 scriptToScreen(Vec2 p) { return viewport().canvasToScreen({p.x - kCanvasWidth / 2, kCanvasHeight / 2 - p.y}); }
 
@@ -231,7 +226,8 @@ std::vector<ScriptCommand> Automation::builtins() {
              for (int i = 1; i <= steps; ++i) {
                  const float t = static_cast<float>(i) / steps;
                  input().queuePointer(Input::Change::Move, scriptToScreen(p1 + (p2 - p1) * t));
-                 runFrames(1);
+                 // A stopped run queues no more of a long drag: nothing would read it.
+                 if (!runFrames(1)) break;
              }
              input().queuePointer(Input::Change::Up, scriptToScreen(p2));
              runFrames(1);

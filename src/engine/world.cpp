@@ -238,9 +238,12 @@ Object* World::instantiate(const std::string& path, Object* parent, Vec2 worldPo
     });
 }
 
+bool isSceneName(const std::string& name) {
+    return !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos;
+}
+
 void World::loadScene(const std::string& name) {
-    // Only a file of the scenes folder is a scene ("../panels/GameEnd" is not).
-    if (name.empty() || name[0] == '.' || name.find_first_of("/\\") != std::string::npos) {
+    if (!isSceneName(name)) {
         logOnce("no scene '" + name + "': a scene is named without a folder");
         return;
     }

@@ -12,6 +12,10 @@
 
 namespace engine {
 
+// A scene is a file of the scenes folder, named without a folder of its own ("SceneMenu";
+// not "../panels/GameEnd", "sub/Scene" or ".hidden").
+bool isSceneName(const std::string& name);
+
 class World {
 public:
     World();
