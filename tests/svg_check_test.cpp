@@ -139,4 +139,38 @@ TEST(SvgCheck, EveryPictureInTheAssetsKeepsToTheSubset) {
     EXPECT_GT(checked, 0);
 }
 
+// The size a picture is drawn at comes from the same root element the check judged: markup
+// before it (a comment, a declaration) or a stray quote does not lend it another viewBox.
+TEST(SvgCheck, TheSizeIsReadFromTheRootTheCheckReads) {
+    struct Case {
+        const char* name;
+        std::string svg;
+        float w, h;  // 0: no size
+    };
+    const Case cases[] = {
+        {"viewBox", R"(<svg viewBox="0 0 120 80" width="9" height="9"/>)", 120, 80},
+        {"width and height", R"(<svg width="120px" height="80"/>)", 120, 80},
+        {"a commented viewBox first", R"(<?xml version="1.0"?><!-- viewBox="0 0 1e39 1" --><svg viewBox="0 0 20 10"/>)", 20, 10},
+        {"a viewBox of a later element", R"(<svg width="30" height="40"><svg viewBox="0 0 5 5"/></svg>)", 30, 40},
+        {"a stray quote",
+         R"(<svg xmlns="x" [viewBox="0 <svg xmlns="y" viewBox="0 0 420 150" width="9" height="9">)", 420, 150},
+        {"no root", R"(<g viewBox="0 0 10 10"/>)", 0, 0},
+        {"a bad viewBox", R"(<svg viewBox="0 0 . 10" width="5" height="5"/>)", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float w = 0, h = 0;
+        const bool sized = engine::readSvgSize(c.svg, w, h);
+        EXPECT_EQ(sized, c.w > 0);
+        if (sized) {
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        }
+        // Whatever the check passes, the game can size.
+        if (engine::checkSvgSubset(c.svg).empty()) {
+            EXPECT_TRUE(sized);
+        }
+    }
+}
+
 }  // namespace

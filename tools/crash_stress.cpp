@@ -1,6 +1,6 @@
 // Crash safety under SIGKILL, run by hand (it takes minutes, so it is no CTest test):
 //
-//   build/release/tessarine_crash_stress [--random 1000] [--seed 1] [--levels 6] [--jobs 4]
+//   build/release/tessarine_crash_stress [--random 1000] [--seed 1] [--levels 6] [--jobs 4] [--verbose]
 //
 // A writer process plays the game headless on a real progress file: level after level it is
 // started afresh, watches a rewarded video for coins, buys a hint where it can afford one and
@@ -268,6 +268,7 @@ struct Options {
     unsigned seed = 1;
     int levels = 6;
     int jobs = 4;
+    bool verbose = false;  // prints the reference run's saves
 };
 
 struct Run {
@@ -417,7 +418,7 @@ bool noRows(const std::string& contents) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: tessarine_crash_stress [--random N] [--seed S] [--levels K] [--jobs J]\n");
+    std::fprintf(stderr, "usage: tessarine_crash_stress [--random N] [--seed S] [--levels K] [--jobs J] [--verbose]\n");
     return 2;
 }
 
@@ -427,6 +428,10 @@ int main(int argc, char** argv) {
     Options opt;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--verbose") {
+            opt.verbose = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         const long v = std::strtol(argv[++i], nullptr, 10);
         if (a == "--random") opt.random = static_cast<int>(v);
@@ -457,6 +462,8 @@ int main(int argc, char** argv) {
     });
     if (broken) return 1;
     saves.insert(saves.begin(), "");  // before the first save: nothing, or the empty tables
+    if (opt.verbose)
+        for (size_t i = 1; i < saves.size(); ++i) std::printf("save %zu:\n%s", i, saves[i].c_str());
     std::printf("reference: %d levels, %zu saves, %ld kill points, %.0f ms a run\n", opt.levels, saves.size() - 1, points,
                 runMs);
 

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <regex>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -72,29 +71,7 @@ bool Resources::templateExists(const std::string& path) {
     return assetExists(path + ".json");
 }
 
-bool svgSize(const std::string& text, Vec2& size) {
-    // The numbers are read without exceptions: a picture with a bad one is named, not fatal.
-    static const std::regex viewBox(R"re(viewBox\s*=\s*["']([^"']*)["'])re");
-    static const std::regex width(R"re(<svg[^>]*\swidth\s*=\s*["']([^"']*)["'])re");
-    static const std::regex height(R"re(<svg[^>]*\sheight\s*=\s*["']([^"']*)["'])re");
-    std::smatch m;
-    if (std::regex_search(text, m, viewBox)) {
-        float box[4];
-        std::string fault;
-        if (!readViewBox(m[1], box, fault)) return false;
-        size = {box[2], box[3]};
-        return true;
-    }
-    std::smatch mw, mh;
-    Vec2 read;
-    if (std::regex_search(text, mw, width) && std::regex_search(text, mh, height) &&
-        readSvgNumber(mw[1].str(), read.x, true) && readSvgNumber(mh[1].str(), read.y, true) && read.x > 0 &&
-        read.y > 0) {
-        size = read;
-        return true;
-    }
-    return false;
-}
+bool svgSize(const std::string& text, Vec2& size) { return readSvgSize(text, size.x, size.y); }
 
 Resources::PictureData* Resources::picture(const std::string& name) {
     PictureData& p = pictures_[name];

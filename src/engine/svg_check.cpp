@@ -52,6 +52,16 @@ class Scanner {
 public:
     explicit Scanner(const std::string& text) : text_(text) {}
 
+    // The attributes of the root <svg> element (names in lower case), read as run() reads
+    // them; false when there is none.
+    bool rootAttributes(std::vector<std::pair<std::string, std::string>>& attrs) {
+        stopAtRoot_ = true;
+        size_t pos = 0;
+        while (!sawRoot_ && (pos = text_.find('<', pos)) != std::string::npos) pos = markup(pos);
+        attrs = std::move(rootAttrs_);
+        return sawRoot_;
+    }
+
     std::vector<std::string> run() {
         size_t pos = 0;
         while ((pos = text_.find('<', pos)) != std::string::npos) pos = markup(pos);
@@ -70,6 +80,8 @@ private:
     std::set<std::string> gradientIds_;
     std::vector<GradientRef> refs_;
     bool sawRoot_ = false;
+    bool stopAtRoot_ = false;
+    std::vector<std::pair<std::string, std::string>> rootAttrs_;
     size_t lineScanned_ = 0;
     int line_ = 1;
 
@@ -163,6 +175,12 @@ private:
         };
         if (dropped.count(local)) report("<" + name + "> element", line);
 
+        if (!sawRoot_ && local == "svg" && stopAtRoot_) {
+            sawRoot_ = true;
+            rootAttrs_ = attrs;
+            return;
+        }
+        if (stopAtRoot_) return;
         if (!sawRoot_ && local == "svg") {
             sawRoot_ = true;
             bool hasViewBox = std::any_of(attrs.begin(), attrs.end(),
@@ -340,6 +358,30 @@ bool readViewBox(const std::string& value, float box[4], std::string& fault) {
 
 std::vector<std::string> checkSvgSubset(const std::string& svgText) {
     return Scanner(svgText).run();
+}
+
+bool readSvgSize(const std::string& svgText, float& width, float& height) {
+    std::vector<std::pair<std::string, std::string>> attrs;
+    if (!Scanner(svgText).rootAttributes(attrs)) return false;
+    for (const auto& [name, value] : attrs) {
+        if (name != "viewbox") continue;
+        float box[4];
+        std::string fault;
+        if (!readViewBox(value, box, fault)) return false;
+        width = box[2];
+        height = box[3];
+        return true;
+    }
+    float w = 0, h = 0;
+    bool hasW = false, hasH = false;
+    for (const auto& [name, value] : attrs) {
+        if (name == "width" && !hasW) hasW = readSvgNumber(value, w, true);
+        if (name == "height" && !hasH) hasH = readSvgNumber(value, h, true);
+    }
+    if (!hasW || !hasH || w <= 0 || h <= 0) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 }  // namespace engine

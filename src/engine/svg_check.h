@@ -24,6 +24,11 @@ constexpr float maxPictureSide = 4096;
 // number in range"); a size over maxPictureSide is read but named as a fault too.
 bool readViewBox(const std::string& value, float box[4], std::string& fault);
 
+// The size of a picture as drawn: the root <svg> element's viewBox (width and height; a side
+// over maxPictureSide is read as it is, the caller clamps), else its width and height
+// attributes. The root element is found as checkSvgSubset finds it. False when neither reads.
+bool readSvgSize(const std::string& svgText, float& width, float& height);
+
 // One SVG length or number ("12", "12.5px"); false for anything that is not a finite float.
 bool readSvgNumber(std::string_view text, float& out, bool allowUnit = false);
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/app.h"
 #include "engine/store.h"
@@ -31,6 +32,9 @@ inline engine::AppConfig& start() {
         std::abort();
     }
     static engine::AppConfig config = game::makeGameConfig();
+    // The game empties its world before it ends; a fuzzer's exit must too, while the input
+    // and audio the components let go of at their end still exist.
+    std::atexit([] { engine::world().clear(); });
     return config;
 }
 
