@@ -4,8 +4,9 @@
 # build: everything the game is made of compiles with clang here.
 #
 #   cmake --preset fuzz && cmake --build --preset fuzz -j4
-#   build/fuzz/fuzz_svg tests/fuzz/corpus/svg                # fuzz (a copy of the corpus grows)
+#   mkdir -p /tmp/new && build/fuzz/fuzz_svg /tmp/new tests/fuzz/corpus/svg   # fuzz; new inputs go to /tmp/new
 #   build/fuzz/fuzz_svg -runs=0 tests/fuzz/regressions/svg   # replay the inputs kept from crashes
+# A target with tests/fuzz/<target>.dict takes it as -dict=; tools/test.sh's fuzz step runs them all.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "TESSARINE_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
 endif()

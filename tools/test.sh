@@ -41,11 +41,40 @@ step_asan() { build_and_test asan; }
 # run when code uses what its standard library lacks.
 step_web() { JOBS="$jobs" bash tools/web.sh ci; }
 
+# The clang build: clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer over the
+# whole engine, the whole game and the game itself (cmake/fuzz.cmake). Every input kept from a
+# crash a fuzzer found is replayed, then each fuzzer runs a short while from its committed corpus
+# (TESSARINE_FUZZ_SECONDS each, 15 by default; what it finds new stays out of the tree).
+step_fuzz() {
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j"$jobs"
+  local seconds="${TESSARINE_FUZZ_SECONDS:-15}" work corpus target fuzzer
+  work="$(mktemp -d)"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  for corpus in tests/fuzz/corpus/*/; do
+    target="$(basename "$corpus")"
+    fuzzer="build/fuzz/fuzz_$target"
+    if [ -n "$(ls -A "tests/fuzz/regressions/$target" 2>/dev/null)" ]; then
+      "$fuzzer" -runs=0 "tests/fuzz/regressions/$target" 2>"$work/$target.log" ||
+        { tail -n 60 "$work/$target.log"; echo "$target: a kept crash input fails again"; return 1; }
+    fi
+    mkdir "$work/$target"
+    local dict=()
+    if [ -f "tests/fuzz/$target.dict" ]; then dict=(-dict="tests/fuzz/$target.dict"); fi
+    "$fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$work/" "${dict[@]}" \
+      "$work/$target" "$corpus" 2>"$work/$target.log" ||
+      { tail -n 60 "$work/$target.log"; echo "$target: the fuzzer found a crash, kept in $work"; return 1; }
+    echo "$target: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/$target.log" | grep -o '[0-9]*$') inputs, no crash"
+  done
+  rm -rf "$work"
+}
+
 STEPS=(
   art
   release
   asan
   web
+  fuzz
 )
 
 # ---- running the steps and reporting their cost ----

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::world().loadScene(config->firstScene);
     engine::setFrameAllowance(-1);
     engine::world().step(0);
-    engine::setFrameAllowance(600);
+    engine::setFrameAllowance(240);  // four seconds of game time
     engine::Automation automation(*config);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out, err;
