@@ -238,6 +238,15 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheGameStartsFromTheDefaults) {
          [](const std::string& path) {
              runSql(path, "PRAGMA user_version = 2; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
          }},
+        // Files where no save could land.
+        {"our format with a prefs table of another shape",
+         [](const std::string& path) { runSql(path, "PRAGMA user_version = 1; CREATE TABLE prefs(a);"); }},
+        {"our stamp with a trigger that refuses every save",
+         [](const std::string& path) {
+             runSql(path, "PRAGMA application_id = 1415934835; PRAGMA user_version = 1;"
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                          "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
+         }},
         {"our file with another database's WAL beside it",
          [](const std::string& path) {
              {

@@ -90,6 +90,9 @@ bool pragmaInt(sqlite3* db, const char* sql, int& value) {
     return true;
 }
 
+// The table of the values, as SQLite keeps its text in the schema.
+constexpr const char* kPrefsTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+
 // Whether a healthy file is one this game wrote: our stamp, or (from before the stamp) format
 // 1 with our table, or a file with nothing in it yet. `why` says what makes it someone else's.
 bool isOurs(sqlite3* db, int version, std::string& why) {
@@ -98,6 +101,27 @@ bool isOurs(sqlite3* db, int version, std::string& why) {
         !pragmaInt(db, "SELECT count(*) FROM sqlite_schema", objects) ||
         !pragmaInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", prefs)) {
         why = std::string("cannot read its header: ") + sqlite3_errmsg(db);
+        return false;
+    }
+    // Saves must land in a file of this format: its prefs table, when it has one, is the table
+    // this code creates (as SQLite keeps its text), and nothing runs on a write to it. (A newer
+    // format may have changed the table; such a file is only read.)
+    std::string table;
+    int others = 0;
+    {
+        Statement statement = prepare(db, "SELECT sql FROM sqlite_schema WHERE name = 'prefs'");
+        if (statement && sqlite3_step(statement.get()) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement.get(), 0);
+            table = text ? reinterpret_cast<const char*>(text) : "(none)";
+        }
+    }
+    if (!pragmaInt(db, "SELECT count(*) FROM sqlite_schema WHERE tbl_name = 'prefs' AND type NOT IN ('table', 'index')",
+                   others)) {
+        why = std::string("cannot read its header: ") + sqlite3_errmsg(db);
+        return false;
+    }
+    if (version <= Store::formatVersion && ((!table.empty() && table != kPrefsTable) || others > 0)) {
+        why = "its prefs table is not the one this game writes";
         return false;
     }
     if (id == Store::applicationId) return true;
