@@ -11,8 +11,10 @@
 // progress file and its WAL, through the game's closing checkpoint). Then writers are killed
 // with SIGKILL at every kill point in turn, and at seeded random moments of a run; after each
 // kill the file must be healthy, taken by the store as its own, and hold exactly the last
-// acknowledged save or the one being made when the kill came: one whole save, never a mix
-// and never an older one. Exit status 0 when every run held.
+// acknowledged save or the one being made when the kill came, and that save must be whole: the
+// last of the saves made in its frame (a player's action is handled in one frame, so a save
+// followed by another in the same frame is an action cut in two). Never a mix, never an older
+// save. Exit status 0 when every run held.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -89,6 +91,7 @@ std::string contents(sqlite3* db) {
 namespace writer {
 
 long killAt = -1;  // the kill point the writer dies at; -1: none
+long session = 0;  // the game's start the writer is in
 long points = 0;
 int reportFd = -1;
 
@@ -170,7 +173,10 @@ void installShim() {
 
 // Called by SQLite after each commit, once it is durable: the acknowledged save.
 int committed(void*, sqlite3* db, const char* name, int frames) {
-    send('S', contents(db));
+    // The frame it was made in: a player's action is handled within one frame, so the saves of
+    // one frame make one whole save between them.
+    // (Each session counts its frames afresh: the tag tells the sessions apart.)
+    send('S', std::to_string(session * 1000000000L + engine::world().frame()) + "\n" + contents(db));
     if (frames >= 1000) sqlite3_wal_checkpoint(db, name);  // what SQLite's own hook would do
     return SQLITE_OK;
 }
@@ -231,6 +237,7 @@ unsigned solutionSeed(int level) {
     sqlite3_wal_hook(engine::store().handle(), committed, nullptr);
     engine::AppConfig config = game::makeGameConfig();
     for (int level = 1; level <= levels; ++level) {
+        session = level;
         engine::world().clear();
         game::ControlGames::resetForTests();
         game::ControlData::resetForTests();
@@ -279,6 +286,7 @@ struct Run {
 
 struct Outcome {
     std::vector<std::string> saves;  // acknowledged, in order
+    std::vector<long> frames;        // the frame each was made in
     std::string error;               // the writer's own
     long points = -1;                // reported at a clean end
     bool killed = false;
@@ -301,7 +309,11 @@ Outcome parse(const std::string& bytes) {
         std::memcpy(&n, bytes.data() + at + 1, sizeof n);
         if (at + 5 + n > bytes.size()) break;  // cut off by the kill: never acknowledged
         const std::string text = bytes.substr(at + 5, n);
-        if (bytes[at] == 'S') o.saves.push_back(text);
+        if (bytes[at] == 'S') {
+            const size_t line = text.find('\n');
+            o.frames.push_back(std::stol(text.substr(0, line)));
+            o.saves.push_back(text.substr(line + 1));
+        }
         if (bytes[at] == 'E') o.error = text;
         if (bytes[at] == 'P') o.points = std::stol(text);
         at += 5 + n;
@@ -447,6 +459,7 @@ int main(int argc, char** argv) {
 
     // The reference: one run to its end.
     std::vector<std::string> saves;
+    std::vector<long> frames;
     long points = 0;
     double runMs = 0;
     bool broken = false;
@@ -457,15 +470,27 @@ int main(int argc, char** argv) {
             broken = true;
         }
         saves = o.saves;
+        frames = o.frames;
         points = o.points;
         runMs = o.ms;
     });
     if (broken) return 1;
     saves.insert(saves.begin(), "");  // before the first save: nothing, or the empty tables
+    frames.insert(frames.begin(), -1);
+    // A save is whole when it is the last of its frame: a kill between two saves of one frame
+    // would leave part of an action.
+    // (A save with no row in it, the tables made at the first start, is the defaults: whole.)
+    std::vector<bool> whole(saves.size(), true);
+    int tornFrames = 0;
+    for (size_t i = 1; i + 1 < saves.size(); ++i)
+        if (frames[i + 1] == frames[i] && !noRows(saves[i])) {
+            whole[i] = false;
+            if (i == 1 || frames[i - 1] != frames[i]) ++tornFrames;
+        }
     if (opt.verbose)
         for (size_t i = 1; i < saves.size(); ++i) std::printf("save %zu:\n%s", i, saves[i].c_str());
-    std::printf("reference: %d levels, %zu saves, %ld kill points, %.0f ms a run\n", opt.levels, saves.size() - 1, points,
-                runMs);
+    std::printf("reference: %d levels, %zu saves, %d frames that save more than once, %ld kill points, %.0f ms a run\n",
+                opt.levels, saves.size() - 1, tornFrames, points, runMs);
 
     std::vector<Run> runs;
     for (long k = 1; k <= points; ++k) runs.push_back({"kill point " + std::to_string(k), k, -1});
@@ -494,10 +519,18 @@ int main(int argc, char** argv) {
             if (i + 1 >= saves.size() || o.saves[i] != saves[i + 1]) return failed("save " + std::to_string(i + 1) + " differs from the reference run's");
         const Found f = inspect(dir);
         if (!f.problem.empty()) return failed(f.problem);
-        if (f.contents == saves[acked]) {
-            ++landed["the last acknowledged save"];
-        } else if (acked + 1 < saves.size() && f.contents == saves[acked + 1]) {
-            ++landed["the save in flight"];
+        auto held = [&](size_t j, const char* what) {
+            if (whole[j]) return void(++landed[what]);
+            failed("the file holds save " + std::to_string(j) + ", one of several saves of frame " +
+                   std::to_string(frames[j] % 1000000000L) + " of start " + std::to_string(frames[j] / 1000000000L) +
+                   " (an action cut in two):\n" + f.contents);
+        };
+        const bool last = f.contents == saves[acked];
+        const bool next = acked + 1 < saves.size() && f.contents == saves[acked + 1];
+        if (next && (!last || whole[acked + 1])) {
+            held(acked + 1, "the save in flight");
+        } else if (last) {
+            held(acked, "the last acknowledged save");
         } else if (acked == 0 && noRows(f.contents)) {
             ++landed["no save yet (no file, or its empty tables)"];
         } else {
