@@ -1,6 +1,8 @@
 // The game as a desktop user installs and starts it: the user's data and config folders, the
-// progress an older build left one folder deeper, and the settings read from each place.
+// progress an older build left one folder deeper, the settings read from each place, and the
+// window's size, place and full screen kept for the next start.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,8 @@
 #include "engine/assets.h"
 #include "engine/platform.h"
 #include "engine/store.h"
+#include "engine/window_config.h"
+#include "game/game_app.h"
 #include "host.h"
 
 namespace {
@@ -131,6 +135,120 @@ TEST_F(Desktop, SettingsAreOverriddenByTheDataThenTheConfigFolder) {
     ASSERT_TRUE(engine::startHeadless(setup));
     EXPECT_EQ(engine::settingString("c", ""), "data");
     engine::stopHeadless();
+    engine::setAssetRoot(TESSARINE_SOURCE_ASSETS);
+}
+
+// A saved place is kept where it still shows, pulled inside the display it mostly shows on,
+// and centred on the first display when it shows nowhere (its screen was unplugged).
+TEST(WindowPlace, IsFittedToTheDisplaysThereAre) {
+    using engine::WindowPlace;
+    const std::vector<engine::DisplayArea> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Case {
+        const char* name;
+        WindowPlace saved, want;
+        std::vector<engine::DisplayArea> displays;
+    };
+    const Case cases[] = {
+        {"on the first display", {100, 100, 540, 960, true}, {100, 100, 540, 960, true}, two},
+        {"on the second display", {2000, 50, 540, 960, true}, {2000, 50, 540, 960, true}, two},
+        {"mostly on the second", {1890, 10, 540, 960, true}, {1920, 10, 540, 960, true}, two},
+        {"partly below the first", {100, 900, 540, 960, true}, {100, 120, 540, 960, true}, two},
+        {"on a display since unplugged", {4000, 200, 540, 960, true}, {690, 60, 540, 960, true}, two},
+        {"a sliver showing only", {-510, 100, 540, 960, true}, {690, 60, 540, 960, true}, two},
+        {"above every display", {300, -2000, 540, 960, true}, {690, 60, 540, 960, true}, two},
+        {"bigger than its display", {0, 0, 3000, 3000, true}, {0, 0, 1920, 1080, true}, two},
+        {"too small to play in", {10, 10, 50, 50, true}, {10, 10, 270, 480, true}, two},
+        {"never placed", {0, 0, 540, 960, false}, {690, 60, 540, 960, false}, two},
+        {"full screen keeps its windowed place", {100, 100, 540, 960, true, true}, {100, 100, 540, 960, true, true}, two},
+        {"no display known", {-9000, 5, 540, 960, true}, {-9000, 5, 540, 960, true}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WindowPlace got = engine::fitToDisplays(c.saved, c.displays);
+        EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}), std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}));
+        EXPECT_EQ(got.placed, c.want.placed);
+        EXPECT_EQ(got.fullscreen, c.want.fullscreen);
+    }
+}
+
+TEST_F(Desktop, WindowPlaceFileRoundTripsAndToleratesDamage) {
+    const std::string file = (home_ / "config/window.json").string();
+    EXPECT_FALSE(engine::readWindowPlace(file)) << "no file yet";
+    ASSERT_TRUE(engine::writeWindowPlace(file, {-30, 45, 600, 900, true, true}));
+    auto back = engine::readWindowPlace(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::vector<int>({back->x, back->y, back->w, back->h}), std::vector<int>({-30, 45, 600, 900}));
+    EXPECT_TRUE(back->placed && back->fullscreen);
+    EXPECT_FALSE(fs::exists(file + ".new"));
+
+    write(file, "{\"width\": 800, \"x\": \"left\", \"y\": 3, \"fullscreen\": 1}");
+    back = engine::readWindowPlace(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->w, 800);
+    EXPECT_EQ(back->h, 960) << "a missing field keeps its default";
+    EXPECT_FALSE(back->placed) << "a place needs both corners";
+    EXPECT_FALSE(back->fullscreen);
+    write(file, "[1, 2");
+    EXPECT_FALSE(engine::readWindowPlace(file));
+}
+
+// The window as a player leaves it: F11 (through the game's own event handling) fills the
+// screen, and the next start opens full screen where the window was; the place saved is the
+// windowed one, never the full screen's size, and never goes into the progress store.
+TEST_F(Desktop, FullScreenAndPlaceAreKeptForTheNextStart) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a page has no desktop window to keep";
+#endif
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // a window that shows nowhere, on a 1024 x 768 display
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path data = home_ / "data";
+    const std::string file = (data / "window.json").string();
+    // One start of the windowed game: `keys` pressed in its first frames, then closed.
+    auto play = [&](std::vector<SDL_Keycode> keys) {
+        std::vector<std::string> args = {"tessarine", "--data-dir", data.string(), "--scene", "SceneDemo"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        engine::App app(game::makeGameConfig());
+        ASSERT_EQ(app.parse(static_cast<int>(argv.size()), argv.data()), std::nullopt);
+        ASSERT_EQ(app.init(), std::nullopt);
+        for (SDL_Keycode k : keys) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = k;
+            SDL_PushEvent(&e);
+            ASSERT_EQ(app.iterate(), std::nullopt);
+        }
+        EXPECT_EQ(app.quit(0), 0);
+    };
+    auto saved = [&] {
+        auto p = engine::readWindowPlace(file);
+        EXPECT_TRUE(p) << "no window place was kept";
+        return p.value_or(engine::WindowPlace{});
+    };
+    ASSERT_TRUE(engine::writeWindowPlace(file, {40, 30, 500, 700, true, false}));
+    play({SDLK_F11});
+    engine::WindowPlace p = saved();
+    EXPECT_TRUE(p.fullscreen);
+    EXPECT_EQ(std::vector<int>({p.x, p.y, p.w, p.h}), std::vector<int>({40, 30, 500, 700}));
+    play({SDLK_a});  // opens full screen again; another key changes nothing
+    EXPECT_TRUE(saved().fullscreen) << "the full screen was not given back";
+    play({SDLK_F11});
+    p = saved();
+    EXPECT_FALSE(p.fullscreen);
+    EXPECT_EQ(std::vector<int>({p.w, p.h}), std::vector<int>({500, 700}));
+    {
+        auto store = engine::Store::open((data / "progress.db").string());
+        for (const std::string& key : store->keys()) EXPECT_EQ(key.find("window"), std::string::npos) << key;
+    }
+
+    // A place on a display that is gone comes back onto the one there is.
+    ASSERT_TRUE(engine::writeWindowPlace(file, {-5000, 4000, 500, 2000, true, false}));
+    play({});
+    p = saved();
+    EXPECT_GE(p.x, 0);
+    EXPECT_GE(p.y, 0);
+    EXPECT_LE(p.x + p.w, 1024);
+    EXPECT_LE(p.y + p.h, 768);
     engine::setAssetRoot(TESSARINE_SOURCE_ASSETS);
 }
 

@@ -24,6 +24,7 @@
 #include "engine/resources.h"
 #include "engine/store.h"
 #include "engine/svg_check.h"
+#include "engine/window_config.h"
 #include "engine/world.h"
 
 #ifndef TESSARINE_SOURCE_ASSETS
@@ -299,6 +300,7 @@ struct App::State {
     std::istream* scriptIn = nullptr;
     int framesLeft = 60;  // headless with no script
     SDL_Window* window = nullptr;
+    WindowKeeper keeper;  // where the window was and goes back to
     SDL_Renderer* sdlRenderer = nullptr;
     bool vsync = false;
     FramePacer pacer;
@@ -414,23 +416,17 @@ std::optional<int> App::parse(int argc, char** argv) {
 namespace {
 
 // The window, its renderer and the output size; false (having said why) when there is none.
-bool openWindow(const AppConfig& config, SDL_Window*& window, SDL_Renderer*& sdlRenderer, bool& vsync) {
+bool openWindow(const AppConfig& config, WindowKeeper& keeper, SDL_Window*& window, SDL_Renderer*& sdlRenderer,
+                bool& vsync) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     // A phone holds the game upright, either way up, and gives its back key to the game.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    window = SDL_CreateWindow("Tessarine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = keeper.open("Tessarine", SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "\n";
         return false;
-    }
-    if (auto icon = readAssetText("icons/tessarine.svg")) {
-        if (SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(icon->data(), static_cast<int>(icon->size())), 1)) {
-            SDL_SetWindowIcon(window, s);
-            SDL_FreeSurface(s);
-        }
     }
     sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer) {
@@ -466,6 +462,9 @@ std::optional<int> App::init() {
         // Older builds kept progress one folder deeper.
         if (!dataDir.empty()) moveOldData(dataDir + "/tessarine", dataDir);
     }
+    // The window's place is kept with the settings (in the given data folder when there is one).
+    const std::string& windowDir = configDir.empty() ? dataDir : configDir;
+    if (!windowDir.empty()) p.keeper = WindowKeeper(windowDir + "/window.json");
     if (!dataDir.empty() && !ensureDir(dataDir)) {
         logWarn("the data folder %s cannot be made; progress stays in memory", dataDir.c_str());
         dataDir.clear();
@@ -525,6 +524,7 @@ std::optional<int> App::init() {
             return 1;
         }
         TTF_Init();
+        quietAudioLibrary();
         auto mixer = makeMixerAudio();
         if (mixer) setAudio(std::move(mixer));
         else setAudio(std::make_unique<SilentAudio>());
@@ -561,7 +561,7 @@ std::optional<int> App::init() {
         }
         return std::nullopt;
     }
-    if (!openWindow(config, p.window, p.sdlRenderer, p.vsync)) return 1;
+    if (!openWindow(config, p.keeper, p.window, p.sdlRenderer, p.vsync)) return 1;
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(p.window, &mode) == 0 && mode.refresh_rate > 0) p.pacer.setDisplayRate(mode.refresh_rate);
     p.last = SDL_GetPerformanceCounter();
@@ -573,6 +573,7 @@ void App::event(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: p.quitRequested = true; break;
         case SDL_WINDOWEVENT:
+            p.keeper.event(p.window, e);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && p.sdlRenderer) {
                 int w, h;
                 SDL_GetRendererOutputSize(p.sdlRenderer, &w, &h);
@@ -585,10 +586,7 @@ void App::event(const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET: renderer().texturesLost(); break;  // and the frame drawn again
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input().queueBack();
-            if (!e.key.repeat && e.key.keysym.sym == SDLK_F11 && p.window) {
-                const bool full = (SDL_GetWindowFlags(p.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(p.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
+            if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) p.keeper.toggleFullscreen(p.window);
             break;
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -688,7 +686,10 @@ int App::quit(int code) {
     p.automation.reset();
     stopHeadless();  // the world, the renderer, what was read and the store, in a window too
     if (p.sdlRenderer) SDL_DestroyRenderer(p.sdlRenderer);
-    if (p.window) SDL_DestroyWindow(p.window);
+    if (p.window) {
+        p.keeper.save(p.window);
+        SDL_DestroyWindow(p.window);
+    }
     p.sdlRenderer = nullptr;
     p.window = nullptr;
     setAudio(nullptr);

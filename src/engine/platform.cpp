@@ -6,6 +6,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -157,6 +160,23 @@ bool hostPacesFrames() {
 void dataWritten() {
 #ifdef __EMSCRIPTEN__
     EM_ASM({ if (Module.tessarineDataWritten) Module.tessarineDataWritten(); });
+
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+namespace {
+// libasound's error handler: file, line, function, error number, then a printf format.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void alsaSaysNothing(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+#endif
+
+void quietAudioLibrary() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    // The library SDL loaded (or loads later: the same file, so the same handler). The handle
+    // is kept open for the life of the process, so that the handler stays set.
+    static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(alsaSaysNothing);
 #endif
 }
 

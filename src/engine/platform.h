@@ -54,6 +54,12 @@ int backsHandedToSystem();
 // on Linux, and no video driver asked for by name)
 bool displayAvailable();
 
+// ---- the sound library's own messages: on Linux, ALSA writes a screenful of lines to the
+// terminal when there is no sound device. Called before the audio device is opened, this
+// sends them nowhere (the game says in one line of its own that it runs silent). It needs
+// nothing at build time: libasound is looked up where SDL already loaded it.
+void quietAudioLibrary();
+
 // ---- the user's folders, as the desktop's conventions place them: on Linux
 // $XDG_DATA_HOME/tessarine (progress), $XDG_CONFIG_HOME/tessarine (settings) and
 // $XDG_CACHE_HOME/tessarine, each defaulting under $HOME; elsewhere SDL's folder for the

@@ -1,0 +1,170 @@
+#include "engine/window_config.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+
+namespace engine {
+
+namespace {
+// How much of a window must show on a display for the player to reach it and drag it back.
+constexpr int kReachW = 100, kReachH = 50;
+constexpr unsigned kFull = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+}  // namespace
+
+std::optional<WindowPlace> readWindowPlace(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) {
+        logWarn("%s is not a window's place; the window opens at its first place", file.c_str());
+        return std::nullopt;
+    }
+    WindowPlace p;
+    auto whole = [&](const char* key, int& out) {
+        auto it = doc.find(key);
+        if (it == doc.end() || !it->is_number_integer()) return false;
+        out = it->get<int>();
+        return true;
+    };
+    const bool hasX = whole("x", p.x), hasY = whole("y", p.y);
+    p.placed = hasX && hasY;
+    whole("width", p.w);
+    whole("height", p.h);
+    if (auto it = doc.find("fullscreen"); it != doc.end() && it->is_boolean()) p.fullscreen = it->get<bool>();
+    return p;
+}
+
+bool writeWindowPlace(const std::string& file, const WindowPlace& place) {
+    nlohmann::json doc = {{"width", place.w}, {"height", place.h}, {"fullscreen", place.fullscreen}};
+    if (place.placed) {
+        doc["x"] = place.x;
+        doc["y"] = place.y;
+    }
+    const std::filesystem::path path(file);
+    if (path.has_parent_path() && !ensureDir(path.parent_path().string())) return false;
+    // Written beside and renamed over, so that a crash never leaves half a file.
+    const std::string partial = file + ".new";
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << doc.dump(2) << "\n";
+        if (!out.flush()) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, file, ec);
+    return !ec;
+}
+
+WindowPlace fitToDisplays(WindowPlace place, const std::vector<DisplayArea>& displays) {
+    if (displays.empty()) return place;
+    auto overlap = [&](const DisplayArea& d, int& ow, int& oh) {
+        ow = std::min(place.x + place.w, d.x + d.w) - std::max(place.x, d.x);
+        oh = std::min(place.y + place.h, d.y + d.h) - std::max(place.y, d.y);
+    };
+    const DisplayArea* on = nullptr;
+    long best = 0;
+    if (place.placed)
+        for (const DisplayArea& d : displays) {
+            int ow, oh;
+            overlap(d, ow, oh);
+            if (ow >= std::min(kReachW, place.w) && oh >= std::min(kReachH, place.h) && long(ow) * oh > best) {
+                best = long(ow) * oh;
+                on = &d;
+            }
+        }
+    const DisplayArea& d = on ? *on : displays.front();
+    place.w = std::clamp(place.w, std::min(kWindowMinW, d.w), d.w);
+    place.h = std::clamp(place.h, std::min(kWindowMinH, d.h), d.h);
+    if (!on) {
+        // Nowhere to be seen (or never placed): the middle of the first display.
+        place.x = d.x + (d.w - place.w) / 2;
+        place.y = d.y + (d.h - place.h) / 2;
+        return place;
+    }
+    place.x = std::clamp(place.x, d.x, d.x + d.w - place.w);
+    place.y = std::clamp(place.y, d.y, d.y + d.h - place.h);
+    return place;
+}
+
+SDL_Window* WindowKeeper::open(const char* title, unsigned flags) {
+    WindowPlace saved;
+    if (!file_.empty())
+        if (auto p = readWindowPlace(file_)) saved = *p;
+    std::vector<DisplayArea> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    const bool placed = saved.placed;
+    place_ = fitToDisplays(saved, displays);
+    if (place_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(title, placed ? place_.x : int(SDL_WINDOWPOS_CENTERED),
+                                          placed ? place_.y : int(SDL_WINDOWPOS_CENTERED), place_.w, place_.h, flags);
+    if (!window) return nullptr;
+    if (!placed) SDL_GetWindowPosition(window, &place_.x, &place_.y);
+    place_.placed = true;
+    // The icon the desktop shows for the window, drawn from the game's own picture.
+    if (auto icon = readAssetText("icons/tessarine.svg")) {
+        SDL_RWops* rw = SDL_RWFromConstMem(icon->data(), static_cast<int>(icon->size()));
+        if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 256, 256)) {
+            SDL_SetWindowIcon(window, s);
+            SDL_FreeSurface(s);
+        }
+        SDL_RWclose(rw);
+    }
+    return window;
+}
+
+void WindowKeeper::event(SDL_Window* window, const SDL_Event& e) {
+    if (!window || e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window)) return;
+    if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
+    if (SDL_GetWindowFlags(window) & (kFull | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(window, &place_.x, &place_.y);
+    SDL_GetWindowSize(window, &place_.w, &place_.h);
+    place_.placed = true;
+}
+
+void WindowKeeper::toggleFullscreen(SDL_Window* window) {
+    if (!window) return;
+    const bool full = (SDL_GetWindowFlags(window) & kFull) != 0;
+    if (!full && !(SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED)) {
+        SDL_GetWindowPosition(window, &place_.x, &place_.y);
+        SDL_GetWindowSize(window, &place_.w, &place_.h);
+        place_.placed = true;
+    }
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logWarn("cannot %s full screen: %s", full ? "leave" : "go", SDL_GetError());
+        return;
+    }
+    // Back from full screen: the size and place it had before, whatever the desktop restores.
+    if (full && place_.placed) {
+        SDL_SetWindowSize(window, place_.w, place_.h);
+        SDL_SetWindowPosition(window, place_.x, place_.y);
+    }
+}
+
+bool WindowKeeper::save(SDL_Window* window) {
+    if (file_.empty() || !window) return false;
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    place_.fullscreen = (flags & kFull) != 0;
+    if (!(flags & (kFull | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+        SDL_GetWindowPosition(window, &place_.x, &place_.y);
+        SDL_GetWindowSize(window, &place_.w, &place_.h);
+        place_.placed = true;
+    }
+    if (writeWindowPlace(file_, place_)) return true;
+    logWarn("cannot keep the window's place in %s", file_.c_str());
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The game's window as the player left it: its size, its place on the desktop and whether it
+// filled the screen, kept in window.json in the config folder (never in the progress store)
+// and given back at the next start, fitted to the displays there are then.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+struct WindowPlace {
+    int x = 0, y = 0;      // the top-left corner, in desktop coordinates (when `placed`)
+    int w = 540, h = 960;  // the size the window has when it does not fill the screen
+    bool placed = false;   // false: the desktop centres the window
+    bool fullscreen = false;
+};
+
+struct DisplayArea {
+    int x, y, w, h;
+};
+
+// The smallest window the game keeps: a saved size below it is raised to it.
+constexpr int kWindowMinW = 270, kWindowMinH = 480;
+
+// nullopt when the file is missing or is not a window's place; a field that is missing or of
+// the wrong type keeps its default.
+std::optional<WindowPlace> readWindowPlace(const std::string& file);
+bool writeWindowPlace(const std::string& file, const WindowPlace& place);
+
+// The place fitted to the displays there are: a window that shows too little of itself on
+// every display (it was on a screen since unplugged) is centred on the first display; one
+// that shows on a display is moved and shrunk until it lies inside that display. With no
+// display known the place is kept.
+WindowPlace fitToDisplays(WindowPlace place, const std::vector<DisplayArea>& displays);
+
+// Opens, follows and saves the window. `file` "" keeps nothing.
+class WindowKeeper {
+public:
+    explicit WindowKeeper(std::string file = "") : file_(std::move(file)) {}
+    // The window where it was last time (fitted to today's displays), with the game's icon.
+    SDL_Window* open(const char* title, unsigned flags);
+    // Notes the size and place a window event leaves while the window does not fill the
+    // screen, so that the place saved is the windowed one.
+    void event(SDL_Window* window, const SDL_Event& e);
+    void toggleFullscreen(SDL_Window* window);
+    bool save(SDL_Window* window);
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+    WindowPlace place_;
+};
+
+}  // namespace engine
