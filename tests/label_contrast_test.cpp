@@ -32,32 +32,32 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path kAssets = TESSARINE_SOURCE_ASSETS;
+const fs::path kLabelAssets = TESSARINE_SOURCE_ASSETS;
 constexpr float kLargeBold = 56;
 const std::string kLevelButton = "panels/BtnLevel.json";
 
-double channel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double luminance(double r, double g, double b) { return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b); }
-double contrast(double l1, double l2) { return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05); }
+double linearChannel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double relativeLuminance(double r, double g, double b) { return 0.2126 * linearChannel(r) + 0.7152 * linearChannel(g) + 0.0722 * linearChannel(b); }
+double contrastRatio(double l1, double l2) { return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05); }
 
 // A picture laid on the control: its centre relative to the control's, y up.
-struct Layer {
+struct LabelLayer {
     std::string picture;
     engine::Vec2 centre, size;
     engine::Color tint;
 };
 
-struct Label {
+struct ControlLabel {
     std::string where, text;
     engine::Vec2 controlSize, centre, size;
-    std::vector<Layer> under;  // bottom first
+    std::vector<LabelLayer> under;  // bottom first
     engine::Color colour;
     float fontSize = 60;
     bool bold = false;
     int align = engine::Text::Center;
 };
 
-engine::Vec2 vec(const json& node, const char* key, engine::Vec2 fallback) {
+engine::Vec2 jsonVec(const json& node, const char* key, engine::Vec2 fallback) {
     auto it = node.find(key);
     // A value a `repeat` fills in per copy is not a number here: the default stands in.
     if (it == node.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
@@ -65,7 +65,7 @@ engine::Vec2 vec(const json& node, const char* key, engine::Vec2 fallback) {
     return {(*it)[0].get<float>(), (*it)[1].get<float>()};
 }
 
-const json* component(const json& node, const std::string& type) {
+const json* componentOf(const json& node, const std::string& type) {
     if (auto it = node.find("components"); it != node.end())
         for (const json& c : *it)
             if (c.value("type", "") == type) return &c;
@@ -73,37 +73,37 @@ const json* component(const json& node, const std::string& type) {
 }
 
 // A node's centre relative to the control's, from its parent's centre and size.
-engine::Vec2 centreOf(const json& node, engine::Vec2 parentCentre, engine::Vec2 parentSize) {
-    const engine::Vec2 size = vec(node, "size", {100, 100});
-    const engine::Vec2 anchor = vec(node, "anchor", {0.5f, 0.5f}), pivot = vec(node, "pivot", {0.5f, 0.5f});
-    const engine::Vec2 pos = vec(node, "pos", {0, 0});
+engine::Vec2 labelCentreOf(const json& node, engine::Vec2 parentCentre, engine::Vec2 parentSize) {
+    const engine::Vec2 size = jsonVec(node, "size", {100, 100});
+    const engine::Vec2 anchor = jsonVec(node, "anchor", {0.5f, 0.5f}), pivot = jsonVec(node, "pivot", {0.5f, 0.5f});
+    const engine::Vec2 pos = jsonVec(node, "pos", {0, 0});
     return {parentCentre.x + parentSize.x * (anchor.x - 0.5f) + pos.x + size.x * (0.5f - pivot.x),
             parentCentre.y + parentSize.y * (anchor.y - 0.5f) + pos.y + size.y * (0.5f - pivot.y)};
 }
 
-std::optional<Layer> layerOf(const json& node, engine::Vec2 centre, engine::Vec2 size) {
-    const json* image = component(node, "Image");
+std::optional<LabelLayer> labelLayerOf(const json& node, engine::Vec2 centre, engine::Vec2 size) {
+    const json* image = componentOf(node, "Image");
     if (!image || !image->contains("picture") || !(*image)["picture"].is_string() || !node.value("active", true))
         return std::nullopt;
-    Layer l{(*image)["picture"].get<std::string>(), centre, size, {}};
+    LabelLayer l{(*image)["picture"].get<std::string>(), centre, size, {}};
     if (image->contains("color")) engine::readColor((*image)["color"], l.tint);
     return l;
 }
 
 // The labels of a template's controls: Text under a node that takes clicks and has a picture.
 // `offset` is the parent's centre relative to the control's; `under` what is drawn below.
-void collect(const json& node, const std::string& path, engine::Vec2 parentSize, const engine::Vec2* controlSize,
-             engine::Vec2 offset, std::vector<Layer> under, std::vector<Label>& out) {
-    const engine::Vec2 size = vec(node, "size", {100, 100});
-    engine::Vec2 centre = centreOf(node, offset, parentSize);
-    if (component(node, "Button") || component(node, "EventTrigger"))
-        if (auto own = layerOf(node, {0, 0}, size)) {
+void collectLabels(const json& node, const std::string& path, engine::Vec2 parentSize, const engine::Vec2* controlSize,
+             engine::Vec2 offset, std::vector<LabelLayer> under, std::vector<ControlLabel>& out) {
+    const engine::Vec2 size = jsonVec(node, "size", {100, 100});
+    engine::Vec2 centre = labelCentreOf(node, offset, parentSize);
+    if (componentOf(node, "Button") || componentOf(node, "EventTrigger"))
+        if (auto own = labelLayerOf(node, {0, 0}, size)) {
             controlSize = &size;
             centre = {0, 0};
             under = {*own};
         }
-    if (const json* text = component(node, "Text"); text && controlSize) {
-        Label l;
+    if (const json* text = componentOf(node, "Text"); text && controlSize) {
+        ControlLabel l;
         l.where = path;
         if (auto t = text->find("text"); t != text->end() && t->is_string()) l.text = t->get<std::string>();
         l.controlSize = *controlSize;
@@ -121,31 +121,31 @@ void collect(const json& node, const std::string& path, engine::Vec2 parentSize,
     }
     if (auto it = node.find("children"); it != node.end())
         for (const json& child : *it) {
-            collect(child, path + "/" + child.value("name", "?"), size, controlSize, centre, under, out);
+            collectLabels(child, path + "/" + child.value("name", "?"), size, controlSize, centre, under, out);
             // What a child draws lies under its later siblings.
-            if (controlSize && !component(child, "Text"))
-                if (auto layer = layerOf(child, centreOf(child, centre, size), vec(child, "size", {100, 100})))
+            if (controlSize && !componentOf(child, "Text"))
+                if (auto layer = labelLayerOf(child, labelCentreOf(child, centre, size), jsonVec(child, "size", {100, 100})))
                     under.push_back(*layer);
         }
 }
 
-std::vector<Label> allLabels() {
-    std::vector<Label> out;
-    for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
+std::vector<ControlLabel> allControlLabels() {
+    std::vector<ControlLabel> out;
+    for (const auto& entry : fs::recursive_directory_iterator(kLabelAssets)) {
         if (entry.path().extension() != ".json" || entry.path().filename() == "settings.json") continue;
         std::ifstream in(entry.path());
         const json doc = json::parse(in, nullptr, false, true);
         if (!doc.is_object()) continue;  // --check-assets reports it
-        const std::string file = fs::relative(entry.path(), kAssets).string();
+        const std::string file = fs::relative(entry.path(), kLabelAssets).string();
         // The level button's looks are chosen by the game as it starts: checked live below.
         if (file == kLevelButton) continue;
-        collect(doc, file + ":" + doc.value("name", ""), {1080, 1920}, nullptr, {}, {}, out);
+        collectLabels(doc, file + ":" + doc.value("name", ""), {1080, 1920}, nullptr, {}, {}, out);
     }
     return out;
 }
 
-SDL_Surface* picture(const std::string& name, int w, int h) {
-    std::ifstream in(kAssets / (name + ".svg"), std::ios::binary);
+SDL_Surface* drawnPicture(const std::string& name, int w, int h) {
+    std::ifstream in(kLabelAssets / (name + ".svg"), std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string svg = ss.str();
@@ -157,7 +157,7 @@ SDL_Surface* picture(const std::string& name, int w, int h) {
 }
 
 // The game's font at a size, opened once.
-TTF_Font* font(int px, bool bold) {
+TTF_Font* labelFont(int px, bool bold) {
     struct Fonts {
         std::map<std::pair<int, bool>, TTF_Font*> open;
         ~Fonts() {
@@ -167,24 +167,24 @@ TTF_Font* font(int px, bool bold) {
     };
     static Fonts fonts;
     TTF_Font*& f = fonts.open[{px, bold}];
-    if (!f) f = TTF_OpenFont((kAssets / (bold ? "fonts/Quicksand-Bold.ttf" : "fonts/Quicksand-Regular.ttf")).c_str(), px);
+    if (!f) f = TTF_OpenFont((kLabelAssets / (bold ? "fonts/Quicksand-Bold.ttf" : "fonts/Quicksand-Regular.ttf")).c_str(), px);
     return f;
 }
 
-struct Measure {
+struct LabelMeasure {
     double worst = 0, needed = 4.5;
     bool seen = false;
 };
 // The control drawn as the template lays it out, the label's letters over it, and the worst
 // contrast of the label against what lies under a letter.
-Measure measure(const Label& l) {
-    Measure m;
+LabelMeasure measureLabel(const ControlLabel& l) {
+    LabelMeasure m;
     const int w = static_cast<int>(std::lround(l.controlSize.x)), h = static_cast<int>(std::lround(l.controlSize.y));
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) return m;
     SDL_FillRect(canvas, nullptr, 0);
-    for (const Layer& layer : l.under) {
-        SDL_Surface* p = picture(layer.picture, static_cast<int>(std::lround(layer.size.x)), static_cast<int>(std::lround(layer.size.y)));
+    for (const LabelLayer& layer : l.under) {
+        SDL_Surface* p = drawnPicture(layer.picture, static_cast<int>(std::lround(layer.size.x)), static_cast<int>(std::lround(layer.size.y)));
         if (!p) continue;
         SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_BLEND);
         SDL_SetSurfaceColorMod(p, Uint8(layer.tint.r * 255), Uint8(layer.tint.g * 255), Uint8(layer.tint.b * 255));
@@ -201,7 +201,7 @@ Measure measure(const Label& l) {
     SDL_Surface* ink = nullptr;
     for (int attempt = 0; attempt < 6; ++attempt) {
         if (ink) SDL_FreeSurface(ink);
-        ink = TTF_RenderUTF8_Blended(font(static_cast<int>(std::lround(size)), l.bold), text.c_str(), SDL_Color{255, 255, 255, 255});
+        ink = TTF_RenderUTF8_Blended(labelFont(static_cast<int>(std::lround(size)), l.bold), text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!ink || (ink->w <= l.size.x + 1 && ink->h <= l.size.y + 1) || size <= l.fontSize * 0.5f) break;
         size *= 0.88f;
     }
@@ -211,7 +211,7 @@ Measure measure(const Label& l) {
                            : l.align == engine::Text::Right ? l.centre.x + l.size.x / 2 - mask->w
                                                             : l.centre.x - mask->w / 2.0f;
         const int x0 = static_cast<int>(std::lround(w / 2.0f + left)), y0 = static_cast<int>(std::lround(h / 2.0f - l.centre.y - mask->h / 2.0f));
-        const double label = luminance(l.colour.r, l.colour.g, l.colour.b);
+        const double label = relativeLuminance(l.colour.r, l.colour.g, l.colour.b);
         double darkest = 1, lightest = 0;
         for (int y = 0; y < mask->h; ++y)
             for (int x = 0; x < mask->w; ++x) {
@@ -220,12 +220,12 @@ Measure measure(const Label& l) {
                 if (letter[3] < 128 || cx < 0 || cy < 0 || cx >= w || cy >= h) continue;
                 const Uint8* p = static_cast<const Uint8*>(canvas->pixels) + cy * canvas->pitch + cx * 4;
                 if (p[3] < 250) continue;  // the control's soft edge: what is behind it shows there
-                const double lum = luminance(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0);
+                const double lum = relativeLuminance(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0);
                 darkest = std::min(darkest, lum);
                 lightest = std::max(lightest, lum);
                 m.seen = true;
             }
-        m.worst = std::min(contrast(label, darkest), contrast(label, lightest));
+        m.worst = std::min(contrastRatio(label, darkest), contrastRatio(label, lightest));
         m.needed = l.bold && size >= kLargeBold ? 3.0 : 4.5;
         SDL_FreeSurface(mask);
         SDL_FreeSurface(ink);
@@ -241,10 +241,10 @@ protected:
 
 TEST_F(LabelContrast, EveryControlsLabelReadsAgainstIt) {
     bool sawPlay = false;
-    for (const Label& l : allLabels()) {
+    for (const ControlLabel& l : allControlLabels()) {
         SCOPED_TRACE(l.where + " '" + l.text + "' on " + l.under.front().picture);
         sawPlay = sawPlay || l.where == "scenes/SceneMenu.json:Canvas/Bottom/BtnPlay/Text";
-        const Measure m = measure(l);
+        const LabelMeasure m = measureLabel(l);
         EXPECT_TRUE(m.seen) << "nothing of the control lies under the label";
         EXPECT_GE(m.worst, m.needed);
     }
@@ -254,7 +254,7 @@ TEST_F(LabelContrast, EveryControlsLabelReadsAgainstIt) {
 // The measure itself, on what the buttons had: white on the game's orange does not read, and a
 // dark disc laid between a light button and its label is what the label is read against.
 TEST_F(LabelContrast, MeasuresWhatLiesUnderTheLetters) {
-    Label white;
+    ControlLabel white;
     white.where = "white on orange";
     white.text = "Play";
     white.controlSize = {420, 150};
@@ -263,19 +263,19 @@ TEST_F(LabelContrast, MeasuresWhatLiesUnderTheLetters) {
     white.under = {{"ui/btn_orange", {0, 0}, {420, 150}, {}}};
     white.fontSize = 72;
     white.bold = true;
-    Measure m = measure(white);
+    LabelMeasure m = measureLabel(white);
     EXPECT_TRUE(m.seen);
     EXPECT_LT(m.worst, 3.0);
 
-    Label onDisc = white;
+    ControlLabel onDisc = white;
     onDisc.text = "7";
     onDisc.centre = {0, 0};
     onDisc.size = {100, 100};
     onDisc.under = {{"ui/white", {0, 0}, {420, 150}, {}}};
-    m = measure(onDisc);
+    m = measureLabel(onDisc);
     EXPECT_LT(m.worst, 1.1) << "white on white";
     onDisc.under.push_back({"ui/round", {0, 0}, {140, 140}, {0.1f, 0.1f, 0.2f, 1}});
-    m = measure(onDisc);
+    m = measureLabel(onDisc);
     EXPECT_GT(m.worst, 7.0) << "white on a dark disc";
 }
 
@@ -299,12 +299,12 @@ TEST_F(LevelButtonContrast, NumbersReadOnEveryButtonThatStartsALevel) {
             EXPECT_EQ(level, 3) << "only the locked level takes no press";
             continue;
         }
-        Label l;
+        ControlLabel l;
         l.where = kLevelButton;
         l.controlSize = b->size;
         auto layer = [](engine::Object* o, engine::Vec2 centre) {
             const engine::Image* i = o->getComponent<engine::Image>();
-            return Layer{i->picture.name, centre, o->size, i->color};
+            return LabelLayer{i->picture.name, centre, o->size, i->color};
         };
         l.under = {layer(b, {0, 0})};
         for (const auto& child : b->children()) {
@@ -321,7 +321,7 @@ TEST_F(LevelButtonContrast, NumbersReadOnEveryButtonThatStartsALevel) {
             if (child->getComponent<engine::Image>()) l.under.push_back(layer(child.get(), child->anchoredPosition));
         }
         ASSERT_EQ(l.text, game::GamesBtnLevel::levelLabel(level));
-        const Measure m = measure(l);
+        const LabelMeasure m = measureLabel(l);
         EXPECT_TRUE(m.seen);
         EXPECT_GE(m.worst, m.needed) << "on " << l.under.back().picture;
         ++checked;

@@ -160,6 +160,8 @@ bool hostPacesFrames() {
 void dataWritten() {
 #ifdef __EMSCRIPTEN__
     EM_ASM({ if (Module.tessarineDataWritten) Module.tessarineDataWritten(); });
+#endif
+}
 
 #if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 namespace {

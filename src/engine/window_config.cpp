@@ -18,8 +18,8 @@ namespace engine {
 
 namespace {
 // How much of a window must show on a display for the player to reach it and drag it back.
-constexpr int kReachW = 100, kReachH = 50;
-constexpr unsigned kFull = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+constexpr int kWindowReachW = 100, kWindowReachH = 50;
+constexpr unsigned kFullScreenFlags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
 }  // namespace
 
 std::optional<WindowPlace> readWindowPlace(const std::string& file) {
@@ -77,7 +77,7 @@ WindowPlace fitToDisplays(WindowPlace place, const std::vector<DisplayArea>& dis
         for (const DisplayArea& d : displays) {
             int ow, oh;
             overlap(d, ow, oh);
-            if (ow >= std::min(kReachW, place.w) && oh >= std::min(kReachH, place.h) && long(ow) * oh > best) {
+            if (ow >= std::min(kWindowReachW, place.w) && oh >= std::min(kWindowReachH, place.h) && long(ow) * oh > best) {
                 best = long(ow) * oh;
                 on = &d;
             }
@@ -128,7 +128,7 @@ SDL_Window* WindowKeeper::open(const char* title, unsigned flags) {
 void WindowKeeper::event(SDL_Window* window, const SDL_Event& e) {
     if (!window || e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window)) return;
     if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
-    if (SDL_GetWindowFlags(window) & (kFull | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    if (SDL_GetWindowFlags(window) & (kFullScreenFlags | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
     SDL_GetWindowPosition(window, &place_.x, &place_.y);
     SDL_GetWindowSize(window, &place_.w, &place_.h);
     place_.placed = true;
@@ -136,7 +136,7 @@ void WindowKeeper::event(SDL_Window* window, const SDL_Event& e) {
 
 void WindowKeeper::toggleFullscreen(SDL_Window* window) {
     if (!window) return;
-    const bool full = (SDL_GetWindowFlags(window) & kFull) != 0;
+    const bool full = (SDL_GetWindowFlags(window) & kFullScreenFlags) != 0;
     if (!full && !(SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED)) {
         SDL_GetWindowPosition(window, &place_.x, &place_.y);
         SDL_GetWindowSize(window, &place_.w, &place_.h);
@@ -156,8 +156,8 @@ void WindowKeeper::toggleFullscreen(SDL_Window* window) {
 bool WindowKeeper::save(SDL_Window* window) {
     if (file_.empty() || !window) return false;
     const Uint32 flags = SDL_GetWindowFlags(window);
-    place_.fullscreen = (flags & kFull) != 0;
-    if (!(flags & (kFull | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+    place_.fullscreen = (flags & kFullScreenFlags) != 0;
+    if (!(flags & (kFullScreenFlags | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
         SDL_GetWindowPosition(window, &place_.x, &place_.y);
         SDL_GetWindowSize(window, &place_.w, &place_.h);
         place_.placed = true;
