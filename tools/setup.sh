@@ -9,7 +9,8 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev
 )
 if [ "${1:-}" != "--play" ]; then
-  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3)
+  # clang and its runtime (libFuzzer, the sanitizers) build the fuzzers of tools/test.sh's fuzz step.
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev)
 fi
 
 missing=()
