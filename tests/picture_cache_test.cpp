@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override {
         engine::resources().setCacheFolder("", 0);
-        engine::resources().setThreads(true);
+        engine::resources().setThreads(engine::hostHasThreads());
         engine::resources().setUnusedBudget(4ull << 20);
         engine::resources().setSliceSeconds(0.004);
         fs::remove_all(folder_);
@@ -184,6 +184,7 @@ TEST_F(PictureCacheTest, TheSceneToComeIsReadyBeforeItIsMadeWithThreadsOrInSlice
         {"name": "B", "pos": [0, 300], "size": [120, 120], "components": [{"type": "Image", "picture": "pic/dot"}]},
         {"name": "C", "pos": [0, -300], "size": [500, 100], "components": [{"type": "Image", "picture": "pic/bar"}]}]})");
     for (const bool threads : {true, false}) {
+        if (threads && !engine::hostHasThreads()) continue;  // a build for Node starts no thread
         SCOPED_TRACE(threads ? "worker threads" : "slices of frames");
         engine::world().clear();
         engine::resources().clear();

@@ -149,6 +149,14 @@ int runHostLoop(HostLoop loop) {
     return loop.finish(*code);
 }
 
+bool hostHasThreads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool hostPacesFrames() {
 #ifdef __EMSCRIPTEN__
     return inBrowser();

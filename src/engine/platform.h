@@ -25,6 +25,9 @@ struct HostLoop {
 int runHostLoop(HostLoop loop);
 // True where the host calls each frame at the display's pace (a browser): the loop never sleeps.
 bool hostPacesFrames();
+// False where no thread can be started (a browser or Node build without threads): work meant
+// for worker threads runs in slices of each frame instead.
+bool hostHasThreads();
 // Told after each commit to a file in the data folder: where the files live in memory until
 // the host keeps them (a browser's IndexedDB), they are written through.
 void dataWritten();

@@ -289,7 +289,7 @@ void Resources::runSideBySide(std::vector<JobPtr>& jobs, PictureCache& disk, std
     };
     // A few workers suffice (the largest picture sets the time) and keep memory low: each
     // thread's allocations stay in an arena of its own.
-    const size_t workers = std::min<size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
+    const size_t workers = hostHasThreads() ? std::min<size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())}) : 1;
     std::vector<std::thread> threads;
     for (size_t i = 1; i < workers; ++i)
         threads.emplace_back([&work] {

@@ -12,6 +12,7 @@
 // browser) the background work runs in slices at the start of each frame drawn.
 
 #include <SDL.h>
+#include "platform.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -170,7 +171,7 @@ private:
     std::unordered_map<std::string, PictureData> pictures_;
 
     PictureCache disk_;
-    bool threads_ = true;
+    bool threads_ = hostHasThreads();
     double sliceSeconds_ = 0.004;
     std::uint64_t unusedBudget_ = 4ull << 20;
     long nextReleaseCheck_ = 0;  // the world's frame
