@@ -45,28 +45,47 @@ Box doorPart(const Box& door, float left, float top, float right, float bottom) 
     return {door.x0 + left * w, door.y1 - bottom * h, door.x0 + right * w, door.y1 - top * h};
 }
 
+// The knob's round and the keyhole plate under it, by the door picture's own pixels
+// (a 640 x 1040 slab).
+Box knobOf(const Box& door) { return doorPart(door, 538 / 640.0f, 560 / 1040.0f, 612 / 640.0f, 628 / 1040.0f); }
+Box keyholeOf(const Box& door) { return doorPart(door, 558 / 640.0f, 644 / 1040.0f, 586 / 640.0f, 708 / 1040.0f); }
+
+bool under(const std::vector<Box>& covers, float x, float y) {
+    return std::any_of(covers.begin(), covers.end(),
+                       [&](const Box& c) { return x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1; });
+}
+
+// The share of `part` under the puzzle, sampled every 2 units.
+float hiddenShare(const Box& part, const std::vector<Box>& covers) {
+    int cells = 0, hidden = 0;
+    for (float y = part.y0 + 1; y < part.y1; y += 2)
+        for (float x = part.x0 + 1; x < part.x1; x += 2) {
+            ++cells;
+            hidden += under(covers, x, y);
+        }
+    return static_cast<float>(hidden) / static_cast<float>(cells);
+}
+
 struct View {
-    bool knobShows = false;
-    float latchEdgeShown = 0;  // share of the latch edge's height in sight
-    float covered = 0;         // share of the door under the puzzle's pictures
+    float knobHidden = 0, keyholeHidden = 0;  // shares of each under the puzzle
+    float latchEdgeShown = 0;                 // share of the latch edge's height in sight
+    float covered = 0;                        // share of the door under the puzzle's pictures
+    bool knobShows() const { return knobHidden == 0 && keyholeHidden == 0; }
 };
 
 View viewOfTheDoor(const Box& door, const std::vector<Box>& covers) {
-    // The knob with its shadow, and the keyhole plate under it.
-    const Box knob = doorPart(door, 538 / 640.0f, 560 / 1040.0f, 612 / 640.0f, 708 / 1040.0f);
     View v;
-    v.knobShows = std::none_of(covers.begin(), covers.end(), [&](const Box& c) { return c.overlaps(knob); });
+    v.knobHidden = hiddenShare(knobOf(door), covers);
+    v.keyholeHidden = hiddenShare(keyholeOf(door), covers);
     const int step = 4;  // canvas units a sample
     int cells = 0, hidden = 0, edgeRows = 0, edgeShown = 0;
     for (float y = door.y0 + step / 2.0f; y < door.y1; y += step) {
         bool rowShows = true;
         for (float x = door.x0 + step / 2.0f; x < door.x1; x += step) {
-            const bool under = std::any_of(covers.begin(), covers.end(), [&](const Box& c) {
-                return x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
-            });
+            const bool hit = under(covers, x, y);
             ++cells;
-            hidden += under;
-            if (x > door.x1 - 40 && under) rowShows = false;  // the latch edge: its last 40 units
+            hidden += hit;
+            if (x > door.x1 - 40 && hit) rowShows = false;  // the latch edge: its last 40 units
         }
         ++edgeRows;
         edgeShown += rowShows;
@@ -74,6 +93,21 @@ View viewOfTheDoor(const Box& door, const std::vector<Box>& covers) {
     v.covered = static_cast<float>(hidden) / static_cast<float>(cells);
     v.latchEdgeShown = static_cast<float>(edgeShown) / static_cast<float>(edgeRows);
     return v;
+}
+
+// The smaller side of every control under `puzzle` (a button or a drag target), in canvas units.
+std::vector<std::pair<const engine::Object*, float>> controlSizes(const engine::Object& puzzle) {
+    std::vector<std::pair<const engine::Object*, float>> out;
+    std::vector<const engine::Object*> todo{&puzzle};
+    while (!todo.empty()) {
+        const engine::Object* o = todo.back();
+        todo.pop_back();
+        for (const auto& child : o->children()) todo.push_back(child.get());
+        if (!o->getComponent<engine::Button>() && !o->getComponent<engine::EventTrigger>()) continue;
+        const engine::Affine m = o->canvasMatrix();
+        out.emplace_back(o, std::min(o->size.x * std::hypot(m.a, m.b), o->size.y * std::hypot(m.c, m.d)));
+    }
+    return out;
 }
 
 class DoorViewTest : public testsupport::GameTest {
@@ -87,41 +121,65 @@ protected:
         }
         std::vector<Box> covers;
         pictures(*puzzle, covers);
-        return viewOfTheDoor(canvasBox(*door), covers);
+        const View v = viewOfTheDoor(canvasBox(*door), covers);
+        if (std::getenv("TESSARINE_DOOR_VIEW")) {
+            Box all{1e9f, 1e9f, -1e9f, -1e9f};
+            for (const Box& c : covers)
+                all = {std::min(all.x0, c.x0), std::min(all.y0, c.y0), std::max(all.x1, c.x1), std::max(all.y1, c.y1)};
+            float smallest = 1e9f;
+            for (const auto& [o, side] : controlSizes(*puzzle)) smallest = std::min(smallest, side);
+            std::cout << "level " << level << ": pictures from (" << all.x0 << ", " << all.y0 << ") to (" << all.x1
+                      << ", " << all.y1 << "), smallest control " << smallest << "\n";
+        }
+        if (std::getenv("TESSARINE_DOOR_VIEW"))
+            std::cout << "level " << level << ": covers " << v.covered << " of the door, latch edge shown "
+                      << v.latchEdgeShown << ", knob hidden " << v.knobHidden << ", keyhole hidden "
+                      << v.keyholeHidden << "\n";
+        return v;
     }
 };
 
-// The levels whose boards once filled the door.
-TEST_F(DoorViewTest, TheDoorShowsRoundTheBigPuzzles) {
-    for (int level : {2, 5, 7, 15, 19, 22, 30}) {
+// The levels whose puzzles leave the knob, the keyhole and the door's wood in sight, with the
+// most of the door each may cover and the least of its latch edge it must show.
+struct InSight {
+    int level;
+    float maxCovered = 0.65f;
+    float minLatchEdge = 0.4f;
+    const char* why = "";
+};
+const InSight kInSight[] = {
+    {2}, {5}, {7}, {8}, {15}, {19}, {22}, {30}, {35}, {44}, {45},
+};
+
+TEST_F(DoorViewTest, TheDoorShowsRoundThePuzzles) {
+    for (const InSight& t : kInSight) {
+        const View v = measure(t.level);
+        EXPECT_TRUE(v.knobShows()) << "level " << t.level << " covers the door's knob or keyhole";
+        EXPECT_GE(v.latchEdgeShown, t.minLatchEdge) << "level " << t.level << " " << t.why;
+        EXPECT_LE(v.covered, t.maxCovered) << "level " << t.level << " " << t.why;
+    }
+}
+
+// Where a puzzle cannot leave them in sight it hides the knob and the keyhole wholly: nothing
+// cuts either in half.
+TEST_F(DoorViewTest, NothingCutsTheKnobOrTheKeyhole) {
+    for (int level = 1; level <= game::ControlGames::LEVEL_AMOUNT; ++level) {
         const View v = measure(level);
-        if (std::getenv("TESSARINE_DOOR_VIEW"))
-            std::cout << "level " << level << ": covers " << v.covered << " of the door, latch edge shown "
-                      << v.latchEdgeShown << (v.knobShows ? ", knob shows\n" : ", knob hidden\n");
-        EXPECT_TRUE(v.knobShows) << "level " << level << " covers the door's knob or keyhole";
-        EXPECT_GE(v.latchEdgeShown, 0.4f) << "level " << level;
-        EXPECT_LE(v.covered, 0.65f) << "level " << level;
+        EXPECT_TRUE(v.knobHidden == 0 || v.knobHidden == 1) << "level " << level << " hides " << v.knobHidden << " of the knob";
+        EXPECT_TRUE(v.keyholeHidden == 0 || v.keyholeHidden == 1)
+            << "level " << level << " hides " << v.keyholeHidden << " of the keyhole";
     }
 }
 
 // Scaled down to leave the door in sight, every control still takes a thumb.
 TEST_F(DoorViewTest, ControlsKeepTheirSize) {
-    for (int level : {2, 5, 7, 15, 19, 22, 30}) {
-        engine::Object* puzzle = startLevel(level);
+    for (const InSight& t : kInSight) {
+        engine::Object* puzzle = startLevel(t.level);
         ASSERT_NE(puzzle, nullptr);
-        std::vector<const engine::Object*> todo{puzzle};
-        int controls = 0;
-        while (!todo.empty()) {
-            const engine::Object* o = todo.back();
-            todo.pop_back();
-            for (const auto& child : o->children()) todo.push_back(child.get());
-            if (!o->getComponent<engine::Button>() && !o->getComponent<engine::EventTrigger>()) continue;
-            ++controls;
-            const engine::Affine m = o->canvasMatrix();
-            const float w = o->size.x * std::hypot(m.a, m.b), h = o->size.y * std::hypot(m.c, m.d);
-            EXPECT_GE(std::min(w, h), 119.5f) << "level " << level << ": " << o->path() << " is " << w << " x " << h;
-        }
-        EXPECT_GT(controls, 0) << "level " << level;
+        const auto controls = controlSizes(*puzzle);
+        EXPECT_FALSE(controls.empty()) << "level " << t.level;
+        for (const auto& [o, side] : controls)
+            EXPECT_GE(side, 119.5f) << "level " << t.level << ": " << o->path() << " is " << side << " across";
     }
 }
 
