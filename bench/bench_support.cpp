@@ -1,8 +1,10 @@
 #include "bench_support.h"
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -72,6 +74,15 @@ std::string gameBinary() {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "tessarine";
     return (std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path() / "tessarine").string();
+}
+
+bool noDisplay(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return false;
+    state.SkipWithError("no display: run under Xvfb with DISPLAY set");
+    for (auto _ : state) {
+    }
+    return true;
 }
 
 }  // namespace benchsupport

@@ -7,7 +7,14 @@
 
 #include "engine/object.h"
 
+namespace benchmark {
+class State;
+}
+
 namespace benchsupport {
+
+// True (the benchmark marked as skipped) when there is no display to open a window on.
+bool noDisplay(benchmark::State& state);
 
 // A fresh headless runtime (software renderer, 1080 x 1920) on the real assets.
 void startRuntime();

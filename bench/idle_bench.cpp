@@ -9,12 +9,12 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/app.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -34,15 +34,6 @@ double processSeconds() {
 
 double wallSeconds() { return SDL_GetPerformanceCounter() / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
-bool noDisplay(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) return false;
-    state.SkipWithError("no display: run under Xvfb with DISPLAY set");
-    for (auto _ : state) {
-    }
-    return true;
-}
-
 // Turns its object a little every frame, for ever.
 class Turning : public engine::Component {
 public:
@@ -58,7 +49,7 @@ bool play(engine::App& app, double seconds) {
 }
 
 void idle(benchmark::State& state, const char* scene, bool turning) {
-    if (noDisplay(state)) return;
+    if (benchsupport::noDisplay(state)) return;
     const bool leaveStill = state.range(0) != 0;
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "tessarine-idle-bench";
     std::filesystem::remove_all(data);
@@ -99,6 +90,7 @@ void idle(benchmark::State& state, const char* scene, bool turning) {
         app.quit(0);
         if (!ok) state.SkipWithError("the game's loop ended by itself");
     }
+    std::filesystem::remove_all(data);
 }
 
 void BM_IdleMenu(benchmark::State& s) { idle(s, "SceneMenu", false); }
@@ -111,7 +103,7 @@ BENCHMARK(BM_IdleLevelTurning)->Arg(1)->Iterations(1)->UseManualTime()->Unit(ben
 
 // The floor: a window of the same size whose loop reads its events and sleeps a frame.
 void BM_IdleFloor(benchmark::State& state) {
-    if (noDisplay(state)) return;
+    if (benchsupport::noDisplay(state)) return;
     for (auto _ : state) {
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
         SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);

@@ -31,15 +31,6 @@ namespace startbench {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-bool noDisplay(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) return false;
-    state.SkipWithError("no display: run under Xvfb with DISPLAY set");
-    for (auto _ : state) {
-    }
-    return true;
-}
-
 // The game started with a home of its own; the seconds to its first frame presented, or < 0.
 double startOnce() {
     std::vector<std::string> args = {"tessarine", "--assets", TESSARINE_SOURCE_ASSETS};
@@ -58,7 +49,7 @@ double startOnce() {
 }
 
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
-    if (noDisplay(state)) return;
+    if (benchsupport::noDisplay(state)) return;
     const bool warm = state.range(0) != 0;
     const fs::path home = fs::temp_directory_path() / ("tessarine-start-" + std::to_string(getpid()));
     fs::remove_all(home);
@@ -88,14 +79,19 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowStartToFirstFrame)->Arg(1)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The floor of the window's part: SDL's video started, a window of the game's size and its
-// renderer made, one cleared frame presented.
+// renderer made, one cleared frame presented. Arg 0: SDL's first choice of renderer (an
+// accelerated one); 1: its software renderer presenting straight to the window, as the game
+// draws on a display whose OpenGL is a software rasteriser.
 void BM_WindowFloor(benchmark::State& state) {
-    if (noDisplay(state)) return;
+    if (benchsupport::noDisplay(state)) return;
+    const bool software = state.range(0) != 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+        if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_SHOWN);
-        SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+        const Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+        SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;
         if (!r) r = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
         if (!r) {
             state.SkipWithError("no window");
@@ -109,7 +105,7 @@ void BM_WindowFloor(benchmark::State& state) {
         SDL_Quit();
     }
 }
-BENCHMARK(BM_WindowFloor)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFloor)->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ProcessStartFloor(benchmark::State& state) {
     const std::string binary = benchsupport::gameBinary();

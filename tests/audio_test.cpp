@@ -5,8 +5,12 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <optional>
+#include <thread>
 
 #include "host.h"
 
@@ -94,6 +98,81 @@ TEST(SilentAudio, MusicStateFollowsTheFirstMusicSource) {
     audio.destroySource(first);
     EXPECT_EQ(audio.music().track, "audio/other");
     EXPECT_EQ(audio.music().starts, 1);
+}
+
+// What the game asks while the device opens reaches the device once it is open: the music
+// loops (muted if it was muted), a stopped or destroyed source's track does not, and a
+// one-shot that would have been heard is played late rather than lost.
+TEST(LateAudio, HandsWhatWasAskedToTheDeviceOnceItOpens) {
+    engine::setAssetRoot(TESSARINE_SOURCE_ASSETS);
+    std::promise<void> release;
+    SilentAudio* device = nullptr;
+    engine::LateAudio late([&, opened = release.get_future().share()]() -> std::unique_ptr<engine::AudioBackend> {
+        opened.wait();
+        auto d = std::make_unique<SilentAudio>();
+        device = d.get();
+        return d;
+    });
+    EXPECT_FALSE(late.settle()) << "not started";
+    late.start();
+    const int gone = late.createSource(true);
+    late.playLoop(gone, "audio/mSoundPass");
+    late.destroySource(gone);
+    const int music = late.createSource(true);
+    const int effects = late.createSource(false);
+    const int stopped = late.createSource(false);
+    late.playLoop(stopped, "audio/mSoundCoins");
+    late.stop(stopped);
+    late.playLoop(music, "audio/music");
+    late.setMuted(music, true);
+    late.playOneShot(effects, "audio/mSoundButton");
+    late.setMuted(stopped, true);
+    late.playOneShot(stopped, "audio/mSoundNumber");  // muted: nothing to hear, now or later
+    EXPECT_FALSE(late.settle());
+    EXPECT_EQ(late.device(), nullptr);
+
+    release.set_value();
+    ASSERT_TRUE(late.settle(true));
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(late.device(), device);
+    EXPECT_EQ(device->music(), (MusicState{"audio/music", true, true, 1}));
+    EXPECT_EQ(device->takePlays(), (std::vector<SoundPlay>{{"audio/mSoundButton", true}}));
+
+    // From now on every call goes straight through, to the device's own sources.
+    late.setMuted(music, false);
+    late.playOneShot(effects, "audio/mSoundCoins");
+    late.setPaused(true);
+    late.playOneShot(effects, "audio/mSoundPass");
+    EXPECT_FALSE(device->music().muted);
+    EXPECT_EQ(device->takePlays(), (std::vector<SoundPlay>{{"audio/mSoundCoins", true}, {"audio/mSoundPass", false}}));
+    late.destroySource(music);
+    EXPECT_FALSE(device->music().playing);
+}
+
+// No device: the game carries on silent; and a game that ends while the device is still
+// opening waits for it rather than leaving the thread behind.
+TEST(LateAudio, NoDeviceIsSilenceAndAnEndWaitsForTheOpening) {
+    {
+        engine::LateAudio late([] { return std::unique_ptr<engine::AudioBackend>(); });
+        late.start();
+        const int s = late.createSource(true);
+        late.playLoop(s, "audio/music");
+        ASSERT_TRUE(late.settle(true));
+        EXPECT_EQ(late.device(), nullptr);
+        late.playOneShot(s, "audio/mSoundButton");
+        late.destroySource(s);
+    }
+    std::atomic<bool> ended{false};
+    {
+        engine::LateAudio late([&]() -> std::unique_ptr<engine::AudioBackend> {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            ended = true;
+            return std::make_unique<SilentAudio>();
+        });
+        late.start();
+        late.createSource(false);
+    }
+    EXPECT_TRUE(ended);
 }
 
 class FakeBackend : public engine::AudioBackend {

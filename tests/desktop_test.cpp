@@ -190,6 +190,44 @@ TEST_F(Desktop, WindowPlaceFileRoundTripsAndToleratesDamage) {
     EXPECT_FALSE(back->fullscreen);
     write(file, "[1, 2");
     EXPECT_FALSE(engine::readWindowPlace(file));
+
+    // What the display taught about drawing: kept, and forgotten when it is not understood.
+    engine::WindowPlace taught;
+    taught.softwareDrawing = true;
+    ASSERT_TRUE(engine::writeWindowPlace(file, taught));
+    back = engine::readWindowPlace(file);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->softwareDrawing);
+    ASSERT_TRUE(engine::writeWindowPlace(file, {}));
+    EXPECT_FALSE(engine::readWindowPlace(file)->softwareDrawing);
+    for (const char* renderer : {"3", "true", "\"opengl\"", "\"Software\"", "{\"software\": 1}"}) {
+        write(file, std::string("{\"width\": 700, \"renderer\": ") + renderer + "}");
+        back = engine::readWindowPlace(file);
+        ASSERT_TRUE(back) << renderer;
+        EXPECT_FALSE(back->softwareDrawing) << renderer;
+        EXPECT_EQ(back->w, 700) << "the rest of the place is still read";
+    }
+}
+
+TEST(WindowPlace, SoftwareRasterisersAreToldFromGraphicsCards) {
+    const struct {
+        const char* glRenderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa DRI swrast", true},
+        {"Apple Software Renderer", true},
+        {"GDI Generic", true},
+        // A card's name carries the shader compiler's "LLVM".
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"virgl (Intel(R) Iris(R) Xe Graphics)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::isSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
 }
 
 // The window as a player leaves it: F11 (through the game's own event handling) fills the

@@ -303,6 +303,7 @@ struct App::State {
     WindowKeeper keeper;  // where the window was and goes back to
     SDL_Renderer* sdlRenderer = nullptr;
     bool vsync = false;
+    LateAudio* lateAudio = nullptr;  // the sound device while it opens
     FramePacer pacer;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
@@ -415,6 +416,26 @@ std::optional<int> App::parse(int argc, char** argv) {
 
 namespace {
 
+// The sound device. On a desktop it opens on a thread (started once the window is open)
+// while the first frame is drawn, and the game's sounds reach it from the frame it is open;
+// a phone (whose sound system starts from its own thread) and a browser open it here.
+// The device while it opens (to start, then settle each frame), or null.
+LateAudio* setUpAudio() {
+    auto open = []() -> std::unique_ptr<AudioBackend> {
+        if (auto mixer = makeMixerAudio()) return mixer;
+        return std::make_unique<SilentAudio>();
+    };
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    setAudio(open());
+    return nullptr;
+#else
+    auto late = std::make_unique<LateAudio>(open);
+    LateAudio* opening = late.get();
+    setAudio(std::move(late));
+    return opening;
+#endif
+}
+
 // The window, its renderer and the output size; false (having said why) when there is none.
 bool openWindow(const AppConfig& config, WindowKeeper& keeper, SDL_Window*& window, SDL_Renderer*& sdlRenderer,
                 bool& vsync) {
@@ -428,11 +449,7 @@ bool openWindow(const AppConfig& config, WindowKeeper& keeper, SDL_Window*& wind
         std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "\n";
         return false;
     }
-    sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer) {
-        logInfo("no accelerated renderer (%s); drawing in software", SDL_GetError());
-        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    sdlRenderer = keeper.makeRenderer(window);
     if (!sdlRenderer) {
         std::cerr << config.name << ": cannot draw: " << SDL_GetError() << "\n";
         return false;
@@ -525,9 +542,7 @@ std::optional<int> App::init() {
         }
         TTF_Init();
         quietAudioLibrary();
-        auto mixer = makeMixerAudio();
-        if (mixer) setAudio(std::move(mixer));
-        else setAudio(std::make_unique<SilentAudio>());
+        p.lateAudio = setUpAudio();
     }
 
     const std::string first = p.scene.empty() ? config.firstScene : p.scene;
@@ -562,6 +577,7 @@ std::optional<int> App::init() {
         return std::nullopt;
     }
     if (!openWindow(config, p.keeper, p.window, p.sdlRenderer, p.vsync)) return 1;
+    if (p.lateAudio) p.lateAudio->start();
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(p.window, &mode) == 0 && mode.refresh_rate > 0) p.pacer.setDisplayRate(mode.refresh_rate);
     p.last = SDL_GetPerformanceCounter();
@@ -652,6 +668,7 @@ std::optional<int> App::iterate() {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) event(e);
+    if (p.lateAudio && p.lateAudio->settle()) p.lateAudio = nullptr;
     if (p.inBackground) {
         // A phone's graphics context is not ours to draw with until the game comes back
         // (a loop the host paces, a browser's, is never held up).
@@ -692,6 +709,7 @@ int App::quit(int code) {
     }
     p.sdlRenderer = nullptr;
     p.window = nullptr;
+    p.lateAudio = nullptr;
     setAudio(nullptr);
     SDL_Quit();
     sdlStarted = false;

@@ -7,7 +7,9 @@
 #include <SDL_mixer.h>
 
 #include <array>
+#include <chrono>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -297,6 +299,101 @@ std::unique_ptr<AudioBackend> makeMixerAudio() {
     }
     Mix_AllocateChannels(kChannels);
     return std::make_unique<MixerAudio>();
+}
+
+// ---------------------------------------------------------------------------------------
+// LateAudio
+
+namespace {
+// One-shots kept while the device opens: a start plays a few at most.
+constexpr size_t kKeptOneShots = 16;
+}  // namespace
+
+void LateAudio::start() {
+    if (open_) opening_ = std::async(std::launch::async, std::exchange(open_, nullptr));
+}
+
+LateAudio::~LateAudio() {
+    if (opening_.valid()) settle(true);
+    device_.reset();
+}
+
+LateAudio::Source* LateAudio::find(int source) {
+    auto it = sources_.find(source);
+    return it == sources_.end() ? nullptr : &it->second;
+}
+
+bool LateAudio::settle(bool wait) {
+    if (settled_) return true;
+    if (!opening_.valid()) return false;
+    if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    settled_ = true;
+    device_ = opening_.get();
+    if (!device_) {
+        sources_.clear();
+        oneShots_.clear();
+        return true;
+    }
+    if (paused_) device_->setPaused(true);
+    for (auto& [id, s] : sources_) {
+        s.device = device_->createSource(s.isMusic);
+        if (s.muted) device_->setMuted(s.device, true);
+        if (!s.loop.empty()) device_->playLoop(s.device, s.loop);
+    }
+    for (const auto& [id, clip] : oneShots_)
+        if (Source* s = find(id)) device_->playOneShot(s->device, clip);
+    oneShots_.clear();
+    return true;
+}
+
+int LateAudio::createSource(bool isMusic) {
+    const int id = nextId_++;
+    Source& s = sources_[id];
+    s.isMusic = isMusic;
+    if (device_) s.device = device_->createSource(isMusic);
+    return id;
+}
+
+void LateAudio::destroySource(int source) {
+    Source* s = find(source);
+    if (!s) return;
+    if (device_) device_->destroySource(s->device);
+    sources_.erase(source);
+}
+
+void LateAudio::playLoop(int source, const std::string& clip) {
+    Source* s = find(source);
+    if (!s) return;
+    s->loop = clip;
+    if (device_) device_->playLoop(s->device, clip);
+}
+
+void LateAudio::stop(int source) {
+    Source* s = find(source);
+    if (!s) return;
+    s->loop.clear();
+    if (device_) device_->stop(s->device);
+    std::erase_if(oneShots_, [&](const auto& shot) { return shot.first == source; });
+}
+
+void LateAudio::playOneShot(int source, const std::string& clip) {
+    Source* s = find(source);
+    if (!s) return;
+    if (device_) device_->playOneShot(s->device, clip);
+    // Muted or in the background nothing would be heard, as on the device.
+    else if (!settled_ && !s->muted && !paused_ && oneShots_.size() < kKeptOneShots) oneShots_.emplace_back(source, clip);
+}
+
+void LateAudio::setMuted(int source, bool muted) {
+    Source* s = find(source);
+    if (!s) return;
+    s->muted = muted;
+    if (device_) device_->setMuted(s->device, muted);
+}
+
+void LateAudio::setPaused(bool paused) {
+    paused_ = paused;
+    if (device_) device_->setPaused(paused);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 // Clips are named without extension, relative to the assets folder ("audio/mSoundPass");
 // the .ogg file is tried first, then .wav. A missing clip logs once and plays nothing.
 
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +74,50 @@ private:
 // SDL_mixer backend; nullptr when no audio device can be opened (it logs one line saying
 // so, and the caller runs the game silent).
 std::unique_ptr<AudioBackend> makeMixerAudio();
+
+// A device opened on a thread of its own, so that the window's first frame never waits for
+// the sound system (with no sound server, opening and giving up takes a tenth of a second).
+// Until it is open, what is asked is kept: the sources, their mute, the tracks they loop and
+// the one-shots; when it opens they are handed to it, and the looping tracks start.
+class LateAudio : public AudioBackend {
+public:
+    // `open` runs on the thread; nullptr from it (no device) leaves the game silent.
+    explicit LateAudio(std::function<std::unique_ptr<AudioBackend>()> open) : open_(std::move(open)) {}
+    ~LateAudio() override;  // waits for the opening to end, then closes the device
+    // Starts the thread: once SDL's settings (hints) are set, which the thread reads.
+    void start();
+
+    int createSource(bool isMusic) override;
+    void destroySource(int source) override;
+    void playLoop(int source, const std::string& clip) override;
+    void stop(int source) override;
+    void playOneShot(int source, const std::string& clip) override;
+    void setMuted(int source, bool muted) override;
+    void setPaused(bool paused) override;
+
+    // Takes the device over once it is open (each frame; `wait`: until it is). True once the
+    // opening has ended, with a device or without.
+    bool settle(bool wait = false);
+    AudioBackend* device() const { return device_.get(); }
+
+private:
+    struct Source {
+        bool isMusic = false;
+        bool muted = false;
+        std::string loop;  // the track it loops, "" for none
+        int device = 0;    // its id in the device, once open
+    };
+    Source* find(int source);
+
+    std::function<std::unique_ptr<AudioBackend>()> open_;
+    std::future<std::unique_ptr<AudioBackend>> opening_;
+    std::unique_ptr<AudioBackend> device_;
+    bool settled_ = false;
+    bool paused_ = false;
+    std::map<int, Source> sources_;
+    std::vector<std::pair<int, std::string>> oneShots_;  // played while the device opened
+    int nextId_ = 1;
+};
 
 // The process-wide backend, set by the application; a SilentAudio until something is set,
 // and again after setAudio(nullptr). The application resets it before SDL_Quit, so that a

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,27 @@ namespace {
 // How much of a window must show on a display for the player to reach it and drag it back.
 constexpr int kWindowReachW = 100, kWindowReachH = 50;
 constexpr unsigned kFullScreenFlags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+constexpr const char* kSoftwareRenderer = "software";
+
+#ifdef _WIN32
+#define TESSARINE_GL_CALL __stdcall
+#else
+#define TESSARINE_GL_CALL
+#endif
+
+// The OpenGL renderer's own name (GL_RENDERER) for the context the window's renderer made
+// current; "" where there is none to ask (a phone's and a browser's GL are the device's).
+std::string glRendererName() {
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__) || defined(__IPHONEOS__)
+    return "";
+#else
+    constexpr unsigned kGlRenderer = 0x1F01;
+    using GetString = const unsigned char*(TESSARINE_GL_CALL*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+#endif
+}
 }  // namespace
 
 std::optional<WindowPlace> readWindowPlace(const std::string& file) {
@@ -42,6 +64,7 @@ std::optional<WindowPlace> readWindowPlace(const std::string& file) {
     whole("width", p.w);
     whole("height", p.h);
     if (auto it = doc.find("fullscreen"); it != doc.end() && it->is_boolean()) p.fullscreen = it->get<bool>();
+    if (auto it = doc.find("renderer"); it != doc.end() && it->is_string()) p.softwareDrawing = *it == kSoftwareRenderer;
     return p;
 }
 
@@ -51,6 +74,7 @@ bool writeWindowPlace(const std::string& file, const WindowPlace& place) {
         doc["x"] = place.x;
         doc["y"] = place.y;
     }
+    if (place.softwareDrawing) doc["renderer"] = kSoftwareRenderer;
     const std::filesystem::path path(file);
     if (path.has_parent_path() && !ensureDir(path.parent_path().string())) return false;
     // Written beside and renamed over, so that a crash never leaves half a file.
@@ -96,6 +120,16 @@ WindowPlace fitToDisplays(WindowPlace place, const std::vector<DisplayArea>& dis
     return place;
 }
 
+bool isSoftwareRasteriser(const std::string& glRenderer) {
+    std::string name = glRenderer;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Mesa's (llvmpipe, softpipe, the old swrast: "Software Rasterizer"), Apple's and
+    // Windows' own. A card's name may carry "LLVM" (the shader compiler), never these.
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer", "gdi generic"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 SDL_Window* WindowKeeper::open(const char* title, unsigned flags) {
     WindowPlace saved;
     if (!file_.empty())
@@ -123,6 +157,36 @@ SDL_Window* WindowKeeper::open(const char* title, unsigned flags) {
         SDL_RWclose(rw);
     }
     return window;
+}
+
+SDL_Renderer* WindowKeeper::makeRenderer(SDL_Window* window) {
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chosen = named && *named;
+    SDL_Renderer* r = nullptr;
+    if (place_.softwareDrawing && !chosen) {
+        // Frames drawn in memory and handed to the display as they are: without this SDL
+        // would still make a GL context to show the window's picture through.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        logInfo("no accelerated renderer (%s); drawing in software", SDL_GetError());
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    SDL_RendererInfo info;
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return r;
+    const std::string gl = glRendererName();
+    if (gl.empty()) return r;
+    const bool software = isSoftwareRasteriser(gl);
+    if (software != place_.softwareDrawing) {
+        place_.softwareDrawing = software;
+        logInfo(software ? "OpenGL here is %s, drawn on the processor: the next start draws with SDL's software renderer"
+                         : "OpenGL here is %s: the next start draws with it again",
+                gl.c_str());
+        if (!file_.empty()) writeWindowPlace(file_, place_);
+    }
+    return r;
 }
 
 void WindowKeeper::event(SDL_Window* window, const SDL_Event& e) {

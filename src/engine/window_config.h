@@ -1,13 +1,17 @@
 #pragma once
 // The game's window as the player left it: its size, its place on the desktop and whether it
 // filled the screen, kept in window.json in the config folder (never in the progress store)
-// and given back at the next start, fitted to the displays there are then.
+// and given back at the next start, fitted to the displays there are then. Beside it, what
+// the display taught: where its OpenGL is a software rasteriser, SDL's own software renderer
+// draws the same frames without the tenth of a second a software GL context takes to make,
+// and the next start draws with it.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 struct SDL_Window;
+struct SDL_Renderer;
 union SDL_Event;
 
 namespace engine {
@@ -17,6 +21,7 @@ struct WindowPlace {
     int w = 540, h = 960;  // the size the window has when it does not fill the screen
     bool placed = false;   // false: the desktop centres the window
     bool fullscreen = false;
+    bool softwareDrawing = false;  // this display draws best with SDL's software renderer
 };
 
 struct DisplayArea {
@@ -37,6 +42,9 @@ bool writeWindowPlace(const std::string& file, const WindowPlace& place);
 // display known the place is kept.
 WindowPlace fitToDisplays(WindowPlace place, const std::vector<DisplayArea>& displays);
 
+// True when an OpenGL renderer's name (GL_RENDERER) is a rasteriser on the processor.
+bool isSoftwareRasteriser(const std::string& glRenderer);
+
 // Opens, follows and saves the window. `file` "" keeps nothing.
 class WindowKeeper {
 public:
@@ -47,6 +55,11 @@ public:
     // screen, so that the place saved is the windowed one.
     void event(SDL_Window* window, const SDL_Event& e);
     void toggleFullscreen(SDL_Window* window);
+    // The window's renderer: SDL's software one where this display taught that it draws
+    // best, else an accelerated one (the software one when there is none). A renderer named
+    // in SDL_RENDER_DRIVER is always the one made. An OpenGL renderer that turns out to be a
+    // software rasteriser is remembered (and one on a graphics card forgets it) at once.
+    SDL_Renderer* makeRenderer(SDL_Window* window);
     bool save(SDL_Window* window);
     const std::string& file() const { return file_; }
 
