@@ -148,7 +148,7 @@ struct InSight {
     const char* why = "";
 };
 const InSight kInSight[] = {
-    {2}, {5}, {7}, {8}, {15}, {19}, {22}, {30}, {35}, {44}, {45},
+    {2}, {5}, {7}, {8}, {11}, {15}, {19}, {22}, {23}, {30}, {35}, {40}, {44}, {45}, {47}, {49}, {52}, {53},
 };
 
 TEST_F(DoorViewTest, TheDoorShowsRoundThePuzzles) {
