@@ -22,19 +22,10 @@ namespace {
 using enginetest::EngineTest;
 
 // The renderer's pixels as they are.
-std::vector<Uint32> readPixels() {
-    SDL_Renderer* r = engine::renderer().sdl();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    std::vector<Uint32> px(static_cast<size_t>(w) * h);
-    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4), 0) << SDL_GetError();
-    return px;
-}
-
 // The frame drawn whole, from nothing.
 std::vector<Uint32> drawnPixels() {
     engine::renderer().render(engine::world(), true);
-    return readPixels();
+    return enginetest::readPixels();
 }
 
 // The largest difference of any channel of any pixel.
@@ -241,7 +232,7 @@ TEST_F(EngineStillFrames, FramesFromKeptLowerLayersLookAsIfDrawnWhole) {
             step.change();
             engine::runFrames(1);
             ASSERT_TRUE(engine::renderer().render(engine::world())) << step.what;
-            const std::vector<Uint32> drawn = readPixels();
+            const std::vector<Uint32> drawn = enginetest::readPixels();
             EXPECT_EQ(drawn, drawnPixels()) << step.what << ", frame " << i;
         }
     EXPECT_GE(engine::renderer().framesFromKeptLayers(), kept + 6) << "the still layers below were kept";

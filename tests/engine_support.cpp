@@ -9,6 +9,7 @@
 #include "engine/assets.h"
 #include "engine/automation.h"
 #include "engine/loader.h"
+#include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 
@@ -20,6 +21,15 @@ std::vector<std::string>& journal() {
 }
 
 void note(const std::string& line) { journal().push_back(line); }
+
+std::vector<Uint32> readPixels(SDL_Renderer* r) {
+    if (!r) r = engine::renderer().sdl();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    std::vector<Uint32> px(static_cast<size_t>(w) * h);
+    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4), 0) << SDL_GetError();
+    return px;
+}
 
 std::vector<std::string> lifeOf(const std::string& label) {
     std::vector<std::string> out;

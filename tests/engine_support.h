@@ -2,6 +2,7 @@
 // What the runtime's own tests share: a probe component that writes its life into a
 // journal, and a fresh headless runtime with a throw-away assets folder for fixture files.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,6 +60,10 @@ private:
     engine::Routine ticking();
     bool askedForScene_ = false;
 };
+
+// The pixels the renderer's output holds now, ARGB, row by row: by default the runtime's
+// own renderer, whatever it drew last.
+std::vector<Uint32> readPixels(SDL_Renderer* r = nullptr);
 
 // A fresh headless runtime whose assets are a new empty folder; write fixture files into it
 // with writeAsset, or switch to the game's real assets with useRealAssets.

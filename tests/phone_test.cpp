@@ -11,6 +11,7 @@
 
 #include "engine/camera.h"
 #include "engine/render.h"
+#include "engine_support.h"
 #include "support.h"
 
 namespace {
@@ -29,14 +30,6 @@ protected:
         for (int tries = 0; tries < 4 && !(SDL_PollEvent(&got) && got.type == type); ++tries) got.type = 0;
         ASSERT_EQ(got.type, type);
         app.event(got);
-    }
-    // The frame as drawn into `r`'s output, ARGB.
-    static std::vector<Uint32> pixels(SDL_Renderer* r) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(r, &w, &h);
-        std::vector<Uint32> out(static_cast<size_t>(w) * h);
-        EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4), 0) << SDL_GetError();
-        return out;
     }
 };
 
@@ -133,7 +126,7 @@ TEST_F(PhoneTest, ARenderResetMakesEveryTextureAgainAndDrawsTheSameFrame) {
         unsigned long made = engine::texturesMade();
         engine::renderFrame();
         const unsigned long inAFrame = engine::texturesMade() - made;
-        const std::vector<Uint32> drawn = pixels(r);
+        const std::vector<Uint32> drawn = enginetest::readPixels(r);
         ASSERT_GT(inAFrame, 5u) << "the menu draws pictures and texts";
         made = engine::texturesMade();
         engine::renderFrame();
@@ -142,7 +135,7 @@ TEST_F(PhoneTest, ARenderResetMakesEveryTextureAgainAndDrawsTheSameFrame) {
         send(app, type);
         engine::renderFrame();
         EXPECT_EQ(engine::texturesMade() - made, inAFrame) << "every texture of the frame made again";
-        EXPECT_TRUE(pixels(r) == drawn) << "the frame after the reset differs from the one before";
+        EXPECT_TRUE(enginetest::readPixels(r) == drawn) << "the frame after the reset differs from the one before";
     }
 }
 
@@ -159,7 +152,10 @@ TEST_F(PhoneTest, TheBackgroundFillsAScreenOfAnotherShape) {
     };
     open("SceneGames", 1);
     frames(120);
+    // Given back as it was: the headless renderer with the frame it draws into, without which
+    // the tests after this one would draw every layer of every frame (nothing could be kept).
     SDL_Renderer* headless = engine::renderer().sdl();
+    SDL_Surface* headlessFrame = engine::renderer().frame();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -168,7 +164,7 @@ TEST_F(PhoneTest, TheBackgroundFillsAScreenOfAnotherShape) {
         engine::renderer().attach(r);
         engine::viewport().setOutputSize(c.w, c.h);
         engine::renderFrame();
-        const std::vector<Uint32> px = pixels(r);
+        const std::vector<Uint32> px = enginetest::readPixels(r);
         auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * c.w + x]; };
         auto channel = [](Uint32 p, int shift) { return static_cast<int>((p >> shift) & 0xff); };
         const Uint32 bar = at(c.barX, c.barY), edge = at(c.edgeX, c.edgeY);
@@ -176,7 +172,7 @@ TEST_F(PhoneTest, TheBackgroundFillsAScreenOfAnotherShape) {
         for (int shift : {0, 8, 16})
             EXPECT_NEAR(channel(bar, shift), channel(edge, shift), 24) << "the background does not run on past the canvas";
         engine::world().clear();  // the texts' textures go with this renderer
-        engine::renderer().attach(headless);
+        engine::renderer().attach(headless, headlessFrame);
         engine::viewport().setOutputSize(1080, 1920);
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(frame);

@@ -24,12 +24,7 @@ using enginetest::EngineTest;
 
 std::vector<Uint32> drawnPixels() {
     engine::renderer().render(engine::world());
-    SDL_Renderer* r = engine::renderer().sdl();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    std::vector<Uint32> px(static_cast<size_t>(w) * h);
-    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4), 0) << SDL_GetError();
-    return px;
+    return enginetest::readPixels();
 }
 
 const char* kRings = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 80">)svg"

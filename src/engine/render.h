@@ -30,6 +30,7 @@ public:
     void attach(SDL_Renderer* renderer, SDL_Surface* frame = nullptr);
     void detach();
     SDL_Renderer* sdl() const { return renderer_; }
+    SDL_Surface* frame() const { return frame_; }  // what attach() was given
     bool attached() const { return renderer_ != nullptr; }
 
     // Clears to the letterbox colour and draws every root of the world, unless the frame is
