@@ -279,11 +279,12 @@ TEST_F(LabelContrast, MeasuresWhatLiesUnderTheLetters) {
     EXPECT_GT(m.worst, 7.0) << "white on a dark disc";
 }
 
-// The level list's buttons in the looks the game gives them: playable (the orange square) and
-// won (the green badge over it). A locked button takes no press, and its number may be dim.
+// The level list's buttons in the looks the game gives them: won (the green badge over the
+// square), playable (the orange square) and locked (the grey badge over it): a player reads
+// how far the list goes on the locked ones too.
 class LevelButtonContrast : public testsupport::GameTest {};
 
-TEST_F(LevelButtonContrast, NumbersReadOnEveryButtonThatStartsALevel) {
+TEST_F(LevelButtonContrast, NumbersReadOnEveryButton) {
     using game::ControlData;
     engine::store().setInt(ControlData::levelKey(1), game::ControlGames::LEVEL_WIN);
     engine::store().setInt(ControlData::levelKey(2), game::ControlGames::LEVEL_PLAY);
@@ -295,10 +296,7 @@ TEST_F(LevelButtonContrast, NumbersReadOnEveryButtonThatStartsALevel) {
         engine::Object* b = find("PanelPause/Panel/List/Content/Level" + game::GamesBtnLevel::levelLabel(level));
         ASSERT_NE(b, nullptr);
         SCOPED_TRACE("level " + std::to_string(level));
-        if (!b->getComponent<game::GamesBtnLevel>()->isActive) {
-            EXPECT_EQ(level, 3) << "only the locked level takes no press";
-            continue;
-        }
+        EXPECT_EQ(b->getComponent<game::GamesBtnLevel>()->isActive, level != 3) << "only the locked level takes no press";
         ControlLabel l;
         l.where = kLevelButton;
         l.controlSize = b->size;
@@ -326,7 +324,7 @@ TEST_F(LevelButtonContrast, NumbersReadOnEveryButtonThatStartsALevel) {
         EXPECT_GE(m.worst, m.needed) << "on " << l.under.back().picture;
         ++checked;
     }
-    EXPECT_EQ(checked, 2);
+    EXPECT_EQ(checked, 3);
 }
 
 }  // namespace

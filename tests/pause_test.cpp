@@ -27,6 +27,10 @@ protected:
         ASSERT_TRUE(find("Canvas/PanelPause")->activeSelf());
     }
     engine::Object* content() { return find("PanelPause/Panel/List/Content"); }
+    engine::Object* view() { return find("PanelPause/Panel/List"); }
+    // The top and bottom edges of an object's rectangle on the canvas (y up).
+    static float topOf(const engine::Object* o) { return o->canvasMatrix().apply({o->left(), o->bottom() + o->size.y}).y; }
+    static float bottomOf(const engine::Object* o) { return o->canvasMatrix().apply({o->left(), o->bottom()}).y; }
     engine::Object* button(int level) {
         return find("PanelPause/Panel/List/Content/" + GamesBtnLevel::levelLabel(level).insert(0, "Level"));
     }
@@ -57,7 +61,7 @@ TEST_F(PauseTest, ListOpensScrolledToTheCurrentLevel) {
     EXPECT_EQ(GamePause::scrollFor(3), 40);
     EXPECT_EQ(GamePause::scrollFor(12), 560);
     EXPECT_EQ(GamePause::scrollFor(54), 2760);
-    for (int level : {1, 12, 30, 48, 54}) {
+    for (int level : {1, 12, 30, 44, 48, 54}) {
         restart();
         openPaused(level);
         const float y = content()->anchoredPosition.y;
@@ -67,11 +71,31 @@ TEST_F(PauseTest, ListOpensScrolledToTheCurrentLevel) {
             EXPECT_LE(y, GamePause::scrollFor(level)) << level;
         }
         // The current level's button lies wholly inside the viewport.
-        const engine::Object* view = content()->parent();
-        const float fromTop = -(y + button(level)->anchoredPosition.y);
-        EXPECT_GE(fromTop - 90, 0) << level;
-        EXPECT_LE(fromTop + 90, view->size.y) << level;
+        EXPECT_LE(topOf(button(level)), topOf(view())) << level;
+        EXPECT_GE(bottomOf(button(level)), bottomOf(view())) << level;
     }
+}
+
+// Dragged to either end, the list leaves a small margin between the viewport's edge and its
+// first or last row. The first row stands lower than the last one's margin: the list opens
+// scrolled by the current level's row of four, and a level at the end of a row (48) must show
+// whole at the top.
+TEST_F(PauseTest, TheListEndsCloseToTheViewportAtTheTopAndAtTheBottom) {
+    openPaused(30);
+    script("drag 540 500 540 1250 0.2\ndrag 540 500 540 1250 0.2\ndrag 540 500 540 1250 0.2\ndrag 540 500 540 1250 0.2");
+    const float above = topOf(view()) - topOf(button(1));
+    script("drag 540 1250 540 420 0.2\ndrag 540 1250 540 420 0.2\ndrag 540 1250 540 420 0.2\ndrag 540 1250 540 420 0.2");
+    const float below = bottomOf(button(54)) - bottomOf(view());
+    EXPECT_GE(above, 20);
+    EXPECT_LE(above, 130) << "an empty band above the first row";
+    EXPECT_GE(below, 20);
+    EXPECT_LE(below, 80) << "an empty band below the last row";
+    // Where it opens at the start of the game, three rows show whole and the fourth beneath.
+    restart();
+    openPaused(1);
+    EXPECT_LE(topOf(view()) - topOf(button(1)), 100);
+    EXPECT_GE(bottomOf(button(12)), bottomOf(view()));
+    EXPECT_GT(topOf(button(16)) - bottomOf(view()), 90) << "most of the fourth row shows";
 }
 
 TEST_F(PauseTest, ButtonsShowTheirNumberAndProgress) {

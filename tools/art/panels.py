@@ -1,8 +1,8 @@
 """The pictures of the level scene's pause, hint and free-coins panels, in assets/ui/, in the
 look of the interface's panels."""
 
-from .svg import (BLACK, GREY, GREY_DARK, GREY_LIGHT, GREY_LIP, R_SQUARE, SLATE_LIP, WHITE,
-                  Sheet, el, level_square, padlock, panel_shape, rrect)
+from .svg import (BLACK, GREY_LIP, R_SQUARE, SLATE_LIP, WHITE, Sheet, el, level_square, padlock,
+                  panel_shape, rrect)
 
 SHEET = Sheet("ui")
 
@@ -32,8 +32,9 @@ SHEET.add("well_hint", 780, 460, lambda p: well(p, 780, 460))
 def level_locked(p):
     # Drawn over a level button: the grey square of a level that cannot be played yet, with
     # a padlock badge in the top right corner (where a won level has its check), so that
-    # the number stays readable and the lock is a shape, not only a colour.
-    p.add(level_square(p, GREY_LIGHT, GREY, GREY_DARK, GREY_LIP, "#80849a"))
+    # the lock is a shape, not only a colour. The grey is light enough for the dark number
+    # that every level button carries to read on it as it does on orange and green.
+    p.add(level_square(p, "#b4b7c6", "#9598aa", "#777a8d", "#4a4d5e", "#c9ccd8"))
     bx, by = 146, 36
     p.add(el("circle", cx=bx + 1, cy=by + 3, r=25, fill=BLACK, fill_opacity=0.3))
     p.add(el("circle", cx=bx, cy=by, r=25, fill=p.linear([(0, "#3a3c48"), (100, GREY_LIP)]),
