@@ -36,7 +36,7 @@ protected:
         nlohmann::json children = nlohmann::json::array();
         for (int i = 0; i < dots; ++i) {
             nlohmann::json dot = testsupport::rowControl("D" + std::to_string(i), i, 140, DOT, "GS10.btnGames", i);
-            dot["size"] = {150, 150};
+            dot["size"] = {200, 200};
             children.push_back(dot);
             component["arrPoint"].push_back("D" + std::to_string(i));
         }
@@ -94,7 +94,7 @@ TEST_F(OneStrokeTest, TapsDrawAlongUndrawnEdgesAndWipeOtherwise) {
             engine::Object* dot = find("Fixture/D" + std::to_string(d));
             EXPECT_EQ(pictureOf(dot), d == c.current ? SEL : DOT) << d;
             // Every change sets the dot to its picture's own size.
-            EXPECT_EQ(dot->size.x, d == c.current ? 180 : 150) << d;
+            EXPECT_EQ(dot->size.x, d == c.current ? 240 : 200) << d;
         }
         // Every tap clicks, the wiping ones too.
         EXPECT_EQ(sounds(), Sounds(c.taps.size(), "mSoundButton"));

@@ -51,14 +51,15 @@ def dot(p, size, r, face, rim, ring):
     return out
 
 
-@SHEET.picture("gs10_dot", 150, 150)
+# The dots are drawn large: the level shows its figure small, and a dot keeps a thumb's size.
+@SHEET.picture("gs10_dot", 200, 200)
 def gs10_dot(p):
-    p.add(dot(p, 150, 38, CREAM, GREY, False))
+    p.add(dot(p, 200, 50, CREAM, GREY, False))
 
 
-@SHEET.picture("gs10_dot_sel", 180, 180)
+@SHEET.picture("gs10_dot_sel", 240, 240)
 def gs10_dot_sel(p):
-    p.add(dot(p, 180, 44, GOLD_LIGHT, GOLD, True))
+    p.add(dot(p, 240, 58, GOLD_LIGHT, GOLD, True))
 
 
 def pictures():
