@@ -60,7 +60,7 @@ void Renderer::detach() {
     if (!renderer_) return;
     resources().dropTextures();
     for (auto& [_, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
     fonts_.clear();
     renderer_ = nullptr;
     frame_ = nullptr;
@@ -74,14 +74,23 @@ TTF_Font* Renderer::font(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 4, 400);
     auto key = std::make_pair(pixelSize, bold);
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    if (it != fonts_.end()) {
+        it->second.lastUsed = ++fontUses_;
+        return it->second.font;
+    }
+    if (fonts_.size() >= kFontsKept) {
+        auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+        fonts_.erase(oldest);
+    }
     TTF_Font* f = nullptr;
     const char* file = bold ? kFontBold : kFontRegular;
     if (SDL_RWops* rw = openAsset(file)) f = TTF_OpenFontRW(rw, 1, pixelSize);
     if (!f && bold)
         if (SDL_RWops* rw = openAsset(kFontRegular)) f = TTF_OpenFontRW(rw, 1, pixelSize);
     if (!f) logOnce(std::string("font '") + file + "' cannot be opened");
-    fonts_[key] = f;
+    fonts_[key] = {f, ++fontUses_};
     return f;
 }
 

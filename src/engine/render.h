@@ -80,7 +80,9 @@ public:
     void drawScreenRect(const SDL_FRect& dst, SDL_Texture* tex, const SDL_FRect& uv, Color color);
     // Triangles given in canvas units (y up).
     void drawTriangles(const std::vector<Vec2>& canvasPoints, Color color);
-    // A font of the bundled family at an output pixel size.
+    // A font of the bundled family at an output pixel size, good until the next call: only
+    // the few sizes used last are kept open (text shrunk to fit tries many sizes, and each
+    // open font holds its own tables and glyphs).
     TTF_Font* font(int pixelSize, bool bold);
     float pixelsPerCanvasUnit() const;
 
@@ -137,7 +139,13 @@ private:
     std::uintptr_t nextSerial_ = 1;
     DrawList list_, drawn_;  // the frame being written down, the frame on screen
     unsigned textureGeneration_ = 0;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        unsigned long lastUsed = 0;
+    };
+    static constexpr size_t kFontsKept = 8;
+    std::map<std::pair<int, bool>, OpenFont> fonts_;
+    unsigned long fontUses_ = 0;
     std::vector<SDL_Vertex> scratch_;
 };
 

@@ -559,8 +559,9 @@ void Resources::beginFrame(SDL_Renderer* renderer, const World& world) {
     ++frame_;
     // The scene to come waits for this one's first frames: they have the machine to themselves.
     if (!pendingTemplate_.empty() && world.frame() >= pendingFrom_) {
-        // What the scene before left goes first, so that three scenes' pictures are never held at once.
-        releaseUnused(world);
+        // What the scenes before left goes first, all of it: the room is the next scene's, and
+        // three scenes' pictures are never held at once.
+        releaseUnused(world, 0);
         buildPendingTemplate();
     }
     if (!threads_) runSlice(sliceSeconds_);
@@ -609,7 +610,9 @@ void Resources::release(PictureData& p, const std::string& name) {
     p.asked.clear();
 }
 
-void Resources::releaseUnused(const World& world) {
+void Resources::releaseUnused(const World& world) { releaseUnused(world, unusedBudget_); }
+
+void Resources::releaseUnused(const World& world, std::uint64_t budget) {
     std::set<std::string> used = comingPictures_;
     std::vector<PictureRequest> requests;
     std::function<void(const Object&)> visit = [&](const Object& o) {
@@ -636,7 +639,7 @@ void Resources::releaseUnused(const World& world) {
     std::uint64_t unusedBytes = textureBytes_ - usedBytes;
     bool any = false;
     for (auto& [_, name] : unused) {
-        if (unusedBytes <= unusedBudget_) break;
+        if (unusedBytes <= budget) break;
         PictureData& p = pictures_[name];
         std::uint64_t bytes = 0;
         for (auto& [__, e] : p.textures) bytes += e.bytes;

@@ -165,6 +165,7 @@ private:
     void namedByCode(const Object& root, std::vector<PictureRequest>& requests);
     static void runSideBySide(std::vector<JobPtr>& jobs, PictureCache& disk, std::atomic<int>& rasterised, std::atomic<int>& fromDisk);
     void release(PictureData& p, const std::string& name);
+    void releaseUnused(const World& world, std::uint64_t budget);
 
     std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> templates_;
     std::unordered_map<std::string, bool> missingTemplates_;
