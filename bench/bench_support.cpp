@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include <climits>
 #include <cstdlib>
@@ -76,9 +79,30 @@ std::string gameBinary() {
     return (std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path() / "tessarine").string();
 }
 
+namespace {
+// A desktop always has other clients on its display (the window manager, a panel); a lone
+// Xvfb has none, and when its last client leaves it resets itself, which makes the next
+// client wait 20-50 ms to connect. One connection held for the whole run keeps the display
+// as a desktop's is. libX11 is looked up at run time: the benchmarks need nothing to build.
+void holdDisplay() {
+#if defined(__linux__)
+    static void* held = [] {
+        void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        using Open = void* (*)(const char*);
+        auto open = x11 ? reinterpret_cast<Open>(dlsym(x11, "XOpenDisplay")) : nullptr;
+        return open ? open(nullptr) : nullptr;
+    }();
+    (void)held;
+#endif
+}
+}  // namespace
+
 bool noDisplay(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
-    if (display && *display) return false;
+    if (display && *display) {
+        holdDisplay();
+        return false;
+    }
     state.SkipWithError("no display: run under Xvfb with DISPLAY set");
     for (auto _ : state) {
     }

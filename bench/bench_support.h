@@ -13,7 +13,8 @@ class State;
 
 namespace benchsupport {
 
-// True (the benchmark marked as skipped) when there is no display to open a window on.
+// True (the benchmark marked as skipped) when there is no display to open a window on; with
+// one, a connection to it is held for the rest of the run, as a desktop's other clients do.
 bool noDisplay(benchmark::State& state);
 
 // A fresh headless runtime (software renderer, 1080 x 1920) on the real assets.

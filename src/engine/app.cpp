@@ -304,6 +304,7 @@ struct App::State {
     SDL_Renderer* sdlRenderer = nullptr;
     bool vsync = false;
     LateAudio* lateAudio = nullptr;  // the sound device while it opens
+    bool iconShown = false;
     FramePacer pacer;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
@@ -530,7 +531,10 @@ std::optional<int> App::init() {
             std::cerr << config.name << ": no display to open a window on; use --headless to run without one\n";
             return 1;
         }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        skipComposeTable(true);
+        const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        skipComposeTable(false);
+        if (videoStarted != 0) {
             std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "; use --headless to run without one\n";
             return 1;
         }
@@ -689,6 +693,10 @@ std::optional<int> App::iterate() {
         // and not wait): when it did not, the loop sleeps to the display's rate.
         const Uint64 presented = SDL_GetPerformanceCounter();
         sleep = p.pacer.afterPresent((presented - now) / freq, (presented - presenting) / freq);
+        if (!p.iconShown) {
+            p.keeper.showIcon(p.window);
+            p.iconShown = true;
+        }
     } else {
         // Nothing changed and nothing was presented: no present waits, so the loop sleeps.
         sleep = p.pacer.afterStillFrame((SDL_GetPerformanceCounter() - now) / freq);

@@ -11,6 +11,7 @@
 #endif
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,20 @@ void quietAudioLibrary() {
     if (!alsa) return;
     using SetHandler = int (*)(AlsaErrorHandler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(alsaSaysNothing);
+#endif
+}
+
+void skipComposeTable(bool skip) {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    static bool skipped = false;
+    if (skip && !SDL_getenv("XCOMPOSEFILE")) {
+        skipped = setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    } else if (!skip && skipped) {
+        unsetenv("XCOMPOSEFILE");
+        skipped = false;
+    }
+#else
+    (void)skip;
 #endif
 }
 

@@ -57,6 +57,12 @@ int backsHandedToSystem();
 // on Linux, and no video driver asked for by name)
 bool displayAvailable();
 
+// ---- the keyboard's compose table: the game reads no typed text, yet X11's input method
+// reads the locale's table of compose sequences (thousands of lines, some 15 ms) when SDL's
+// video starts. Around that start the table is an empty one, unless the user named a table
+// of their own (XCOMPOSEFILE); the environment is given back after, for what the game opens.
+void skipComposeTable(bool skip);
+
 // ---- the sound library's own messages: on Linux, ALSA writes a screenful of lines to the
 // terminal when there is no sound device. Called before the audio device is opened, this
 // sends them nowhere (the game says in one line of its own that it runs silent). It needs

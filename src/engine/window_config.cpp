@@ -147,7 +147,11 @@ SDL_Window* WindowKeeper::open(const char* title, unsigned flags) {
     if (!window) return nullptr;
     if (!placed) SDL_GetWindowPosition(window, &place_.x, &place_.y);
     place_.placed = true;
-    // The icon the desktop shows for the window, drawn from the game's own picture.
+    return window;
+}
+
+void WindowKeeper::showIcon(SDL_Window* window) {
+    if (!window) return;
     if (auto icon = readAssetText("icons/tessarine.svg")) {
         SDL_RWops* rw = SDL_RWFromConstMem(icon->data(), static_cast<int>(icon->size()));
         if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 256, 256)) {
@@ -156,7 +160,6 @@ SDL_Window* WindowKeeper::open(const char* title, unsigned flags) {
         }
         SDL_RWclose(rw);
     }
-    return window;
 }
 
 SDL_Renderer* WindowKeeper::makeRenderer(SDL_Window* window) {

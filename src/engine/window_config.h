@@ -49,8 +49,11 @@ bool isSoftwareRasteriser(const std::string& glRenderer);
 class WindowKeeper {
 public:
     explicit WindowKeeper(std::string file = "") : file_(std::move(file)) {}
-    // The window where it was last time (fitted to today's displays), with the game's icon.
+    // The window where it was last time (fitted to today's displays).
     SDL_Window* open(const char* title, unsigned flags);
+    // The icon the desktop shows for the window, drawn from the game's own picture (some
+    // milliseconds: once the first frame is on screen).
+    void showIcon(SDL_Window* window);
     // Notes the size and place a window event leaves while the window does not fill the
     // screen, so that the place saved is the windowed one.
     void event(SDL_Window* window, const SDL_Event& e);
