@@ -97,52 +97,77 @@ std::string PictureCache::entryPath(std::uint64_t content, int w, int h) const {
     return folder_ + "/" + name;
 }
 
-SDL_Surface* PictureCache::load(std::uint64_t content, int w, int h) {
-    if (!enabled() || w <= 0 || h <= 0) return nullptr;
-    const std::string path = entryPath(content, w, h);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool PictureCache::open(std::uint64_t content, int w, int h, Reading& entry) {
+    entry = Reading{};
+    if (!enabled() || w <= 0 || h <= 0) return false;
+    entry.path = entryPath(content, w, h);
+    const int fd = ::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         ++misses_;
-        return nullptr;
+        return false;
     }
     Header hd{};
     struct stat st {};
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    bool good = readAll(fd, &hd, sizeof hd) && std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kFormatVersion &&
-                hd.rasteriser == rasteriserVersion() && hd.content == content && hd.w == static_cast<std::uint32_t>(w) &&
-                hd.h == static_cast<std::uint32_t>(h) && SDL_BITSPERPIXEL(hd.format) == 32 && ::fstat(fd, &st) == 0 &&
-                static_cast<size_t>(st.st_size) == sizeof hd + bytes;
-    SDL_Surface* s = good ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, hd.format) : nullptr;
-    if (s) {
-        auto* pixels = static_cast<char*>(s->pixels);
-        if (s->pitch == w * 4) {
-            good = readAll(fd, pixels, bytes);
-        } else {
-            for (int y = 0; good && y < h; ++y) good = readAll(fd, pixels + static_cast<size_t>(y) * s->pitch, static_cast<size_t>(w) * 4);
-        }
-        if (good) {
-            std::uint64_t sum;
-            if (s->pitch == w * 4) {
-                sum = pixelChecksum(pixels, bytes);
-            } else {
-                std::vector<char> packed(bytes);
-                for (int y = 0; y < h; ++y)
-                    std::memcpy(packed.data() + static_cast<size_t>(y) * w * 4, pixels + static_cast<size_t>(y) * s->pitch,
-                                static_cast<size_t>(w) * 4);
-                sum = pixelChecksum(packed.data(), bytes);
-            }
-            good = sum == hd.checksum;
-        }
-    }
-    ::close(fd);
+    const bool good = readAll(fd, &hd, sizeof hd) && std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kFormatVersion &&
+                      hd.rasteriser == rasteriserVersion() && hd.content == content && hd.w == static_cast<std::uint32_t>(w) &&
+                      hd.h == static_cast<std::uint32_t>(h) && SDL_BITSPERPIXEL(hd.format) == 32 && ::fstat(fd, &st) == 0 &&
+                      static_cast<size_t>(st.st_size) == sizeof hd + bytes;
     if (!good) {
-        if (s) SDL_FreeSurface(s);
-        ::unlink(path.c_str());  // made again by whoever asked, and written anew
+        ::close(fd);
+        ::unlink(entry.path.c_str());  // made again by whoever asked, and written anew
         ++damaged_;
+        return false;
+    }
+    entry.fd = fd;
+    entry.w = w, entry.h = h;
+    entry.format = hd.format;
+    entry.checksum = hd.checksum;
+    return true;
+}
+
+bool PictureCache::read(Reading& entry, void* to, int pitch) {
+    if (entry.fd < 0) return false;
+    const int w = entry.w, h = entry.h;
+    const size_t row = static_cast<size_t>(w) * 4, bytes = row * static_cast<size_t>(h);
+    auto* pixels = static_cast<char*>(to);
+    bool good;
+    if (static_cast<size_t>(pitch) == row) {
+        good = readAll(entry.fd, pixels, bytes) && pixelChecksum(pixels, bytes) == entry.checksum;
+    } else {
+        std::vector<char> packed(bytes);
+        good = readAll(entry.fd, packed.data(), bytes) && pixelChecksum(packed.data(), bytes) == entry.checksum;
+        for (int y = 0; good && y < h; ++y)
+            std::memcpy(pixels + static_cast<size_t>(y) * pitch, packed.data() + static_cast<size_t>(y) * row, row);
+    }
+    close(entry);
+    if (!good) {
+        ::unlink(entry.path.c_str());
+        ++damaged_;
+        return false;
+    }
+    ::utimensat(AT_FDCWD, entry.path.c_str(), nullptr, 0);  // recently used: the last to be trimmed
+    ++hits_;
+    return true;
+}
+
+void PictureCache::close(Reading& entry) {
+    if (entry.fd >= 0) ::close(entry.fd);
+    entry.fd = -1;
+}
+
+SDL_Surface* PictureCache::load(std::uint64_t content, int w, int h) {
+    Reading entry;
+    if (!open(content, w, h, entry)) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, entry.format);
+    if (!s) {
+        close(entry);
         return nullptr;
     }
-    ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // recently used: the last to be trimmed
-    ++hits_;
+    if (!read(entry, s->pixels, s->pitch)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
     return s;
 }
 

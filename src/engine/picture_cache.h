@@ -30,6 +30,24 @@ public:
     // The entry for that content at w x h as a new 32-bit surface; nullptr when there is none
     // or it does not check out (then it is removed).
     SDL_Surface* load(std::uint64_t content, int w, int h);
+    // An entry opened for reading, its header checked and its pixels not read yet.
+    struct Reading {
+        int fd = -1;
+        std::string path;
+        int w = 0, h = 0;
+        std::uint32_t format = 0;  // SDL's pixel format of the raster (32 bits a pixel)
+        std::uint64_t checksum = 0;
+    };
+    // Opens the entry for that content at w x h: false when there is none or its header does
+    // not check out (then it is removed).
+    bool open(std::uint64_t content, int w, int h, Reading& entry);
+    // Reads an opened entry's pixels into rows `pitch` bytes apart and checks them: false
+    // when they do not check out (then it is removed, and the pixels are of no use). Closes
+    // the entry either way.
+    bool read(Reading& entry, void* pixels, int pitch);
+    // Closes an opened entry left unread.
+    static void close(Reading& entry);
+
     // Keeps a copy of the surface (32 bits a pixel) for that content and size.
     void store(std::uint64_t content, int w, int h, SDL_Surface* surface);
 

@@ -32,6 +32,12 @@ SDL_Texture* makeTexture(SDL_Renderer* r, SDL_Surface* surface) {
     return tex;
 }
 
+SDL_Texture* makeTexture(SDL_Renderer* r, Uint32 format, SDL_TextureAccess access, int w, int h) {
+    SDL_Texture* tex = SDL_CreateTexture(r, format, access, w, h);
+    if (tex) ++madeTextures;
+    return tex;
+}
+
 unsigned long texturesMade() { return madeTextures; }
 
 Renderer::~Renderer() { detach(); }

@@ -153,6 +153,8 @@ Renderer& renderer();
 
 // Every texture the game keeps is made here (counted, so that a test can see them made again).
 SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface);
+// An empty texture, its pixels to be written by the caller.
+SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, SDL_TextureAccess access, int w, int h);
 unsigned long texturesMade();
 
 // The bundled font files, relative to the assets folder.

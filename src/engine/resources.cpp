@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -175,22 +176,45 @@ SDL_Surface* rasterise(const std::string& svg, int w, int h) {
     return out;
 }
 
-// True when every pixel of the surface is the same (only 32-bit surfaces are looked at; the
-// first differing pixel ends the look, so a drawn picture costs next to nothing).
-bool oneColour(SDL_Surface* s, Color& c) {
-    if (!s || s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return false;
-    if (SDL_MUSTLOCK(s)) return false;
-    const auto* row0 = static_cast<const Uint8*>(s->pixels);
-    const Uint32 first = *reinterpret_cast<const Uint32*>(row0);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(row0 + static_cast<size_t>(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x)
+// True when every pixel of a 32-bit raster is the same (the first differing pixel ends the
+// look, so a drawn picture costs next to nothing); `first` is then that pixel.
+bool allOnePixel(const void* pixels, int w, int h, int pitch, Uint32& first) {
+    if (!pixels || w <= 0 || h <= 0) return false;
+    const auto* row0 = static_cast<const Uint8*>(pixels);
+    std::memcpy(&first, row0, 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(row0 + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < w; ++x)
             if (row[x] != first) return false;
     }
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(first, s->format, &r, &g, &b, &a);
-    c = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     return true;
+}
+
+Color colourOf(Uint32 pixel, const SDL_PixelFormat* format) {
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(pixel, format, &r, &g, &b, &a);
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+// True when every pixel of the surface is the same (only 32-bit surfaces are looked at).
+bool oneColour(SDL_Surface* s, Color& c) {
+    if (!s || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    Uint32 first;
+    if (!allOnePixel(s->pixels, s->w, s->h, s->pitch, first)) return false;
+    c = colourOf(first, s->format);
+    return true;
+}
+
+// True when the renderer keeps a texture's pixels in plain memory and a locked streaming
+// texture of that format hands them out as they are (SDL's software renderer): pixels can
+// then be read into a texture without a surface between. Elsewhere (GL) a streaming texture
+// keeps a second copy of its pixels, and a surface is the cheaper way.
+bool texturesInMemory(SDL_Renderer* r, Uint32 format) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strcmp(info.name, "software") != 0) return false;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return true;
+    return false;
 }
 
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
@@ -198,7 +222,7 @@ double now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 
 SDL_Surface* Resources::make(PictureCache& disk, const Job& job, std::atomic<int>& rasterised, std::atomic<int>& fromDisk) {
     const auto [w, h] = job.size;
-    if (disk.enabled())
+    if (disk.enabled() && !job.diskTried)
         if (SDL_Surface* s = disk.load(job.hash, w, h)) {
             ++fromDisk;
             return s;
@@ -218,18 +242,131 @@ SDL_Texture* Resources::keep(SDL_Renderer* renderer, const std::string& name, Pi
     else if (!tex) logOnce("picture '" + name + "' could not be drawn: " + SDL_GetError());
     else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (surface && p.solid < 0) p.solid = oneColour(surface, p.solidColor) ? 1 : 0;
+    hold(p, size, tex, surface ? static_cast<std::uint64_t>(surface->w) * surface->h * 4 : 0);
+    if (surface && surface != p.surface) SDL_FreeSurface(surface);
+    return tex;
+}
+
+SDL_Texture* Resources::hold(PictureData& p, Size size, SDL_Texture* tex, std::uint64_t bytes) {
     TextureEntry& e = p.textures[size];
     if (e.texture) {  // made twice (never expected): the older one goes
         SDL_DestroyTexture(e.texture);
         textureBytes_ -= e.bytes;
     }
     e.texture = tex;
-    e.bytes = surface ? static_cast<std::uint64_t>(surface->w) * surface->h * 4 : 0;
+    e.bytes = bytes;
     e.lastDrawn = frame_;
     textureBytes_ += e.bytes;
-    if (surface && surface != p.surface) SDL_FreeSurface(surface);
     ++made_;
     return tex;
+}
+
+std::vector<Resources::JobPtr> Resources::readIntoTextures(SDL_Renderer* renderer, std::vector<JobPtr>& jobs) {
+    std::vector<JobPtr> served;
+    if (!disk_.enabled() || jobs.empty()) return served;
+    struct Read {
+        JobPtr job;
+        PictureCache::Reading entry;
+        SDL_Texture* texture = nullptr;
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool good = false, solid = false;
+        Uint32 pixel = 0;
+    };
+    // The largest first: the last texture made, and the read that waits for it, are small.
+    std::vector<JobPtr> order = jobs;
+    std::stable_sort(order.begin(), order.end(), [](const JobPtr& a, const JobPtr& b) {
+        return static_cast<long long>(a->size.first) * a->size.second > static_cast<long long>(b->size.first) * b->size.second;
+    });
+    std::vector<Read> reads(order.size());
+    std::mutex m;
+    std::condition_variable posted;
+    size_t count = 0, taken = 0;
+    bool closed = false;
+    auto work = [&] {
+        while (true) {
+            size_t i;
+            {
+                std::unique_lock<std::mutex> lock(m);
+                posted.wait(lock, [&] { return taken < count || closed; });
+                if (taken >= count) return;
+                i = taken++;
+            }
+            Read& r = reads[i];
+            r.good = disk_.read(r.entry, r.pixels, r.pitch);
+            r.solid = r.good && allOnePixel(r.pixels, r.entry.w, r.entry.h, r.pitch, r.pixel);
+        }
+    };
+    // Making a texture (SDL clears its new pixels) is most of the drawing thread's part;
+    // meanwhile a few helpers read and check the entries already given a texture.
+    const size_t helpers = threads_ && hostHasThreads()
+                               ? std::min<size_t>({order.size(), 3, std::max(1u, std::thread::hardware_concurrency())})
+                               : 0;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i)
+        threads.emplace_back([&work] {
+            work();
+            SDL_TLSCleanup();
+        });
+    for (JobPtr& j : order) {
+        Read r;
+        r.job = j;
+        if (!disk_.open(j->hash, j->size.first, j->size.second, r.entry)) {
+            j->diskTried = true;  // missing or damaged: drawn with the rest
+            continue;
+        }
+        if (!texturesInMemory(renderer, r.entry.format) ||
+            !(r.texture = makeTexture(renderer, r.entry.format, SDL_TEXTUREACCESS_STREAMING, r.entry.w, r.entry.h)) ||
+            SDL_LockTexture(r.texture, nullptr, &r.pixels, &r.pitch) != 0) {
+            if (r.texture) SDL_DestroyTexture(r.texture);
+            PictureCache::close(r.entry);  // read by the usual way
+            continue;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m);
+            reads[count++] = std::move(r);
+        }
+        posted.notify_one();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m);
+        closed = true;
+    }
+    posted.notify_all();
+    work();  // the drawing thread reads what is left (all of it without threads)
+    for (std::thread& t : threads) t.join();
+
+    SDL_PixelFormat* format = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        Read& r = reads[i];
+        SDL_UnlockTexture(r.texture);
+        if (!r.good) {  // damaged: removed from the disk, and drawn with the rest
+            SDL_DestroyTexture(r.texture);
+            r.job->diskTried = true;
+            continue;
+        }
+        ++fromDisk_;
+        PictureData* p = picture(r.job->name);
+        SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+        if (p->solid < 0) {
+            p->solid = r.solid ? 1 : 0;
+            if (r.solid) {
+                if (!format || format->format != r.entry.format) {
+                    if (format) SDL_FreeFormat(format);
+                    format = SDL_AllocFormat(r.entry.format);
+                }
+                if (format) p->solidColor = colourOf(r.pixel, format);
+                else p->solid = 0;
+            }
+        }
+        hold(*p, r.job->size, r.texture, static_cast<std::uint64_t>(r.entry.w) * r.entry.h * 4);
+        ++exactMade_;
+        ++waited_;
+        served.push_back(r.job);
+    }
+    if (format) SDL_FreeFormat(format);
+    std::erase_if(jobs, [&served](const JobPtr& j) { return std::find(served.begin(), served.end(), j) != served.end(); });
+    return served;
 }
 
 SDL_Texture* Resources::texture(SDL_Renderer* renderer, const std::string& name, float pixelW, float pixelH) {
@@ -330,6 +467,7 @@ void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest
             }
         }
     }
+    const std::vector<JobPtr> read = readIntoTextures(renderer, mine);
     if (threads_) {
         runSideBySide(mine, disk_, rasterised_, fromDisk_);
     } else {
@@ -337,6 +475,10 @@ void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest
     }
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        for (const JobPtr& j : read) {
+            j->state = Job::State::Done;
+            inFlight_.erase({j->name, j->size});
+        }
         for (JobPtr& j : mine) {
             j->state = Job::State::Done;
             inFlight_.erase({j->name, j->size});

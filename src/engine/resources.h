@@ -146,6 +146,7 @@ private:
         std::uint64_t hash = 0;
         SDL_Surface* surface = nullptr;
         enum class State { Queued, Running, Done } state = State::Queued;
+        bool diskTried = false;  // the disk cache was looked in already: the raster is drawn
     };
     using JobPtr = std::shared_ptr<Job>;
 
@@ -155,6 +156,11 @@ private:
     // The raster of a job: from the disk cache, else drawn (and written to the cache).
     static SDL_Surface* make(PictureCache& disk, const Job& job, std::atomic<int>& rasterised, std::atomic<int>& fromDisk);
     SDL_Texture* keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, Size size, SDL_Surface* surface);
+    SDL_Texture* hold(PictureData& p, Size size, SDL_Texture* texture, std::uint64_t bytes);
+    // Where the renderer keeps textures in plain memory, the rasters of those jobs found on
+    // the disk are read straight into new textures, side by side, while the drawing thread
+    // makes the next texture; those are kept and returned, and taken out of `jobs`.
+    std::vector<JobPtr> readIntoTextures(SDL_Renderer* renderer, std::vector<JobPtr>& jobs);
     void queueBackground(const std::string& name, PictureData& p, Size size);
     void startWorker();
     void workerLoop();
