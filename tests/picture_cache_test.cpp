@@ -32,6 +32,7 @@ const char* kRings = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 
                      R"svg(<stop offset="100%" stop-color="#f0a040"/></linearGradient></defs>)svg"
                      R"svg(<rect width="120" height="80" rx="12" fill="url(#g)"/><circle cx="60" cy="40" r="25" fill="none" stroke="#ffffff" stroke-width="6"/></svg>)svg";
 const char* kDot = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40"><circle cx="20" cy="20" r="18" fill="#3c8dd0"/></svg>)svg";
+const char* kVeil = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#d04080"/></svg>)svg";
 const char* kBar = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 20"><rect width="100" height="20" fill="#203040"/>)svg"
                    R"svg(<rect width="50" height="20" fill="#e0c060"/></svg>)svg";
 
@@ -55,6 +56,7 @@ protected:
         writeAsset("pic/rings.svg", kRings);
         writeAsset("pic/dot.svg", kDot);
         writeAsset("pic/bar.svg", kBar);
+        writeAsset("pic/veil.svg", kVeil);
     }
     // Forgets every picture in memory; the next frame makes them again, as a new run's first does.
     static void forget() {
@@ -71,7 +73,8 @@ const char* kScene = R"({"name": "Root", "children": [
     {"name": "Stretched", "pos": [0, -600], "size": [900, 120.4], "components": [{"type": "Image", "picture": "pic/rings"}]},
     {"name": "Turned", "pos": [-250, 600], "size": [300, 300], "rotation": 30, "components": [{"type": "Image", "picture": "pic/dot"}]},
     {"name": "Kept", "pos": [250, 600], "size": [400, 160], "components": [{"type": "Image", "picture": "pic/dot", "preserveAspect": true}]},
-    {"name": "Bar", "pos": [0, 850], "size": [611.5, 61], "components": [{"type": "Image", "picture": "pic/bar", "color": [1, 1, 1, 0.6]}]}]})";
+    {"name": "Bar", "pos": [0, 850], "size": [611.5, 61], "components": [{"type": "Image", "picture": "pic/bar", "color": [1, 1, 1, 0.6]}]},
+    {"name": "Veil", "pos": [0, -200], "size": [1080, 500], "components": [{"type": "Image", "picture": "pic/veil", "color": [1, 1, 1, 0.5]}]}]})";
 
 TEST_F(PictureCacheTest, FramesDrawnFromTheDiskCacheAreTheFramesDrawnFresh) {
     writePictures();
@@ -91,6 +94,11 @@ TEST_F(PictureCacheTest, FramesDrawnFromTheDiskCacheAreTheFramesDrawnFresh) {
     EXPECT_EQ(second.fromDisk, first.rasterised);
     ASSERT_EQ(fresh.size(), cached.size());
     EXPECT_TRUE(fresh == cached) << "the frame from the disk differs from the one drawn fresh";
+    engine::Color veil;
+    ASSERT_TRUE(engine::resources().solidColor("pic/veil", veil)) << "a one-colour picture read from the disk is still filled";
+    EXPECT_NEAR(veil.r, 0xd0 / 255.0f, 1e-6f);
+    EXPECT_NEAR(veil.g, 0x40 / 255.0f, 1e-6f);
+    EXPECT_NEAR(veil.b, 0x80 / 255.0f, 1e-6f);
     EXPECT_NE(fresh, std::vector<Uint32>(fresh.size(), fresh[0])) << "the frame shows something";
 }
 
