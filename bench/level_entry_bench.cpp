@@ -112,6 +112,7 @@ void BM_EnterLevelWarmDisk(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() / ("tessarine-entry-" + std::to_string(getpid()));
     benchsupport::startRuntime();
     engine::resources().setCacheFolder(folder.string(), 1ull << 30);
+    engine::resources().clear();  // what a benchmark before left in memory is written to the disk too
     benchsupport::openScene("SceneGames", level);
     engine::runFrames(1);
     engine::renderFrame();  // the disk cache now holds this level's pictures
