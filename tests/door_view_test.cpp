@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/scroll.h"
 #include "engine/ui.h"
 #include "support.h"
 
@@ -95,7 +96,8 @@ View viewOfTheDoor(const Box& door, const std::vector<Box>& covers) {
     return v;
 }
 
-// The smaller side of every control under `puzzle` (a button or a drag target), in canvas units.
+// The smaller side of every control under `puzzle` (a button, a drag target or a scroll bar), in
+// canvas units.
 std::vector<std::pair<const engine::Object*, float>> controlSizes(const engine::Object& puzzle) {
     std::vector<std::pair<const engine::Object*, float>> out;
     std::vector<const engine::Object*> todo{&puzzle};
@@ -103,7 +105,9 @@ std::vector<std::pair<const engine::Object*, float>> controlSizes(const engine::
         const engine::Object* o = todo.back();
         todo.pop_back();
         for (const auto& child : o->children()) todo.push_back(child.get());
-        if (!o->getComponent<engine::Button>() && !o->getComponent<engine::EventTrigger>()) continue;
+        if (!o->getComponent<engine::Button>() && !o->getComponent<engine::EventTrigger>() &&
+            !o->getComponent<engine::Scrollbar>())
+            continue;
         const engine::Affine m = o->canvasMatrix();
         out.emplace_back(o, std::min(o->size.x * std::hypot(m.a, m.b), o->size.y * std::hypot(m.c, m.d)));
     }
@@ -148,7 +152,7 @@ struct InSight {
     const char* why = "";
 };
 const InSight kInSight[] = {
-    {2}, {5}, {7}, {8}, {10}, {11}, {15}, {19}, {20}, {22}, {23}, {25}, {26}, {30}, {35}, {40}, {44}, {45}, {47}, {49}, {51}, {52}, {53},
+    {1}, {2}, {5}, {7}, {8}, {10}, {11}, {15}, {16}, {19}, {20}, {22}, {23}, {25}, {26}, {27}, {28}, {30}, {35}, {40}, {44}, {45}, {47}, {49}, {51}, {52}, {53},
 };
 
 TEST_F(DoorViewTest, TheDoorShowsRoundThePuzzles) {
