@@ -28,7 +28,7 @@ TEST_F(JourneyTest, EverySceneFadesInFromBlack) {
 TEST_F(JourneyTest, DisplayFollowsTheRewardsOfTheLevelCompletePanel) {
     open("SceneGames", 1);
     EXPECT_EQ(text("Hud/IQ/Value"), "52");
-    script("drag 200 1020 1040 1020 0.3");
+    script("drag 200 925 1040 925 0.3");
     ASSERT_EQ(CG::inStatus, CG::GAMES_WIN);
     script("wait 3.3");  // door, three fireworks, the panel
     ASSERT_TRUE(find("Canvas/EndGames")->activeInHierarchy());
@@ -45,9 +45,9 @@ TEST_F(JourneyTest, WinBehindAnOpenPanelClosesIt) {
     open("SceneGames", 1);
     engine::Object* pause = find("Canvas/PanelPause");
     ASSERT_NE(pause, nullptr);
-    script("down 200 1020\nmove 500 1020\nback");
+    script("down 200 925\nmove 500 925\nback");
     ASSERT_TRUE(pause->activeSelf());
-    script("move 1040 1020\nup 1040 1020");
+    script("move 1040 925\nup 1040 925");
     ASSERT_EQ(CG::inStatus, CG::GAMES_WIN);
     EXPECT_FALSE(pause->activeSelf());
     script("wait 3.7");

@@ -300,19 +300,19 @@ TEST_F(SwipeLockTest, WinsOnlyAboveTheThresholdAndOnce) {
 }
 
 TEST_F(SwipeLockTest, AHandleLeftShortStaysAndCanBeDraggedAgain) {
-    // The bar spans x 110..970 at y 1020 on screen; the handle starts at the left end.
-    script("drag 200 1020 760 1020 0.4");
+    // The bar spans x 110..970 at y 925 on screen; the handle starts at the left end.
+    script("drag 200 925 760 925 0.4");
     EXPECT_FALSE(lock->isWin);
     const float left = bar->value();
     EXPECT_GT(left, 0.5f);
     EXPECT_LT(left, 0.95f);
     frames(30);
     EXPECT_EQ(bar->value(), left);
-    script("drag 760 1020 1040 1020 0.4");
+    script("drag 760 925 1040 925 0.4");
     EXPECT_TRUE(lock->isWin);
     EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
     // The handle cannot be dragged back.
-    script("drag 900 1020 200 1020 0.3");
+    script("drag 900 925 200 925 0.3");
     EXPECT_EQ(bar->value(), 1.0f);
 }
 

@@ -6,10 +6,10 @@
 play --scene SceneGames --level 1 <<'SCRIPT'
 state
 # The handle is pushed to the right end in one move: the win comes in that frame.
-down 200 1020
-move 1040 1020
+down 200 925
+move 1040 925
 state
-up 1040 1020
+up 1040 925
 # 3.2 s after the win is 192 frames on; the release took one of them.
 frames 190
 inspect EndGames

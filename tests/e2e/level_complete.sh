@@ -8,9 +8,9 @@ adverts_on
 play --scene SceneGames --level 1 <<'SCRIPT'
 state
 # The swipe lock pushed to its end in one move wins in that frame.
-down 200 1020
-move 1040 1020
-up 1040 1020
+down 200 925
+move 1040 925
+up 1040 925
 # The panel shows 3.2 s after the win (three fireworks): 192 frames, the release took one.
 frames 191
 state

@@ -185,7 +185,7 @@ def run(build, shots):
             p.wait('the pause panel to close after back', lambda: not (p.inspect('PanelPause') or {}).get('active'))
             time.sleep(0.5)
 
-            p.drag(200, 1020, 1040, 1020)
+            p.drag(200, 925, 1040, 925)
             p.wait('the level-complete panel', lambda: (p.inspect('EndGames') or {}).get('active'), timeout=20)
             time.sleep(1.5)
             p.shot('5-level-complete')
