@@ -37,9 +37,12 @@ function(tessarine_web_targets)
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall','UTF8ToString']"
     "--preload-file=${TESSARINE_SOURCE_ASSETS}@/assets" "--exclude-file=*.txt")
   set(page_files "${web}/index.html" "${web}/page.js" "${web}/sw.js" "${web}/manifest.webmanifest")
+  set(icons "${CMAKE_CURRENT_BINARY_DIR}/web-icons")
   add_custom_command(TARGET tessarine POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/tessarine.svg"
             $<TARGET_FILE_DIR:tessarine>
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${icons}/192x192/apps/tessarine.png" $<TARGET_FILE_DIR:tessarine>/icon-192.png
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${icons}/512x512/apps/tessarine.png" $<TARGET_FILE_DIR:tessarine>/icon-512.png
     COMMAND ${CMAKE_COMMAND} -DDIR=$<TARGET_FILE_DIR:tessarine> -P "${web}/stamp.cmake"
     VERBATIM)
 
@@ -48,6 +51,18 @@ function(tessarine_web_targets)
   add_executable(tessarine_node src/main.cpp)
   target_link_libraries(tessarine_node PRIVATE tessarine_game tessarine_engine)
   target_link_options(tessarine_node PRIVATE ${node})
+  # The page's PNG icons, which a phone's browser wants to install the page (beside the SVG):
+  # drawn from the same SVG by the desktop's icon tool, built for Node and run by it here.
+  find_program(TESSARINE_NODE node REQUIRED)
+  add_executable(tessarine_icon_png data/icon_png.cpp)
+  target_link_libraries(tessarine_icon_png PRIVATE PkgConfig::SDL2)
+  target_link_options(tessarine_icon_png PRIVATE ${node})
+  add_custom_command(OUTPUT "${icons}/192x192/apps/tessarine.png" "${icons}/512x512/apps/tessarine.png"
+    COMMAND "${TESSARINE_NODE}" $<TARGET_FILE:tessarine_icon_png> "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/tessarine.svg"
+            "${icons}" tessarine 192 512
+    DEPENDS tessarine_icon_png "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/tessarine.svg" VERBATIM)
+  add_custom_target(tessarine_web_icons DEPENDS "${icons}/192x192/apps/tessarine.png" "${icons}/512x512/apps/tessarine.png")
+  add_dependencies(tessarine tessarine_web_icons)
   # The end-to-end scripts run it as they run the desktop's binary.
   file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/tessarine-node" CONTENT
     "#!/bin/sh\nexec node \"$(dirname \"$0\")/tessarine_node.js\" \"$@\"\n"

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The browser build played on an emulated phone (touch, 405 x 720 at a pixel ratio of 3) in
-headless Chromium: the page loads without an error, level 1 is won by a touch drag up to its
+headless Chromium: the page loads without an error, its manifest's icons load at the sizes
+they claim (PNGs of 192 and 512 pixels among them), level 1 is won by a touch drag up to its
 level-complete panel, the win is still there after a reload (the progress written through to
 IndexedDB), and the browser's back action is the game's back (a pause in a level, nothing on
 the menu). Screenshots of each step go to the given folder.
@@ -162,6 +163,34 @@ def run(build, shots):
                 raise Failure(f'the canvas is not drawn at the screen\'s pixel ratio: {size}')
             iq_before = p.text('Canvas/Top/IQ/Value')
             p.shot('2-menu')
+
+            # Installing the page to a home screen wants PNG icons of 192 and 512 pixels: each
+            # icon of the manifest loads, at the size it claims.
+            icons = d.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                (async () => {
+                  const m = await (await fetch('manifest.webmanifest')).json();
+                  const out = [];
+                  for (const i of m.icons) {
+                    const img = new Image();
+                    img.src = i.src;
+                    try { await img.decode(); } catch (e) { out.push([i.src, i.sizes, i.type, 0, 0]); continue; }
+                    out.push([i.src, i.sizes, i.type, img.naturalWidth, img.naturalHeight]);
+                  }
+                  return out;
+                })().then(done, (e) => done(String(e)));""")
+            if not isinstance(icons, list):
+                raise Failure(f'the manifest cannot be read: {icons}')
+            pngs = set()
+            for src, sizes, kind, w, h in icons:
+                if w == 0:
+                    raise Failure(f'the manifest\'s icon {src} does not load')
+                if kind == 'image/png':
+                    if sizes != f'{w}x{h}':
+                        raise Failure(f'the manifest\'s icon {src} says {sizes} but is {w}x{h}')
+                    pngs.add(sizes)
+            if not {'192x192', '512x512'} <= pngs:
+                raise Failure(f'the manifest lacks PNG icons of 192 and 512 pixels: {icons}')
 
             # The browser's back on the menu: nothing happens, the page stays.
             d.back()
