@@ -276,4 +276,43 @@ TEST_F(PictureCacheTest, ReleasingMemoryKeepsWhatTheSceneShowsAndTheSceneToCome)
     EXPECT_TRUE(engine::resources().hasTexture("pic/gone"));
 }
 
+TEST_F(PictureCacheTest, ReleasingMemoryForgetsTemplatesNothingLiveWasMadeFromAndReadsThemAgain) {
+    writePictures();
+    writeAsset("p/Inner.json", R"({"name": "Inner", "size": [100, 100], "components": [{"type": "Image", "picture": "pic/dot"}]})");
+    writeAsset("p/Live.json", R"({"name": "Live", "size": [1080, 1920], "children": [{"template": "p/Inner", "name": "In"}]})");
+    writeAsset("p/Next.json", R"({"name": "Next", "children": [{"name": "B", "size": [200, 100], "components": [{"type": "Image", "picture": "pic/bar"}]}]})");
+    writeAsset("p/Old.json", R"({"name": "Old", "children": [{"name": "Kid", "size": [50, 60], "components": [{"type": "Image", "picture": "pic/rings"}]}]})");
+    engine::Object* old = engine::world().instantiate("p/Old", nullptr);
+    ASSERT_NE(old, nullptr);
+    const nlohmann::json oldText = *engine::resources().templateJson("p/Old");
+    engine::world().destroy(old);
+    engine::Object* live = engine::world().instantiate("p/Live", nullptr);
+    ASSERT_NE(live, nullptr);
+    engine::world().step(0);
+    engine::resources().prepareTemplate("p/Next", *live);
+    engine::resources().finishBackground(engine::renderer().sdl());
+
+    const int read = counts().templatesRead;
+    engine::resources().releaseUnused(engine::world());
+    // A live object's template, the one it nests and the scene to come stay parsed.
+    for (const char* kept : {"p/Live", "p/Inner", "p/Next"}) ASSERT_NE(engine::resources().templateJson(kept), nullptr) << kept;
+    EXPECT_EQ(counts().templatesRead, read) << "a template in use was read again";
+    // The one nothing live was made from is read again, whole, when it is next made.
+    engine::Object* again = engine::world().instantiate("p/Old", nullptr);
+    EXPECT_EQ(counts().templatesRead, read + 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(*engine::resources().templateJson("p/Old"), oldText);
+    ASSERT_NE(again->find("Kid"), nullptr);
+    EXPECT_EQ(again->find("Kid")->size.y, 60);
+
+    // The scene to come forgotten and the live tree gone: the next release forgets theirs too.
+    engine::resources().prepareTemplate("", *again);
+    engine::world().destroy(live);
+    engine::world().step(0);
+    engine::resources().releaseUnused(engine::world());
+    const int before = counts().templatesRead;
+    for (const char* path : {"p/Live", "p/Inner", "p/Next"}) ASSERT_NE(engine::resources().templateJson(path), nullptr);
+    EXPECT_EQ(counts().templatesRead, before + 3);
+}
+
 }  // namespace picturecachetest

@@ -61,6 +61,7 @@ const nlohmann::json* Resources::templateJson(const std::string& path) {
         missingTemplates_[path] = true;
         return nullptr;
     }
+    ++templatesRead_;
     auto owned = std::make_unique<nlohmann::json>(std::move(doc));
     const nlohmann::json* raw = owned.get();
     templates_[path] = std::move(owned);
@@ -604,7 +605,10 @@ void Resources::prepareTemplate(const std::string& path, const Object& parent) {
     pendingTemplate_ = path;
     pendingParent_ = parent.size;
     pendingFrom_ = world().frame() + kPrepareAfterFrames;
-    if (path.empty()) comingPictures_.clear();
+    if (path.empty()) {
+        comingPictures_.clear();
+        comingTemplate_.clear();
+    }
 }
 
 // Pictures a component holds for its code to show later (a die's faces, a switch's on and
@@ -669,6 +673,7 @@ void Resources::buildPendingTemplate() {
     const std::string path = std::move(pendingTemplate_);
     pendingTemplate_.clear();
     comingPictures_.clear();
+    comingTemplate_ = path;
     const nlohmann::json* doc = templateJson(path);
     if (!doc) return;
     std::vector<std::string> errors;
@@ -792,12 +797,45 @@ void Resources::releaseUnused(const World& world, std::uint64_t budget) {
         if (p.svg && !p.surface) pictures_.erase(name);
     }
     usedBytesAtRelease_ = usedBytes;
+    any = releaseTemplates(world) || any;
 #if defined(__GLIBC__)
     // Freed rasters leave whole pages in the allocator's arenas: give them back.
     if (any) malloc_trim(0);
 #else
     (void)any;
 #endif
+}
+
+// Parsed templates are kept while a live object was made from them (or from one that nests
+// them), and while they are the scene to come; the others are read again when next asked for.
+bool Resources::releaseTemplates(const World& world) {
+    std::set<std::string> kept;
+    std::vector<const nlohmann::json*> todo;  // a stack: files may nest deep
+    auto keep = [&](const std::string& path) {
+        if (path.empty() || !kept.insert(path).second) return;
+        auto it = templates_.find(path);
+        if (it != templates_.end()) todo.push_back(it->second.get());
+    };
+    keep(pendingTemplate_);
+    keep(comingTemplate_);
+    std::vector<const Object*> objects;
+    for (auto& r : world.roots()) objects.push_back(r.get());
+    while (!objects.empty()) {
+        const Object* o = objects.back();
+        objects.pop_back();
+        if (!o->alive()) continue;
+        keep(o->templatePath);
+        for (auto& ch : o->children()) objects.push_back(ch.get());
+    }
+    while (!todo.empty()) {
+        const nlohmann::json* j = todo.back();
+        todo.pop_back();
+        if (j->is_object())
+            if (auto t = j->find("template"); t != j->end() && t->is_string()) keep(t->get_ref<const std::string&>());
+        if (j->is_structured())
+            for (const auto& e : *j) todo.push_back(&e);
+    }
+    return std::erase_if(templates_, [&](const auto& e) { return !kept.count(e.first); }) > 0;
 }
 
 void Resources::setCacheFolder(const std::string& folder, std::uint64_t maxBytes) { disk_.setFolder(folder, maxBytes); }
@@ -811,6 +849,7 @@ Resources::Counts Resources::counts() const {
     c.waited = waited_;
     c.released = released_;
     c.textureBytes = textureBytes_;
+    c.templatesRead = templatesRead_;
     return c;
 }
 
@@ -846,7 +885,9 @@ void Resources::clear() {
     templates_.clear();
     missingTemplates_.clear();
     pendingTemplate_.clear();
+    comingTemplate_.clear();
     comingPictures_.clear();
+    templatesRead_ = 0;
     rasterised_ = 0;
     fromDisk_ = 0;
     made_ = exactMade_ = released_ = waited_ = 0;

@@ -47,7 +47,10 @@ class Resources {
 public:
     Resources();
     ~Resources();
-    // Template or scene by resource path without extension ("p/GS7", "scenes/SceneMenu").
+    // Template or scene by resource path without extension ("p/GS7", "scenes/SceneMenu"),
+    // parsed when first asked for. Good until pictures are next released (releaseUnused):
+    // a template that no live object was made from and that is not the scene to come is
+    // then forgotten, and read again when next asked for.
     const nlohmann::json* templateJson(const std::string& path);
     bool templateExists(const std::string& path);
 
@@ -98,7 +101,8 @@ public:
     // when they come back; beyond it the least recently drawn are released.
     void setUnusedBudget(std::uint64_t bytes) { unusedBudget_ = bytes; }
     // Releases the textures of pictures no object of the world shows (active or not) and the
-    // scene to come does not need, down to the unused budget.
+    // scene to come does not need, down to the unused budget, and the parsed templates no
+    // live object was made from.
     void releaseUnused(const World& world);
 
     struct Counts {
@@ -109,6 +113,7 @@ public:
         int released = 0;         // textures released
         int waited = 0;           // rasters the drawing thread made or waited for
         std::uint64_t textureBytes = 0;  // held now
+        int templatesRead = 0;    // template files parsed
     };
     Counts counts() const;
     bool hasTexture(const std::string& name) const;
@@ -172,6 +177,7 @@ private:
     static void runSideBySide(std::vector<JobPtr>& jobs, PictureCache& disk, std::atomic<int>& rasterised, std::atomic<int>& fromDisk);
     void release(PictureData& p, const std::string& name);
     void releaseUnused(const World& world, std::uint64_t budget);
+    bool releaseTemplates(const World& world);
 
     std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> templates_;
     std::unordered_map<std::string, bool> missingTemplates_;
@@ -191,6 +197,7 @@ private:
     static constexpr int kPrepareAfterFrames = 30;
     long pendingFrom_ = 0;  // the world's frame
     std::set<std::string> comingPictures_;
+    std::string comingTemplate_;
 
     // Background rasters: every one not yet made into a texture, by picture and size.
     mutable std::mutex mutex_;
@@ -201,7 +208,7 @@ private:
     bool workerRunning_ = false, stopping_ = false;
 
     std::atomic<int> rasterised_{0}, fromDisk_{0};
-    int made_ = 0, exactMade_ = 0, released_ = 0, waited_ = 0;
+    int made_ = 0, exactMade_ = 0, released_ = 0, waited_ = 0, templatesRead_ = 0;
 };
 
 Resources& resources();
