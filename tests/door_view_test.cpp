@@ -24,9 +24,9 @@ struct Box {
 Box canvasBox(const engine::Object& o) {
     const engine::Affine m = o.canvasMatrix();
     Box b{1e9f, 1e9f, -1e9f, -1e9f};
-    for (const engine::Vec2 c : {engine::Vec2{o.left(), o.bottom()}, engine::Vec2{o.left() + o.size.x, o.bottom()},
-                                 engine::Vec2{o.left(), o.bottom() + o.size.y},
-                                 engine::Vec2{o.left() + o.size.x, o.bottom() + o.size.y}}) {
+    for (const engine::Vec2 c :
+         {engine::Vec2{o.left(), o.bottom()}, engine::Vec2{o.left() + o.size.x, o.bottom()},
+          engine::Vec2{o.left(), o.bottom() + o.size.y}, engine::Vec2{o.left() + o.size.x, o.bottom() + o.size.y}}) {
         const engine::Vec2 p = m.apply(c);
         b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
     }
@@ -48,8 +48,12 @@ Box doorPart(const Box& door, float left, float top, float right, float bottom) 
 
 // The knob's round and the keyhole plate under it, by the door picture's own pixels
 // (a 640 x 1040 slab).
-Box knobOf(const Box& door) { return doorPart(door, 538 / 640.0f, 560 / 1040.0f, 612 / 640.0f, 628 / 1040.0f); }
-Box keyholeOf(const Box& door) { return doorPart(door, 558 / 640.0f, 644 / 1040.0f, 586 / 640.0f, 708 / 1040.0f); }
+Box knobOf(const Box& door) {
+    return doorPart(door, 538 / 640.0f, 560 / 1040.0f, 612 / 640.0f, 628 / 1040.0f);
+}
+Box keyholeOf(const Box& door) {
+    return doorPart(door, 558 / 640.0f, 644 / 1040.0f, 586 / 640.0f, 708 / 1040.0f);
+}
 
 bool under(const std::vector<Box>& covers, float x, float y) {
     return std::any_of(covers.begin(), covers.end(),
@@ -137,28 +141,90 @@ protected:
         }
         if (std::getenv("TESSARINE_DOOR_VIEW"))
             std::cout << "level " << level << ": covers " << v.covered << " of the door, latch edge shown "
-                      << v.latchEdgeShown << ", knob hidden " << v.knobHidden << ", keyhole hidden "
-                      << v.keyholeHidden << "\n";
+                      << v.latchEdgeShown << ", knob hidden " << v.knobHidden << ", keyhole hidden " << v.keyholeHidden
+                      << "\n";
         return v;
     }
 };
 
 // The levels whose puzzles leave the knob, the keyhole and the door's wood in sight, with the
-// most of the door each may cover and the least of its latch edge it must show.
+// most of the door each may cover and the least of its latch edge it must show where it may
+// differ from the rest, and why.
 struct InSight {
     int level;
     float maxCovered = 0.65f;
     float minLatchEdge = 0.4f;
     const char* why = "";
+    bool swiped = false;  // played by swipes anywhere: it has no control of its own
 };
+constexpr const char* kClueAndLock = "the clue above the knob and the lock below it are each wider than the door";
+constexpr const char* kPiecesWaitBelow = "its pieces wait below the board, across the door";
 const InSight kInSight[] = {
-    {1}, {2}, {5}, {7}, {8}, {10}, {11}, {15}, {16}, {19}, {20}, {22}, {23}, {25}, {26}, {27}, {28}, {30}, {35}, {37}, {39}, {40}, {44}, {45}, {47}, {49}, {51}, {52}, {53},
+    {1},
+    {2},
+    {3, 0.71f, 0.29f, kClueAndLock},
+    {4},
+    {5},
+    {6, 0.71f, 0.29f, kClueAndLock},
+    {7},
+    {8},
+    {9, 0.71f, 0.29f, kClueAndLock},
+    {10},
+    {11},
+    {12, 0.65f, 0.38f, kClueAndLock},
+    {13, 0.68f, 0.32f, kClueAndLock},
+    {14, 0.71f, 0.29f, kClueAndLock},
+    {15},
+    {16},
+    {17},
+    {18, 0.65f, 0.38f, kClueAndLock},
+    {19},
+    {20},
+    {21, 0.68f, 0.4f, "the key's outline spans the door above the knob and its four pieces wait round the knob"},
+    {22},
+    {23},
+    {24, 0.66f, 0.4f, kPiecesWaitBelow},
+    {25},
+    {26},
+    {27},
+    {28},
+    {29},
+    {30},
+    {31},
+    {34, 0.7f, 0.4f, kPiecesWaitBelow},
+    {35},
+    {37},
+    {38, 0.65f, 0.4f, "", true},
+    {39},
+    {40},
+    {44},
+    {45},
+    {46},
+    {47},
+    {48, 0.66f, 0.34f, kClueAndLock},
+    {49},
+    {51},
+    {52},
+    {53},
+    {54},
 };
+// The levels whose boards are wider than the door beside the knob and taller than the door
+// above it, their controls no smaller than a thumb: they hide the knob and the keyhole wholly.
+const int kHidden[] = {32, 33, 36, 41, 42, 43, 50};
+
+TEST_F(DoorViewTest, EveryLevelIsJudged) {
+    std::vector<int> seen(game::ControlGames::LEVEL_AMOUNT + 1, 0);
+    for (const InSight& t : kInSight) ++seen.at(static_cast<size_t>(t.level));
+    for (int level : kHidden) ++seen.at(static_cast<size_t>(level));
+    for (int level = 1; level <= game::ControlGames::LEVEL_AMOUNT; ++level)
+        EXPECT_EQ(seen[static_cast<size_t>(level)], 1) << "level " << level;
+}
 
 TEST_F(DoorViewTest, TheDoorShowsRoundThePuzzles) {
     for (const InSight& t : kInSight) {
         const View v = measure(t.level);
-        EXPECT_TRUE(v.knobShows()) << "level " << t.level << " covers the door's knob or keyhole";
+        EXPECT_TRUE(v.knobShows()) << "level " << t.level << " covers " << v.knobHidden << " of the door's knob and "
+                                   << v.keyholeHidden << " of its keyhole";
         EXPECT_GE(v.latchEdgeShown, t.minLatchEdge) << "level " << t.level << " " << t.why;
         EXPECT_LE(v.covered, t.maxCovered) << "level " << t.level << " " << t.why;
     }
@@ -167,11 +233,10 @@ TEST_F(DoorViewTest, TheDoorShowsRoundThePuzzles) {
 // Where a puzzle cannot leave them in sight it hides the knob and the keyhole wholly: nothing
 // cuts either in half.
 TEST_F(DoorViewTest, NothingCutsTheKnobOrTheKeyhole) {
-    for (int level = 1; level <= game::ControlGames::LEVEL_AMOUNT; ++level) {
+    for (int level : kHidden) {
         const View v = measure(level);
-        EXPECT_TRUE(v.knobHidden == 0 || v.knobHidden == 1) << "level " << level << " hides " << v.knobHidden << " of the knob";
-        EXPECT_TRUE(v.keyholeHidden == 0 || v.keyholeHidden == 1)
-            << "level " << level << " hides " << v.keyholeHidden << " of the keyhole";
+        EXPECT_EQ(v.knobHidden, 1) << "level " << level << " hides part of the knob";
+        EXPECT_EQ(v.keyholeHidden, 1) << "level " << level << " hides part of the keyhole";
     }
 }
 
@@ -181,7 +246,7 @@ TEST_F(DoorViewTest, ControlsKeepTheirSize) {
         engine::Object* puzzle = startLevel(t.level);
         ASSERT_NE(puzzle, nullptr);
         const auto controls = controlSizes(*puzzle);
-        EXPECT_FALSE(controls.empty()) << "level " << t.level;
+        EXPECT_EQ(controls.empty(), t.swiped) << "level " << t.level;
         for (const auto& [o, side] : controls)
             EXPECT_GE(side, 119.5f) << "level " << t.level << ": " << o->path() << " is " << side << " across";
     }
