@@ -4,7 +4,9 @@
 // rasterised (a second start); cold: the cache is empty. Beside it, the floor of a start
 // this cannot see: the game binary started and ended (`--version`), its libraries loaded.
 //
-// Needs a display: run under Xvfb (`Xvfb :99 & DISPLAY=:99 ...`).
+// Needs a display: run under Xvfb (`Xvfb :99 & DISPLAY=:99 ...`). The label names the renderer
+// the game drew its first frame with (a second start on a display whose OpenGL is drawn on the
+// processor draws with SDL's software renderer).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 
 #include "bench_support.h"
 #include "engine/app.h"
+#include "engine/render.h"
 #include "engine/resources.h"
 #include "game/game_app.h"
 
@@ -32,7 +35,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // The game started with a home of its own; the seconds to its first frame presented, or < 0.
-double startOnce() {
+double startOnce(std::string* rendererName = nullptr) {
     std::vector<std::string> args = {"tessarine", "--assets", TESSARINE_SOURCE_ASSETS};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -44,6 +47,8 @@ double startOnce() {
         return -1;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    SDL_RendererInfo info;
+    if (rendererName && SDL_GetRendererInfo(engine::renderer().sdl(), &info) == 0) *rendererName = info.name;
     app.quit(0);
     return seconds;
 }
@@ -59,9 +64,10 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
     }
     if (warm && startOnce() < 0) state.SkipWithError("the game did not open its window");
     int entries = 0;
+    std::string drawnWith;
     for (auto _ : state) {
         if (!warm) fs::remove_all(home / "XDG_CACHE_HOME");
-        const double s = startOnce();
+        const double s = startOnce(&drawnWith);
         if (s < 0) {
             state.SkipWithError("the game did not open its window");
             break;
@@ -74,6 +80,7 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
             entries += e.path().extension() == ".px";
     }
     state.counters["cache_entries"] = entries;
+    state.SetLabel(drawnWith);
     fs::remove_all(home);
 }
 BENCHMARK(BM_WindowStartToFirstFrame)->Arg(1)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
