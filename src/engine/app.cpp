@@ -423,8 +423,12 @@ namespace {
 // The device while it opens (to start, then settle each frame), or null.
 LateAudio* setUpAudio() {
     auto open = []() -> std::unique_ptr<AudioBackend> {
-        if (auto mixer = makeMixerAudio()) return mixer;
-        return std::make_unique<SilentAudio>();
+        std::unique_ptr<AudioBackend> device = makeMixerAudio();
+        if (!device) device = std::make_unique<SilentAudio>();
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+        SDL_TLSCleanup();  // what SDL keeps for the opening's thread (its error text) ends with it
+#endif
+        return device;
     };
 #if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
     setAudio(open());
