@@ -117,7 +117,7 @@ def label_of(v):
     return ("%.3f" % v).rstrip("0").rstrip(".")
 
 
-def svg_plot(title, x_title, y_title, series, log_y, empty_note, budget=None):
+def svg_plot(title, x_title, y_title, series, log_y, empty_note, budgets=()):
     width, height = 860, 520
     left, right, top, bottom = 80, 300, 50, 60
     pw, ph = width - left - right, height - top - bottom
@@ -133,7 +133,7 @@ def svg_plot(title, x_title, y_title, series, log_y, empty_note, budget=None):
         out.append("</svg>")
         return "\n".join(out) + "\n"
     xs = [p[0] for p in points]
-    ys = [p[1] for p in points] + ([budget[0]] if budget else [])
+    ys = [p[1] for p in points] + [b[0] for b in budgets]
     x_lo, x_hi = min(xs), max(xs)
     if x_lo == x_hi:
         x_lo, x_hi = x_lo - 1, x_hi + 1
@@ -161,10 +161,10 @@ def svg_plot(title, x_title, y_title, series, log_y, empty_note, budget=None):
     out.append('<text x="%d" y="%d" text-anchor="middle">%s</text>' % (left + pw // 2, height - 16, html.escape(x_title)))
     out.append('<text x="18" y="%d" text-anchor="middle" transform="rotate(-90 18 %d)">%s</text>'
                % (top + ph // 2, top + ph // 2, html.escape(y_title + (" (log scale)" if log_y else ""))))
-    if budget:
-        y = fy(budget[0])
+    for value, text in budgets:
+        y = fy(value)
         out.append('<line x1="%d" y1="%.1f" x2="%d" y2="%.1f" stroke="#cc0000" stroke-dasharray="6 4"/>' % (left, y, left + pw, y))
-        out.append('<text x="%d" y="%.1f" fill="#cc0000" text-anchor="end">%s</text>' % (left + pw - 4, y - 5, html.escape(budget[1])))
+        out.append('<text x="%d" y="%.1f" fill="#cc0000" text-anchor="end">%s</text>' % (left + pw - 4, y - 5, html.escape(text)))
     for i, (name, pts) in enumerate(sorted(series.items())):
         colour = COLOURS[i % len(COLOURS)]
         pts = sorted(p for p in pts if not log_y or p[1] > 0)
@@ -197,9 +197,9 @@ def main(argv):
     plots = {
         "frame_cost.svg": svg_plot("A frame's cost against the pictures on screen (1080 x 1920, software)",
                                    "pictures on screen", "processor time a frame, ms", frames, True,
-                                   "no BM_FramePictures results in the inputs", (1000 / 60, "one frame at 60 a second")),
+                                   "no BM_FramePictures results in the inputs", [(1000 / 60, "one frame at 60 a second")]),
         "level_entry.svg": svg_plot("Level entry: load to first drawn frame", "level", "ms", entries, False,
-                                    "no level-entry results in the inputs", (16, "16 ms")),
+                                    "no level-entry results in the inputs", [(16, "16 ms: entered after Next"), (50, "50 ms: from a warm disk")]),
     }
     for name, text in plots.items():
         with open(os.path.join(args.out, name), "w", encoding="utf-8") as f:
