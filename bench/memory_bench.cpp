@@ -1,7 +1,10 @@
 // Resident memory over a long run, played as a player plays: the menu's play opens level 1,
 // and each level is left through the hint panel's skip (bought hint, then skip), which
 // opens the next; every level is drawn on the way. The memory after the first level, after
-// 10, 20, 30 entries and after every level once, and the peak.
+// 10, 20, 30 entries and after every level once, the most held after any level, and the
+// peaks after the first level, after 30 entries and over the run, each peak also as its
+// growth over the first level's peak (the bound is on these: *_over_level1_MB). A frame is
+// drawn by saving a screenshot, whose copy of the frame is in every peak alike.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -9,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -78,6 +82,8 @@ void BM_ResidentMemoryOverLevels(benchmark::State& state) {
         std::string answer = run(g, "store pbl 999999\nload SceneMenu\nframes 30\npress BtnPlay\nwait 3\n" + play);
         state.counters["level1_MB"] = residentMb(g.pid, "VmRSS:");
         state.counters["level1_peak_MB"] = residentMb(g.pid, "VmHWM:");
+        const double level1 = state.counters["level1_MB"], level1Peak = state.counters["level1_peak_MB"];
+        double most = level1;
         int entries = 1;
         for (int level = 2; level <= game::ControlGames::LEVEL_AMOUNT; ++level) {
             answer = run(g, "press BtnHint\nframes 20\npress BtnBuyHint\nframes 20\npress BtnSkip\nwait 3\n" + play);
@@ -86,12 +92,21 @@ void BM_ResidentMemoryOverLevels(benchmark::State& state) {
                 break;
             }
             ++entries;
+            const double now = residentMb(g.pid, "VmRSS:");
+            most = std::max(most, now);
             if (entries == 10 || entries == 20 || entries == 30)
-                state.counters["entries" + std::to_string(entries) + "_MB"] = residentMb(g.pid, "VmRSS:");
+                state.counters["entries" + std::to_string(entries) + "_MB"] = now;
+            if (entries == 30) {
+                state.counters["entries30_peak_MB"] = residentMb(g.pid, "VmHWM:");
+                state.counters["entries30_peak_over_level1_MB"] = residentMb(g.pid, "VmHWM:") - level1Peak;
+            }
         }
         state.counters["entries"] = entries;
         state.counters["all_MB"] = residentMb(g.pid, "VmRSS:");
+        state.counters["most_MB"] = most;
+        state.counters["most_over_level1_MB"] = most - level1;
         state.counters["peak_MB"] = residentMb(g.pid, "VmHWM:");
+        state.counters["peak_over_level1_MB"] = state.counters["peak_MB"] - level1Peak;
         run(g, "quit\n");
         close(g.in);
         close(g.out);

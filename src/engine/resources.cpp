@@ -40,6 +40,9 @@ Resources::Resources() {
     // later scenes then fragment its heap so that memory grows with every level played.)
     // Smaller ones share the heap, which is quicker to hand out than fresh pages.
     mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
+    // The threads that rasterise share one arena beside the drawing thread's, rather than each
+    // keeping an arena of its own whose free pages stay with it.
+    mallopt(M_ARENA_MAX, 2);
 #endif
 }
 
