@@ -12,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/platform.h"
 #include "host.h"
 
 namespace engine {
@@ -104,6 +105,7 @@ TEST(SilentAudio, MusicStateFollowsTheFirstMusicSource) {
 // loops (muted if it was muted), a stopped or destroyed source's track does not, and a
 // one-shot that would have been heard is played late rather than lost.
 TEST(LateAudio, HandsWhatWasAskedToTheDeviceOnceItOpens) {
+    if (!engine::hostHasThreads()) GTEST_SKIP() << "a build for Node starts no thread (its device opens at once)";
     engine::setAssetRoot(TESSARINE_SOURCE_ASSETS);
     std::promise<void> release;
     SilentAudio* device = nullptr;
@@ -152,6 +154,7 @@ TEST(LateAudio, HandsWhatWasAskedToTheDeviceOnceItOpens) {
 // No device: the game carries on silent; and a game that ends while the device is still
 // opening waits for it rather than leaving the thread behind.
 TEST(LateAudio, NoDeviceIsSilenceAndAnEndWaitsForTheOpening) {
+    if (!engine::hostHasThreads()) GTEST_SKIP() << "a build for Node starts no thread (its device opens at once)";
     {
         engine::LateAudio late([] { return std::unique_ptr<engine::AudioBackend>(); });
         late.start();
