@@ -1,8 +1,10 @@
 // The door stays in sight round the puzzles that stand in front of it: its knob and keyhole
-// are never covered, its latch edge shows along much of its height, and the puzzle leaves
-// enough of it bare that the player sees it swing open at the win. Each level's pictures are
-// measured by their rectangles as the level scene places them; controls keep the size a
-// thumb needs.
+// are not covered wherever the board can leave them (and never cut in half where it cannot),
+// its latch edge shows along much of its height, and the puzzle leaves enough of it bare that
+// the player sees it swing open at the win. Each level's pictures are measured by their
+// rectangles as the level scene places them; controls keep the size a thumb needs.
+// TESSARINE_DOOR_VIEW=1 prints each level's figures, and where its pictures and its smallest
+// control stand, for laying a board out.
 
 #include <algorithm>
 #include <cmath>
@@ -138,11 +140,10 @@ protected:
             for (const auto& [o, side] : controlSizes(*puzzle)) smallest = std::min(smallest, side);
             std::cout << "level " << level << ": pictures from (" << all.x0 << ", " << all.y0 << ") to (" << all.x1
                       << ", " << all.y1 << "), smallest control " << smallest << "\n";
-        }
-        if (std::getenv("TESSARINE_DOOR_VIEW"))
             std::cout << "level " << level << ": covers " << v.covered << " of the door, latch edge shown "
                       << v.latchEdgeShown << ", knob hidden " << v.knobHidden << ", keyhole hidden " << v.keyholeHidden
                       << "\n";
+        }
         return v;
     }
 };
