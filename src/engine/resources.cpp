@@ -210,12 +210,13 @@ bool oneColour(SDL_Surface* s, Color& c) {
 }
 
 // True when the renderer keeps a texture's pixels in plain memory and a locked streaming
-// texture of that format hands them out as they are (SDL's software renderer): pixels can
-// then be read into a texture without a surface between. Elsewhere (GL) a streaming texture
-// keeps a second copy of its pixels, and a surface is the cheaper way.
-bool texturesInMemory(SDL_Renderer* r, Uint32 format) {
+// texture hands them out as they are (SDL's software renderer, for the formats it draws):
+// pixels can then be read into a texture without a surface between. Elsewhere (GL) a
+// streaming texture keeps a second copy of its pixels, and a surface is the cheaper way.
+bool texturesInMemory(SDL_Renderer* r, Uint32 format = SDL_PIXELFORMAT_UNKNOWN) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strcmp(info.name, "software") != 0) return false;
+    if (format == SDL_PIXELFORMAT_UNKNOWN) return true;
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
         if (info.texture_formats[i] == format) return true;
     return false;
@@ -267,7 +268,7 @@ SDL_Texture* Resources::hold(PictureData& p, Size size, SDL_Texture* tex, std::u
 
 std::vector<Resources::JobPtr> Resources::readIntoTextures(SDL_Renderer* renderer, std::vector<JobPtr>& jobs) {
     std::vector<JobPtr> served;
-    if (!disk_.enabled() || jobs.empty()) return served;
+    if (!disk_.enabled() || jobs.empty() || !texturesInMemory(renderer)) return served;
     struct Read {
         JobPtr job;
         PictureCache::Reading entry;
