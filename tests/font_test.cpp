@@ -1,5 +1,6 @@
-// Fonts are opened per drawn size, and only the few used last stay open: a size closed for
-// lack of room is opened again when a text needs it, and draws what it drew before.
+// Fonts are opened per drawn size, and only those used in the last seconds of play stay
+// open: a size closed meanwhile is opened again when a text needs it, and draws what it drew
+// before.
 
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -18,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(FontTest, ASizeClosedForLackOfRoomIsOpenedAgainAndDrawsTheSameText) {
+TEST_F(FontTest, ASizeClosedMeanwhileIsOpenedAgainAndDrawsTheSameText) {
     useRealAssets();
     engine::Object* root = addTree(R"({"name": "Root", "size": [1080, 1920], "children": [
         {"name": "Plain", "pos": [0, 300], "size": [900, 200], "components": [{"type": "Text", "text": "Door 12", "fontSize": 60}]},
@@ -27,8 +28,10 @@ TEST_F(FontTest, ASizeClosedForLackOfRoomIsOpenedAgainAndDrawsTheSameText) {
     const std::vector<Uint32> first = drawn();
     auto* plain = root->find("Plain")->getComponent<engine::Text>();
     auto* bold = root->find("Bold")->getComponent<engine::Text>();
-    // Many more sizes than are kept open, regular and bold in turn.
+    // Other sizes, regular and bold in turn, each a while after the one before: those left
+    // behind are closed as the next opens, the first ones among them.
     for (int size = 20; size < 100; size += 6) {
+        engine::world().step(3);
         plain->fontSize = static_cast<float>(size);
         bold->fontSize = static_cast<float>(size + 3);
         const std::vector<Uint32> frame = drawn();

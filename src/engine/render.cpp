@@ -80,23 +80,25 @@ TTF_Font* Renderer::font(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 4, 400);
     auto key = std::make_pair(pixelSize, bold);
     auto it = fonts_.find(key);
+    const double now = world().time();
     if (it != fonts_.end()) {
-        it->second.lastUsed = ++fontUses_;
+        it->second.lastUsed = now;
         return it->second.font;
     }
-    if (fonts_.size() >= kFontsKept) {
-        auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
-        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
-        fonts_.erase(oldest);
-    }
+    // Sizes no text asked for in the last seconds of play (those text shrunk to fit tried on
+    // its way, those of scenes left) are closed as another opens (time that went back: a new world).
+    std::erase_if(fonts_, [now](auto& e) {
+        if (now - e.second.lastUsed < kFontIdleSeconds && e.second.lastUsed <= now) return false;
+        if (e.second.font) TTF_CloseFont(e.second.font);
+        return true;
+    });
     TTF_Font* f = nullptr;
     const char* file = bold ? kFontBold : kFontRegular;
     if (SDL_RWops* rw = openAsset(file)) f = TTF_OpenFontRW(rw, 1, pixelSize);
     if (!f && bold)
         if (SDL_RWops* rw = openAsset(kFontRegular)) f = TTF_OpenFontRW(rw, 1, pixelSize);
     if (!f) logOnce(std::string("font '") + file + "' cannot be opened");
-    fonts_[key] = {f, ++fontUses_};
+    fonts_[key] = {f, now};
     return f;
 }
 

@@ -81,8 +81,8 @@ public:
     // Triangles given in canvas units (y up).
     void drawTriangles(const std::vector<Vec2>& canvasPoints, Color color);
     // A font of the bundled family at an output pixel size, good until the next call: only
-    // the few sizes used last are kept open (text shrunk to fit tries many sizes, and each
-    // open font holds its own tables and glyphs).
+    // the sizes asked for in the last few seconds of play are kept open (text shrunk to fit
+    // tries many sizes, and each open font holds its own tables and glyphs).
     TTF_Font* font(int pixelSize, bool bold);
     float pixelsPerCanvasUnit() const;
 
@@ -141,11 +141,10 @@ private:
     unsigned textureGeneration_ = 0;
     struct OpenFont {
         TTF_Font* font = nullptr;
-        unsigned long lastUsed = 0;
+        double lastUsed = 0;  // the world's time
     };
-    static constexpr size_t kFontsKept = 8;
+    static constexpr double kFontIdleSeconds = 5;
     std::map<std::pair<int, bool>, OpenFont> fonts_;
-    unsigned long fontUses_ = 0;
     std::vector<SDL_Vertex> scratch_;
 };
 
