@@ -144,6 +144,13 @@ TEST_F(SceneEndTest, ARepeatedWinPlaysTheDoorSoundAndRevealsNoBonus) {
     frames(3 * kStage);
     EXPECT_TRUE(shown("Praise"));
     EXPECT_TRUE(shown("Next/BtnNext"));
+    // No room is left empty where the rewards would be: the praise and its rays stand
+    // together midway between the title and the buttons.
+    auto at = [&](const std::string& p) { return find("Canvas/EndGames/Panel/" + p); };
+    const float titleBottom = at("Title")->anchoredPosition.y - at("Title")->size.y / 2;
+    const float buttonsTop = at("Home")->anchoredPosition.y + at("Home")->size.y / 2;
+    EXPECT_NEAR(at("Praise")->anchoredPosition.y, (titleBottom + buttonsTop) / 2, 10);
+    EXPECT_EQ(at("Rays")->anchoredPosition.y, at("Praise")->anchoredPosition.y);
 }
 
 TEST_F(SceneEndTest, NextShowsAnInterstitialAndPlaysTheNextLevelAFifthOfASecondLater) {

@@ -33,6 +33,8 @@ void SceneEnd::reflect(engine::Reflect<SceneEnd>& r) {
         .field("mTextIQ", &SceneEnd::mTextIQ)
         .field("arrTextEffect", &SceneEnd::arrTextEffect)
         .field("timeUpdateEffect", &SceneEnd::timeUpdateEffect)
+        .field("arrRepeatMove", &SceneEnd::arrRepeatMove)
+        .field("mRepeatY", &SceneEnd::mRepeatY)
         .handler("btnNext", &SceneEnd::btnNext)
         .handler("btnHome", &SceneEnd::btnHome);
 }
@@ -82,8 +84,10 @@ void SceneEnd::recordWin() {
             else if (grade == CG::LEVEL_WIN_PERFECT)
                 t->setText("IQ : +2");
         }
-    } else if (engine::Object* b = mBonus.get()) {
-        b->setActive(false);
+    } else {
+        if (engine::Object* b = mBonus.get()) b->setActive(false);
+        for (const auto& m : arrRepeatMove)
+            if (engine::Object* o = m.get()) o->anchoredPosition.y = mRepeatY;
     }
 
     const int praise = engine::world().randomRange(0, 3);

@@ -23,6 +23,10 @@ public:
     engine::Ref<engine::Text> mTextIQ;
     std::vector<engine::Picture> arrTextEffect;  // praise pictures; one of the first three shows
     float timeUpdateEffect = 0.4f;               // the authored value is the wait before stage 0
+    // A repeated win shows no rewards: these objects (the praise and its rays) then stand at
+    // the height mRepeatY in the panel, in the middle of the room the rewards leave.
+    std::vector<engine::Ref<engine::Object>> arrRepeatMove;
+    float mRepeatY = 0;
 
     static void reflect(engine::Reflect<SceneEnd>& r);
     void awake() override;
