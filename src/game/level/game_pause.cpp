@@ -15,14 +15,8 @@ namespace game {
 using CG = ControlGames;
 
 void GamePause::reflect(engine::Reflect<GamePause>& r) {
-    r.field("mBtnObject", &GamePause::mBtnObject)
-        .field("mParent", &GamePause::mParent)
-        .field("imgMusic", &GamePause::imgMusic)
-        .field("imgSound", &GamePause::imgSound)
-        .field("imgMusicOn", &GamePause::imgMusicOn)
-        .field("imgMusicOff", &GamePause::imgMusicOff)
-        .field("imgSoundOn", &GamePause::imgSoundOn)
-        .field("imgSoundOff", &GamePause::imgSoundOff)
+    r.field("mBtnObject", &GamePause::mBtnObject).field("mParent", &GamePause::mParent);
+    reflectToggles(r)
         .field("mPanelDelay", &GamePause::mPanelDelay)
         .handler("btnHome", &GamePause::btnHome)
         .handler("btnResume", &GamePause::btnResume)
@@ -83,8 +77,7 @@ bool GamePause::onBack() {
 }
 
 void GamePause::mLoadAudio() {
-    if (engine::Image* i = imgMusic.get()) i->picture = ControlAudio::inMusic == 1 ? imgMusicOn : imgMusicOff;
-    if (engine::Image* i = imgSound.get()) i->picture = ControlAudio::inSound == 1 ? imgSoundOn : imgSoundOff;
+    showAudioFlags();
 }
 
 void GamePause::btnResume() {

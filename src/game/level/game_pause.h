@@ -7,10 +7,11 @@
 #include "engine/math.h"
 #include "engine/registry.h"
 #include "engine/ui.h"
+#include "game/progress/audio_toggles.h"
 
 namespace game {
 
-class GamePause : public engine::Component, public engine::BackTaker {
+class GamePause : public engine::Component, public engine::BackTaker, public AudioToggles {
 public:
     // The list: 4 columns, 200 apart; rows 220 apart; the first button 148 in from the
     // list's left edge and 300 down from its top.
@@ -26,9 +27,6 @@ public:
 
     engine::TemplateRef mBtnObject;
     engine::Ref<engine::Object> mParent;
-    engine::Ref<engine::Image> imgMusic;
-    engine::Ref<engine::Image> imgSound;
-    engine::Picture imgMusicOn, imgMusicOff, imgSoundOn, imgSoundOff;
     engine::Ref<engine::Object> mPanelDelay;
 
     static void reflect(engine::Reflect<GamePause>& r);

@@ -5,12 +5,7 @@
 namespace game {
 
 void MenuSetting::reflect(engine::Reflect<MenuSetting>& r) {
-    r.field("imgMusic", &MenuSetting::imgMusic)
-        .field("imgSound", &MenuSetting::imgSound)
-        .field("imgMusicOn", &MenuSetting::imgMusicOn)
-        .field("imgMusicOff", &MenuSetting::imgMusicOff)
-        .field("imgSoundOn", &MenuSetting::imgSoundOn)
-        .field("imgSoundOff", &MenuSetting::imgSoundOff)
+    reflectToggles(r)
         .handler("btnMusic", &MenuSetting::btnMusic)
         .handler("btnSound", &MenuSetting::btnSound);
 }
@@ -23,8 +18,7 @@ void MenuSetting::update(float) {
 }
 
 void MenuSetting::mLoadImgAudio() {
-    if (auto* i = imgMusic.get()) i->picture = ControlAudio::inMusic == 1 ? imgMusicOn : imgMusicOff;
-    if (auto* i = imgSound.get()) i->picture = ControlAudio::inSound == 1 ? imgSoundOn : imgSoundOff;
+    showAudioFlags();
 }
 
 // The toggle comes before the click: switching the effects off is silent, switching them

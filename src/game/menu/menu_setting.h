@@ -4,17 +4,12 @@
 
 #include "engine/registry.h"
 #include "engine/ui.h"
+#include "game/progress/audio_toggles.h"
 
 namespace game {
 
-class MenuSetting : public engine::Component {
+class MenuSetting : public engine::Component, public AudioToggles {
 public:
-    engine::Ref<engine::Image> imgMusic;
-    engine::Ref<engine::Image> imgSound;
-    engine::Picture imgMusicOn;
-    engine::Picture imgMusicOff;
-    engine::Picture imgSoundOn;
-    engine::Picture imgSoundOff;
     bool isEnable = false;  // a picture refresh is due
 
     static void reflect(engine::Reflect<MenuSetting>& r);
