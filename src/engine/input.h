@@ -108,4 +108,18 @@ private:
 
 Input& input();
 
+// Back-event priorities: a scene's own controller, a panel over the scene, an overlay over
+// every scene.
+constexpr int kBackScene = 0;
+constexpr int kBackPanel = 10;
+constexpr int kBackOverlay = 100;
+
+// A component that takes the back event while it is enabled, at the priority Priority.
+template <int Priority>
+class BackTakingComponent : public Component, public BackTaker {
+public:
+    void onEnable() override { input().addBackTaker(this, this, Priority); }
+    void onDisable() override { input().removeBackTaker(this); }
+};
+
 }  // namespace engine

@@ -16,10 +16,6 @@ void GameCoins::reflect(engine::Reflect<GameCoins>& r) {
 }
 ENGINE_COMPONENT(GameCoins);
 
-void GameCoins::onEnable() { engine::input().addBackTaker(this, this, 10); }
-
-void GameCoins::onDisable() { engine::input().removeBackTaker(this); }
-
 bool GameCoins::onBack() {
     btnClose();
     return true;

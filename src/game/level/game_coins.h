@@ -8,7 +8,7 @@
 
 namespace game {
 
-class GameCoins : public engine::Component, public engine::BackTaker {
+class GameCoins : public engine::BackTakingComponent<engine::kBackPanel> {
 public:
     static constexpr int REWARD_COINS = 35;
     // How long a message stays up, seconds.
@@ -20,8 +20,6 @@ public:
 
     static void reflect(engine::Reflect<GameCoins>& r);
     void awake() override { timeUpdateNotify = 0; }
-    void onEnable() override;
-    void onDisable() override;
     void update(float dt) override;
     bool onBack() override;
 

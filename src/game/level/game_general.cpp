@@ -47,10 +47,6 @@ void GameGeneral::awake() {
     }
 }
 
-void GameGeneral::onEnable() { engine::input().addBackTaker(this, this, 0); }
-
-void GameGeneral::onDisable() { engine::input().removeBackTaker(this); }
-
 bool GameGeneral::onBack() {
     // Panels that are open take the back event before this; here only a level in play
     // pauses. Behind an open door the player waits for the level-complete panel.

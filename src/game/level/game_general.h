@@ -11,7 +11,7 @@
 
 namespace game {
 
-class GameGeneral : public engine::Component, public engine::BackTaker {
+class GameGeneral : public engine::BackTakingComponent<engine::kBackScene> {
 public:
     static inline engine::Ref<GameGeneral> mGames;
 
@@ -28,8 +28,6 @@ public:
 
     static void reflect(engine::Reflect<GameGeneral>& r);
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
     void update(float dt) override;
     bool onBack() override;
 

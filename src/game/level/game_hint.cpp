@@ -118,10 +118,6 @@ void GameHint::awake() {
     }
 }
 
-void GameHint::onEnable() { engine::input().addBackTaker(this, this, 10); }
-
-void GameHint::onDisable() { engine::input().removeBackTaker(this); }
-
 bool GameHint::onBack() {
     buttonCloseHint();
     return true;

@@ -12,7 +12,7 @@
 
 namespace game {
 
-class GameHint : public engine::Component, public engine::BackTaker {
+class GameHint : public engine::BackTakingComponent<engine::kBackPanel> {
 public:
     static constexpr int HINT_COST = 45;
     static constexpr int SKIP_COST = 100;
@@ -28,8 +28,6 @@ public:
 
     static void reflect(engine::Reflect<GameHint>& r);
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
     bool onBack() override;
 
     void buttonHint();

@@ -65,10 +65,6 @@ void GamePause::buildList() {
         if (auto* sv = view->getComponent<engine::ScrollView>()) sv->clampContent();
 }
 
-void GamePause::onEnable() { engine::input().addBackTaker(this, this, 10); }
-
-void GamePause::onDisable() { engine::input().removeBackTaker(this); }
-
 bool GamePause::onBack() {
     // On the way to the menu there is nothing left to resume.
     if (engine::Object* d = mPanelDelay.get(); d && d->activeSelf()) return true;

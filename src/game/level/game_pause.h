@@ -11,7 +11,7 @@
 
 namespace game {
 
-class GamePause : public engine::Component, public engine::BackTaker, public AudioToggles {
+class GamePause : public engine::BackTakingComponent<engine::kBackPanel>, public AudioToggles {
 public:
     // The list: 4 columns, 200 apart; rows 220 apart; the first button 148 in from the
     // list's left edge and 300 down from its top.
@@ -31,8 +31,6 @@ public:
 
     static void reflect(engine::Reflect<GamePause>& r);
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
     bool onBack() override;
 
     void btnHome();

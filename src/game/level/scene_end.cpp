@@ -49,11 +49,7 @@ void SceneEnd::awake() {
 // game here keeps it.
 void SceneEnd::onEnable() {
     recordWin();
-    engine::input().addBackTaker(this, this, 10);
-}
-
-void SceneEnd::onDisable() {
-    engine::input().removeBackTaker(this);
+    BackTakingComponent::onEnable();
 }
 
 // The panel's own buttons are the only way on; the back key does nothing here.

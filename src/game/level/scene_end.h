@@ -13,7 +13,7 @@
 
 namespace game {
 
-class SceneEnd : public engine::Component, public engine::BackTaker {
+class SceneEnd : public engine::BackTakingComponent<engine::kBackPanel> {
 public:
     engine::Ref<engine::Object> mBonus;      // the first-win rewards; hidden on a repeated win
     engine::Ref<engine::Object> mBtnNext;    // shown at stage 4
@@ -31,7 +31,6 @@ public:
     static void reflect(engine::Reflect<SceneEnd>& r);
     void awake() override;
     void onEnable() override;
-    void onDisable() override;
     void update(float dt) override;
     bool onBack() override;
 

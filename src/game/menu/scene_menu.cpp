@@ -36,10 +36,6 @@ void SceneMenu::awake() {
     if (auto* t = mTextCoins.get()) t->setText(std::to_string(ControlData::inCoin));
 }
 
-void SceneMenu::onEnable() { engine::input().addBackTaker(this, this, 0); }
-
-void SceneMenu::onDisable() { engine::input().removeBackTaker(this); }
-
 bool SceneMenu::onBack() {
     // The leaderboard screen takes the back event before the menu; here the settings panel
     // closes, and the menu on its way into a level stays on it. The menu at rest leaves the

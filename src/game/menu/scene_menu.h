@@ -12,7 +12,7 @@
 
 namespace game {
 
-class SceneMenu : public engine::Component, public engine::BackTaker {
+class SceneMenu : public engine::BackTakingComponent<engine::kBackScene> {
 public:
     engine::Ref<engine::Object> mPanelSetting;
     engine::Ref<ObjDoor> mDoor;
@@ -24,8 +24,6 @@ public:
 
     static void reflect(engine::Reflect<SceneMenu>& r);
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
     bool onBack() override;
 
     void btnPlay();

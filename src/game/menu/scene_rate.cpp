@@ -28,14 +28,6 @@ void SceneRate::awake() {
     isChoose = false;
 }
 
-void SceneRate::onEnable() {
-    engine::input().addBackTaker(this, this, 0);
-}
-
-void SceneRate::onDisable() {
-    engine::input().removeBackTaker(this);
-}
-
 // The back key is the bottom button, whatever it reads.
 bool SceneRate::onBack() {
     btnCancel();

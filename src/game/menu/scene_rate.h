@@ -11,7 +11,7 @@
 
 namespace game {
 
-class SceneRate : public engine::Component, public engine::BackTaker {
+class SceneRate : public engine::BackTakingComponent<engine::kBackScene> {
 public:
     engine::Ref<engine::Text> mText;        // the prompt line
     engine::Ref<engine::Text> mTextButton;  // the bottom (cancel) button's label
@@ -20,8 +20,6 @@ public:
 
     static void reflect(engine::Reflect<SceneRate>& r);
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
     bool onBack() override;
 
     void btnStar(int inStar);

@@ -31,10 +31,6 @@ void SceneShop::awake() {
     showCoins();
 }
 
-void SceneShop::onEnable() { engine::input().addBackTaker(this, this, 0); }
-
-void SceneShop::onDisable() { engine::input().removeBackTaker(this); }
-
 // The back key leaves the shop as its close button does (an advert that shows takes it first).
 bool SceneShop::onBack() {
     btnClose();

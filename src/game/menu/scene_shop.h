@@ -10,7 +10,7 @@
 
 namespace game {
 
-class SceneShop : public engine::Component, public engine::BackTaker {
+class SceneShop : public engine::BackTakingComponent<engine::kBackScene> {
 public:
     // Where the close button returns: the level scene (true) or the menu (false).
     static inline bool isSendGames = false;
@@ -22,8 +22,6 @@ public:
 
     static void reflect(engine::Reflect<SceneShop>& r);
     void awake() override;
-    void onEnable() override;
-    void onDisable() override;
     void update(float dt) override;
     bool onBack() override;
 

@@ -62,16 +62,6 @@ void AdOverlay::reflect(engine::Reflect<AdOverlay>& r) {
 }
 ENGINE_COMPONENT(AdOverlay);
 
-// Above the panels (10) and every scene's own taker: while an advert shows, the back key
-// belongs to it.
-void AdOverlay::onEnable() {
-    engine::input().addBackTaker(this, this, 100);
-}
-
-void AdOverlay::onDisable() {
-    engine::input().removeBackTaker(this);
-}
-
 bool AdOverlay::onBack() {
     finish(false);
     return true;

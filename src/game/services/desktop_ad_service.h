@@ -18,8 +18,10 @@
 
 namespace game {
 
-// The card of an interstitial or a rewarded video (template "ads/AdOverlay").
-class AdOverlay : public engine::Component, public engine::BackTaker {
+// The card of an interstitial or a rewarded video (template "ads/AdOverlay"). It takes the
+// back event above the panels and every scene's own taker: while an advert shows, the back
+// key belongs to it.
+class AdOverlay : public engine::BackTakingComponent<engine::kBackOverlay> {
 public:
     engine::Ref<engine::Object> mVideo;        // the rewarded video's countdown, hidden for an interstitial
     engine::Ref<engine::Text> mTextCountdown;  // the seconds left, in a badge
@@ -30,8 +32,6 @@ public:
     float mVideoSeconds = 5;
 
     static void reflect(engine::Reflect<AdOverlay>& r);
-    void onEnable() override;
-    void onDisable() override;
     bool onBack() override;
     void update(float dt) override;
     void btnClose();

@@ -14,7 +14,6 @@ namespace game {
 namespace {
 // Above the scenes and their panels, below the advert cards.
 constexpr int kOverlayOrder = 50;
-constexpr int kBackPriority = 50;
 
 bool ensureTable() {
     return execRecords(
@@ -40,10 +39,6 @@ void LeaderboardOverlay::reflect(engine::Reflect<LeaderboardOverlay>& r) {
         .handler("btnClose", &LeaderboardOverlay::btnClose);
 }
 ENGINE_COMPONENT(LeaderboardOverlay);
-
-void LeaderboardOverlay::onEnable() { engine::input().addBackTaker(this, this, kBackPriority); }
-
-void LeaderboardOverlay::onDisable() { engine::input().removeBackTaker(this); }
 
 bool LeaderboardOverlay::onBack() {
     btnClose();

@@ -25,17 +25,19 @@ struct LeaderboardEntry {
     bool own = false;
 };
 
+// The leaderboard's back-event priority: above the scenes and their panels, below the advert
+// cards.
+constexpr int kLeaderboardBack = 50;
+
 // The leaderboard screen (template "games/Leaderboard"): rows from the best down, the local
 // player's row marked. It takes every touch and the back event until it is closed.
-class LeaderboardOverlay : public engine::Component, public engine::BackTaker {
+class LeaderboardOverlay : public engine::BackTakingComponent<kLeaderboardBack> {
 public:
     std::vector<engine::Ref<engine::Object>> arrRow;  // each with Rank, Name, Score, Date, Own
     engine::Ref<engine::Text> mTextEmpty;
     engine::Ref<engine::Text> mTextStatus;
 
     static void reflect(engine::Reflect<LeaderboardOverlay>& r);
-    void onEnable() override;
-    void onDisable() override;
     bool onBack() override;
     void btnClose();
 
