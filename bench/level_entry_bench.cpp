@@ -4,11 +4,18 @@
 // (the level list, the menu's play after a restart) with the pictures on disk. Beside each,
 // in the same run, the floor: one steady frame of the same level, stepped and drawn, and the
 // rasters the entry had to make or read (0 when every picture was ready).
+// PlayWhilePreparing: a level entered after Next and played for 150 frames paced at 60 a
+// second while the level after it is prepared (from its 30th frame): the longest frame and
+// the frames over 16 ms, beside the same frames played with nothing prepared and the level's
+// steady frame once all is made. With threads (1) and in slices of each frame (0).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
+#include <vector>
 #include <string>
 #include <unistd.h>
 
@@ -132,7 +139,87 @@ void BM_EnterLevelWarmDisk(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 
+struct Play {
+    double longest = 0, steady = 0;
+    int over = 0, longestAt = 0, lastMade = 0, prepared = 0;
+};
+
+// The level entered after Next and played for 150 frames paced at 60 a second; `prepare`
+// false forgets the level to come, so that nothing is made meanwhile (the floor).
+Play play(int level, bool prepare) {
+    engine::resources().clear();
+    benchsupport::openScene("SceneGames", level - 1);
+    engine::runFrames(1);
+    engine::renderFrame();
+    for (int i = 0; i < 40; ++i) engine::runFrames(1), engine::renderFrame();
+    engine::resources().finishBackground(engine::renderer().sdl());
+    enter(level);
+    if (!prepare) {
+        engine::Object none("None");
+        engine::resources().prepareTemplate("", none);
+    }
+    Play p;
+    const int rasters = engine::resources().counts().rasterised;
+    auto next = Clock::now();
+    for (int i = 1; i <= 150; ++i) {
+        next += std::chrono::microseconds(16667);
+        const int made = engine::resources().counts().made;
+        const auto t0 = Clock::now();
+        engine::runFrames(1);
+        engine::renderFrame();
+        const double t = secondsSince(t0);
+        if (engine::resources().counts().made > made) p.lastMade = i;
+        if (t > 0.016) ++p.over;
+        if (t > p.longest) p.longest = t, p.longestAt = i;
+        std::this_thread::sleep_until(next);
+    }
+    p.prepared = engine::resources().counts().rasterised - rasters;
+    engine::resources().finishBackground(engine::renderer().sdl());
+    std::vector<double> frames;
+    for (int i = 0; i < 31; ++i) {
+        const auto t0 = Clock::now();
+        engine::runFrames(1);
+        engine::renderFrame();
+        frames.push_back(secondsSince(t0));
+    }
+    std::nth_element(frames.begin(), frames.begin() + 15, frames.end());
+    p.steady = frames[15];
+    return p;
+}
+
+void BM_PlayWhilePreparing(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    benchsupport::startRuntime();
+    engine::resources().setThreads(state.range(1) != 0);
+    Play worst, floor;
+    double steady = 0;
+    int over = 0, overFloor = 0, prepared = 0;
+    for (auto _ : state) {
+        const Play p = play(level, true), f = play(level, false);
+        if (p.longest > worst.longest) worst = p;
+        floor.longest = std::max(floor.longest, f.longest);
+        over += p.over, overFloor += f.over, prepared += p.prepared;
+        steady += f.steady;
+    }
+    const auto avg = benchmark::Counter::kAvgIterations;
+    state.counters["longest_ms"] = worst.longest * 1e3;  // the worst frame of every run
+    state.counters["longest_at"] = worst.longestAt;      // its frame, from the entry
+    state.counters["last_made_at"] = worst.lastMade;     // the frame its run made its last texture in
+    state.counters["over_16ms"] = benchmark::Counter(over, avg);
+    state.counters["prepared"] = benchmark::Counter(prepared, avg);  // rasters made meanwhile
+    state.counters["floor_longest_ms"] = floor.longest * 1e3;       // the same frames, nothing prepared
+    state.counters["floor_over_16ms"] = benchmark::Counter(overFloor, avg);
+    state.counters["steady_ms"] = benchmark::Counter(steady * 1e3, avg);  // median, all made
+    engine::world().clear();
+    engine::resources().setThreads(true);
+}
+
 const bool registered = [] {
+    for (int n = 2; n < game::ControlGames::LEVEL_AMOUNT; ++n)
+        if (hasLevel(n) && hasLevel(n - 1) && hasLevel(n + 1))
+            for (int threads : {1, 0})
+                benchmark::RegisterBenchmark("BM_PlayWhilePreparing", BM_PlayWhilePreparing)
+                    ->Args({n, threads})->Iterations(2)->Unit(benchmark::kMillisecond);
     for (int n = 2; n <= game::ControlGames::LEVEL_AMOUNT; ++n)
         if (hasLevel(n) && hasLevel(n - 1))
             benchmark::RegisterBenchmark("BM_EnterLevelPrepared", BM_EnterLevelPrepared)
