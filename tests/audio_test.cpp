@@ -1,6 +1,3 @@
-#include "engine/assets.h"
-#include "engine/audio_backend.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -12,6 +9,8 @@
 #include <optional>
 #include <thread>
 
+#include "engine/assets.h"
+#include "engine/audio_backend.h"
 #include "engine/platform.h"
 #include "host.h"
 
@@ -28,8 +27,8 @@ using engine::SilentAudio;
 using engine::SoundPlay;
 
 const char* const kEffects[] = {
-    "audio/mSoundButton",    "audio/mSoundNumber", "audio/mSoundCoins",
-    "audio/mSoundOpenDoor", "audio/mSoundOpenDoorCoins", "audio/mSoundPass",
+    "audio/mSoundButton",        "audio/mSoundNumber", "audio/mSoundCoins",   "audio/mSoundOpenDoor",
+    "audio/mSoundOpenDoorCoins", "audio/mSoundPass",   "audio/mSoundSetback",
 };
 
 TEST(SilentAudio, RecordsOneShotsInOrderAudibleUnlessTheirSourceIsMuted) {
@@ -55,7 +54,7 @@ TEST(SilentAudio, RecordsOneShotsInOrderAudibleUnlessTheirSourceIsMuted) {
     audio.playOneShot(b, "audio/noSuchClip");  // a missing file is still the game's request
 
     std::vector<SoundPlay> expected = {
-        {"audio/mSoundButton", true}, {"audio/mSoundPass", false}, {"audio/mSoundCoins", true},
+        {"audio/mSoundButton", true}, {"audio/mSoundPass", false},  {"audio/mSoundCoins", true},
         {"audio/mSoundPass", false},  {"audio/mSoundNumber", true}, {"audio/mSoundButton", false},
         {"audio/noSuchClip", true},
     };

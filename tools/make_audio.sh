@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Synthesises the game's sounds into assets/audio with sox: the six effects the game plays
-# by name and the calm background loop. The files are committed; run this again only to
+# Synthesises the game's sounds into assets/audio with sox: the effects the game plays by
+# name and the calm background loop. The files are committed; run this again only to
 # change a sound, then listen and commit the results.
 #
 #   tools/make_audio.sh [output-folder]      (default: assets/audio next to this script)
@@ -113,6 +113,13 @@ note pass.4 1046.50 0.46 0.24 0.9
 mix pass pass.1 pass.2 pass.3 pass.4
 sox "$work/pass.wav" "${raw[@]}" "$work/pass.room.wav" pad 0 0.08 gain -6 reverb 25 50 40
 finish pass.room mSoundPass -2
+
+# --- mSoundSetback: the board takes a step back, two soft low notes falling ----------------
+# Quieter and duller than the clicks: it tells, it does not scold.
+gen back.1 synth 0.14 sine 392-370 fade t 0.006 0.14 0.11 lowpass 1400 vol 0.8
+gen back.2 synth 0.24 sine 311-262 fade t 0.006 0.24 0.2 lowpass 1200 vol 0.8 pad 0.1 0
+mix back back.1 back.2
+finish back mSoundSetback -10
 
 # --- music: a calm 32 s loop, 8 bars of 4/4 at 60 bpm ---------------------------------------
 # Four soft chords of two bars each under a slow plucked figure. Everything is rendered

@@ -1,5 +1,8 @@
 #include "game/effects/look_cues.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/graphic.h"
 #include "game/effects/countdown.h"
 #include "game/progress/control_games.h"
@@ -7,7 +10,9 @@
 namespace game {
 
 void LampsDarkCue::reflect(engine::Reflect<LampsDarkCue>& r) {
-    r.field("arrImg", &LampsDarkCue::arrImg).field("imgOn", &LampsDarkCue::imgOn).field("timeShow", &LampsDarkCue::timeShow);
+    r.field("arrImg", &LampsDarkCue::arrImg)
+        .field("imgOn", &LampsDarkCue::imgOn)
+        .field("timeShow", &LampsDarkCue::timeShow);
 }
 ENGINE_COMPONENT(LampsDarkCue);
 
@@ -42,7 +47,84 @@ void LampsDarkCue::apply() {
         if (auto* g = dynamic_cast<engine::Graphic*>(c.get())) g->color.a = a;
 }
 
-void WinPicture::reflect(engine::Reflect<WinPicture>& r) { r.field("picture", &WinPicture::picture); }
+void BoardBackCue::reflect(engine::Reflect<BoardBackCue>& r) {
+    r.field("mGames", &BoardBackCue::mGames)
+        .field("arrShake", &BoardBackCue::arrShake)
+        .field("timeShow", &BoardBackCue::timeShow);
+}
+ENGINE_COMPONENT(BoardBackCue);
+
+void BoardBackCue::checkData(DataCheck& check) const {
+    if (!mGames.get()) check.fault("mGames", "names no puzzle: no setback is ever shown");
+    check.refs(arrShake, "arrShake");
+    if (!(timeShow > 0)) check.fault("timeShow", "a setback would not be seen");
+}
+
+void BoardBackCue::awake() {
+    logDataFaults(*this);
+    const Puzzle* games = mGames.get();
+    seen = games ? games->setbacks() : 0;
+    remaining = 0;
+    apply();
+}
+
+float BoardBackCue::strength() const {
+    if (remaining <= 0) return 0;
+    return std::min(1.0f, remaining / std::min(FADE, timeShow));
+}
+
+void BoardBackCue::update(float dt) {
+    if (remaining > 0) {
+        remaining -= dt;
+        if (countdownDone(remaining)) remaining = 0;
+    }
+    if (engine::Object* piece = shaken.get()) {
+        shakeTime += dt;
+        if (shakeTime >= SHAKE_TIME) {
+            endShake();
+        } else {
+            const float t = shakeTime / SHAKE_TIME;
+            const float swing = SHAKE_REACH * (1 - t) * std::sin(t * 3 * 2 * 3.14159265f);
+            piece->anchoredPosition = shakenAt + engine::Vec2{swing, 0};
+        }
+    }
+    if (const Puzzle* games = mGames.get(); games && games->setbacks() != seen) {
+        seen = games->setbacks();
+        remaining = timeShow;
+        startShake(games->setbackAt());
+    }
+    apply();
+}
+
+void BoardBackCue::onDisable() {
+    endShake();
+}
+
+void BoardBackCue::startShake(int at) {
+    endShake();
+    if (at < 0 || static_cast<size_t>(at) >= arrShake.size()) return;
+    engine::Object* piece = arrShake[static_cast<size_t>(at)].get();
+    if (!piece) return;
+    shaken.reset(piece);
+    shakenAt = piece->anchoredPosition;
+    shakeTime = 0;
+}
+
+// The piece goes back exactly where it stood.
+void BoardBackCue::endShake() {
+    if (engine::Object* piece = shaken.get()) piece->anchoredPosition = shakenAt;
+    shaken.reset();
+}
+
+void BoardBackCue::apply() {
+    const float a = strength();
+    for (auto& c : object().components())
+        if (auto* g = dynamic_cast<engine::Graphic*>(c.get())) g->color.a = a;
+}
+
+void WinPicture::reflect(engine::Reflect<WinPicture>& r) {
+    r.field("picture", &WinPicture::picture);
+}
 ENGINE_COMPONENT(WinPicture);
 
 void WinPicture::update(float) {

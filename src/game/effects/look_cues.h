@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/registry.h"
 #include "engine/ui.h"
+#include "game/puzzles/puzzle.h"
 
 namespace game {
 
@@ -27,6 +29,38 @@ private:
     void apply();
     int lastLit = 0;
     float remaining = 0;
+};
+
+// Shows that a board goes back: each time the puzzle it watches counts a setback, its
+// object's pictures (a glow round the board) show at full strength for timeShow seconds,
+// fading out over the last of them, and the piece the setback names, an entry of arrShake,
+// gives a small shake. It reads the puzzle and changes nothing of it.
+class BoardBackCue : public engine::Component, public DataChecked {
+public:
+    static constexpr float FADE = 0.3f;          // the glow's fade at the end of its show
+    static constexpr float SHAKE_TIME = 0.3f;    // a shake: three swings, dying away
+    static constexpr float SHAKE_REACH = 18.0f;  // canvas units to each side at first
+
+    engine::Ref<Puzzle> mGames;                         // the puzzle watched
+    std::vector<engine::Ref<engine::Object>> arrShake;  // by the index a setback names
+    float timeShow = 0.8f;
+
+    static void reflect(engine::Reflect<BoardBackCue>& r);
+    void awake() override;
+    void update(float dt) override;
+    void onDisable() override;
+    void checkData(DataCheck& check) const override;
+    float strength() const;
+
+private:
+    int seen = 0;
+    float remaining = 0;
+    engine::Ref<engine::Object> shaken;
+    engine::Vec2 shakenAt{0, 0};
+    float shakeTime = 0;
+    void apply();
+    void startShake(int at);
+    void endShake();
 };
 
 // Shows `picture` on its object's Image once the level is won (a padlock springing open as

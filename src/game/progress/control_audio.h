@@ -31,6 +31,8 @@ public:
     void mSoundOpenDoor() { play(3); }
     void mSoundOpenDoorCoins() { play(4); }
     void mSoundPass() { play(5); }
+    // The board taking the player's work back: soft and short, so that it tells and never scolds.
+    void mSoundSetback() { play(6); }
 
     // The live controller, or nullptr (and one log line) when there is none.
     static ControlAudio* get();
@@ -53,6 +55,9 @@ inline void openDoor() {
 }
 inline void pass() {
     if (ControlAudio* a = ControlAudio::get()) a->mSoundPass();
+}
+inline void setback() {
+    if (ControlAudio* a = ControlAudio::get()) a->mSoundSetback();
 }
 }  // namespace sound
 

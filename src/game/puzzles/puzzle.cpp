@@ -15,6 +15,12 @@ void Puzzle::reportWin() {
     ControlGames::sendGameWin();
 }
 
+void Puzzle::setback(int at) {
+    ++inSetbacks;
+    inSetbackAt = at;
+    sound::setback();
+}
+
 engine::Object& Puzzle::templateRoot() const {
     engine::Object* o = &object();
     for (engine::Object* p = o; p; p = p->parent())

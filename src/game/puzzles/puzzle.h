@@ -29,6 +29,12 @@ public:
     // it on every level template; each family overrides it.
     void checkData(DataCheck& check) const override { (void)check; }
 
+    // How often the board has taken the player's work back (a stroke wiped, a dead end, a
+    // move that cannot be made), and what the last setback was about: a cell or piece index,
+    // or -1 for the whole board. Look-only parts of the template watch these.
+    int setbacks() const { return inSetbacks; }
+    int setbackAt() const { return inSetbackAt; }
+
 protected:
     // The input guard of most puzzles: not yet won, and the level is being played.
     bool canPlay() const { return !isWin && ControlGames::inStatus == ControlGames::GAMES_PLAY; }
@@ -67,6 +73,8 @@ protected:
     // Sounds through the sound controller.
     static void soundButton() { sound::button(); }
     static void soundNumber() { sound::number(); }
+    // A setback: its sound, and the count the look-only parts watch.
+    void setback(int at = -1);
 
     // The template this puzzle came from ("p/GS7"), for log lines.
     std::string templateName() const;
@@ -77,6 +85,8 @@ protected:
     bool pressIsMine() const { return engine::input().pressLandedIn(&templateRoot()); }
 
 private:
+    int inSetbacks = 0;
+    int inSetbackAt = -1;
     void templateFault(const char* listName, int index, size_t size) const;
 };
 
