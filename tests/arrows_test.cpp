@@ -1,5 +1,5 @@
 // Arrow clearing: what a press opens, jumps over cleared squares, the reach of each board,
-// dead ends and their restart, the win and the board starting again after it, the data
+// dead ends and their restart, the win and the board staying cleared after it, the data
 // checks, and levels 44 and 50 searched for their chains and won by their solutions.
 
 #include "game/puzzles/draw/arrows.h"
@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +95,7 @@ TEST_F(ArrowsTest, PressesOpenTheSquaresAlongTheArrowWithinReach) {
         std::vector<int> taps;
         const char* codes;
         const char* shown;
+        bool deadEnd = false;  // the last press leads nowhere: the setback follows its click
     };
     const Case cases[] = {
         {"before any press every square is open", "GS44", {R, R, R, R, R, R}, {}, "oooooo", "-d-d-d-d-d-d"},
@@ -106,7 +106,7 @@ TEST_F(ArrowsTest, PressesOpenTheSquaresAlongTheArrowWithinReach) {
          "xooocc",
          "xL-d-d-d-d-d"},
         {"across the board for level 50", "GS50", {R, R, R, R, R, R}, {0}, "xooooo", "xL-d-d-d-d-d"},
-        {"squares off the board are skipped", "GS50", {L, R, L, U, DL, R}, {3}, "cccxcc", "-d-d-dxL-d-d"},
+        {"squares off the board are skipped", "GS50", {L, R, L, U, DL, R}, {3}, "cccxcc", "-d-d-dxL-d-d", true},
         {"a next press along the arrow: the old arrow hides",
          "GS44",
          {R, R, R, R, R, R},
@@ -131,10 +131,13 @@ TEST_F(ArrowsTest, PressesOpenTheSquaresAlongTheArrowWithinReach) {
         EXPECT_EQ(codes(*a), c.codes);
         EXPECT_EQ(shown(), c.shown);
         // Every press clicks, those that change nothing too.
-        EXPECT_EQ(sounds(), Sounds(c.taps.size(), "mSoundButton"));
+        Sounds heard(c.taps.size(), "mSoundButton");
+        if (c.deadEnd) heard.push_back("mSoundSetback");
+        EXPECT_EQ(sounds(), heard);
     }
 }
 
+// A dead end is heard at once, and the stuck board stays in sight until it starts again.
 TEST_F(ArrowsTest, DeadEndStartsTheBoardAgainASecondLater) {
     ArrowClearing* a = board("GS44", 6, 1, {R, L, U, R, R, R});
     tap(1);
@@ -142,9 +145,11 @@ TEST_F(ArrowsTest, DeadEndStartsTheBoardAgainASecondLater) {
     tap(2);  // up from the row: nothing at all
     EXPECT_EQ(a->cleared(), 3);
     EXPECT_EQ(codes(*a), "xxxccc");
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundButton", "mSoundButton", "mSoundSetback"}));
     script("wait 0.9");
     tap(3);  // closed: only the click
     EXPECT_EQ(shown(), "x_x_xL-d-d-d");
+    EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
     script("wait 0.2");
     EXPECT_EQ(codes(*a), "oooooo");
     EXPECT_EQ(shown(), "-d-d-d-d-d-d");
@@ -163,26 +168,28 @@ TEST_F(ArrowsTest, LevelsAreCheckedAndWonByTheirSolutions) {
     }
 }
 
-TEST_F(ArrowsTest, WinningPressReportsOnceAndTheBoardStartsAgainASecondLater) {
-    auto* a = startPuzzle<ArrowClearing>(44);
-    ASSERT_NE(a, nullptr);
-    playSolution(44);
-    EXPECT_EQ(a->cleared(), game::GS44::WIN_COUNT);
-    script("wait 1");
-    sounds();
-    EXPECT_EQ(a->cleared(), 0);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(picture("Board/Sq" + std::to_string(i)), OFF);
-        EXPECT_EQ(a->code(i), ArrowClearing::OPEN);
+// The door opens on the cleared board: it never starts again after the win, and presses
+// behind the win only click.
+TEST_F(ArrowsTest, WonBoardStaysCleared) {
+    for (int level : {44, 50}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        auto* a = startPuzzle<ArrowClearing>(level);
+        ASSERT_NE(a, nullptr);
+        const int n = a->numW * a->numH;
+        playSolution(level);
+        EXPECT_EQ(a->cleared(), n);
+        script("wait 1.5");
+        EXPECT_EQ(a->cleared(), n);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(picture("Board/Sq" + std::to_string(i)), ON) << i;
+            EXPECT_EQ(a->code(i), ArrowClearing::CLEARED) << i;
+        }
+        const Sounds heard = sounds();  // the door's, and no setback
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "mSoundSetback"), 0);
+        press("Board/Sq0");
+        EXPECT_EQ(a->code(0), ArrowClearing::CLEARED);
+        EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
     }
-    // No guard: the board is played again behind the win, and wins no second time.
-    std::istringstream in(testsupport::solution(44));
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("press ", 0) == 0) script(line);
-    EXPECT_EQ(a->cleared(), game::GS44::WIN_COUNT);
-    const Sounds heard = sounds();
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "mSoundButton"), 16);
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "mSoundPass"), 0);
 }
 
 // Every chain that clears a board, by search: after the first square, each next one is a

@@ -1,11 +1,12 @@
 // The light switches: the rules of the pattern, the order and the pair on small boards of
 // lights, and every light-switch level won by its solution on its real template from the level scene.
 
+#include "game/puzzles/tap/lights.h"
+
 #include <string>
 #include <vector>
 
 #include "game/effects/look_cues.h"
-#include "game/puzzles/tap/lights.h"
 #include "support.h"
 
 using CG = game::ControlGames;
@@ -53,7 +54,7 @@ protected:
 // ---- GS2: a pattern ---------------------------------------------------------------------
 
 nlohmann::json pattern(std::vector<int> start, std::vector<int> answer) {
-    return {{"type", "GS2"}, {"imgOn", LIGHT_ON}, {"imgOff", LIGHT_OFF}, {"arrImg", nlohmann::json::array()},
+    return {{"type", "GS2"},     {"imgOn", LIGHT_ON},  {"imgOff", LIGHT_OFF}, {"arrImg", nlohmann::json::array()},
             {"arrValue", start}, {"arrAnswer", answer}};
 }
 
@@ -96,7 +97,10 @@ TEST_F(LightsTest, PatternReadsAnyValueButOneAsOff) {
 // ---- GS11: an order ---------------------------------------------------------------------
 
 nlohmann::json order() {
-    return {{"type", "GS11"}, {"imgOn", LIGHT_ON}, {"imgOff", LIGHT_OFF}, {"arrImg", nlohmann::json::array()},
+    return {{"type", "GS11"},
+            {"imgOn", LIGHT_ON},
+            {"imgOff", LIGHT_OFF},
+            {"arrImg", nlohmann::json::array()},
             {"arrAnswer", {2, 5, 1, 4, 0, 3}}};
 }
 
@@ -140,8 +144,9 @@ TEST_F(LightsTest, OrderSixthPressWinsWithThePassOnly) {
 // ---- GS16: a pair -----------------------------------------------------------------------
 
 nlohmann::json pair() {
-    return {{"type", "GS16"}, {"mSpriOn", LIGHT_ON}, {"mSpriteOff", LIGHT_OFF}, {"arrImg", nlohmann::json::array()},
-            {"arrAnswer", {1, 3}}, {"arrValue", {0, 0}}, {"startPicture", LIGHT_ON}};
+    return {
+        {"type", "GS16"},      {"mSpriOn", LIGHT_ON}, {"mSpriteOff", LIGHT_OFF}, {"arrImg", nlohmann::json::array()},
+        {"arrAnswer", {1, 3}}, {"arrValue", {0, 0}},  {"startPicture", LIGHT_ON}};
 }
 
 TEST_F(LightsTest, PairWinsInEitherOrderSilently) {
@@ -158,22 +163,42 @@ TEST_F(LightsTest, PairWinsInEitherOrderSilently) {
     }
 }
 
-TEST_F(LightsTest, PairWrongAttemptLightsItsTwoAgain) {
-    auto* gs16 = board<game::GS16>(4, pair(), "GS16.btnGames");
-    press(0);
-    press(1);
-    EXPECT_EQ(shownAll(4), std::vector<std::string>(4, LIGHT_ON));
-    // One light twice is a pair too: off, then the failed attempt lights it again.
-    press(3);
-    EXPECT_EQ(shown(3), LIGHT_OFF);
-    press(3);
-    EXPECT_EQ(shown(3), LIGHT_ON);
-    EXPECT_FALSE(gs16->isWin);
-    EXPECT_TRUE(sounds().empty());
-    // A fresh attempt still wins.
-    press(3);
-    press(1);
-    EXPECT_TRUE(gs16->isWin);
+// A wrong pair is seen off for a moment, with the setback sound, and then both light again;
+// a press meanwhile lights them first and counts as the next attempt's first press.
+TEST_F(LightsTest, WrongPairIsSeenOffThenLightsAgain) {
+    const std::string ON = LIGHT_ON, OFF = LIGHT_OFF;
+    using Shown = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::vector<int> presses;
+        Shown meanwhile;  // just after the last press
+        Shown after;      // 0.4 s later
+        bool won;
+    };
+    const Case cases[] = {
+        {"two wrong lights", {0, 1}, {OFF, OFF, ON, ON}, {ON, ON, ON, ON}, false},
+        {"one light twice is a pair too", {3, 3}, {ON, ON, ON, OFF}, {ON, ON, ON, ON}, false},
+        {"a press meanwhile lights the pair and starts the next attempt",
+         {0, 2, 2},
+         {ON, ON, OFF, ON},
+         {ON, ON, OFF, ON},
+         false},
+        {"and that attempt can win", {0, 2, 3, 1}, {ON, OFF, ON, OFF}, {ON, OFF, ON, OFF}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshLevelScene();
+        auto* gs16 = board<game::GS16>(4, pair(), "GS16.btnGames");
+        for (int p : c.presses) press(p);
+        EXPECT_EQ(shownAll(4), c.meanwhile);
+        EXPECT_EQ(sounds(), c.won ? (Sounds{"mSoundSetback", "mSoundPass"}) : Sounds{"mSoundSetback"});
+        EXPECT_EQ(gs16->isWin, c.won);
+        frames(18);  // 0.3 s after the press
+        EXPECT_EQ(shownAll(4), c.meanwhile);
+        frames(6);
+        EXPECT_EQ(shownAll(4), c.after);
+        EXPECT_FALSE(gs16->relightPending());
+    }
 }
 
 // ---- faulty templates -------------------------------------------------------------------
@@ -227,12 +252,15 @@ TEST_F(LightsTest, DataChecksNameEachFault) {
         {3, pattern({0, 0}, {1, 0, 0}), {"'arrValue': has 2 entries, needs 3"}},
         {6, shortOrder, {"'arrAnswer': has 5 entries, needs 6"}},
         {6, strayOrder, {"'arrAnswer[5]': 6 is outside 0..5"}},
-        {2, withStart(order(), LIGHT_OFF), {"'arrAnswer[0]': 2 is outside 0..1", "'arrAnswer[1]': 5 is outside 0..1",
-                                      "'arrAnswer[3]': 4 is outside 0..1", "'arrAnswer[5]': 3 is outside 0..1"}},
+        {2,
+         withStart(order(), LIGHT_OFF),
+         {"'arrAnswer[0]': 2 is outside 0..1", "'arrAnswer[1]': 5 is outside 0..1", "'arrAnswer[3]': 4 is outside 0..1",
+          "'arrAnswer[5]': 3 is outside 0..1"}},
         {4, strayPair, {"'arrAnswer[1]': 4 is outside 0..3"}},
-        {2, withStart(pair(), LIGHT_OFF), {"'arrAnswer[1]': 3 is outside 0..1",
-                                     "'arrImg[0]': shows 'i/gs2_off' but starts as 'i/gs2_on'",
-                                     "'arrImg[1]': shows 'i/gs2_off' but starts as 'i/gs2_on'"}},
+        {2,
+         withStart(pair(), LIGHT_OFF),
+         {"'arrAnswer[1]': 3 is outside 0..1", "'arrImg[0]': shows 'i/gs2_off' but starts as 'i/gs2_on'",
+          "'arrImg[1]': shows 'i/gs2_off' but starts as 'i/gs2_on'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults.front());
@@ -241,7 +269,8 @@ TEST_F(LightsTest, DataChecksNameEachFault) {
         auto* gs = board<game::Puzzle>(c.lights, c.component, type + (type == "GS16" ? ".btnGames" : ".btnButton"));
         ASSERT_NE(gs, nullptr);
         std::vector<std::string> want;
-        for (const std::string& f : c.faults) want.push_back("Fixture: object 'Fixture', " + gs->typeName() + ": field " + f);
+        for (const std::string& f : c.faults)
+            want.push_back("Fixture: object 'Fixture', " + gs->typeName() + ": field " + f);
         EXPECT_EQ(game::dataFaults(*gs), want);
     }
 }

@@ -119,7 +119,8 @@ TEST_F(PegsTest, AJumpClearsTheOtherMarksOfItsSelection) {
     EXPECT_FALSE(b->isWin);
 }
 
-// Two dots left with no jump: the board resets at once to its class's layout (never to the
+// Two dots left with no jump: the stuck board is shown for 0.8 s with the setback sound,
+// taking no moves (a tap only clicks), then resets to its class's layout (never to the
 // authored start); one dot left wins, with the number sound of the jump and then the pass.
 TEST_F(PegsTest, StuckBoardsResetToTheirLayoutAndOneDotWins) {
     struct Case {
@@ -140,9 +141,20 @@ TEST_F(PegsTest, StuckBoardsResetToTheirLayoutAndOneDotWins) {
         ASSERT_NE(b, nullptr);
         tap(0);
         tap(2);
+        Values stuck(16, 0);
+        stuck[2] = stuck[15] = 2;
+        EXPECT_EQ(shown(), stuck);
+        EXPECT_EQ(sounds(), (Sounds{"mSoundNumber", "mSoundNumber", "mSoundSetback"}));
+        tap(15);
+        EXPECT_EQ(shown(), stuck) << "a tap on the stuck board selects nothing";
+        EXPECT_EQ(sounds(), Sounds{"mSoundNumber"});
+        frames(44);  // a frame short of 0.8 s after the jump (its frame and the tap's two went by)
+        EXPECT_EQ(shown(), stuck);
+        frames(1);
         EXPECT_EQ(b->arrValue, c.reset);
         EXPECT_EQ(shown(), c.reset);
         EXPECT_FALSE(b->isWin);
+        EXPECT_TRUE(sounds().empty());
 
         freshLevelScene();
         start[15] = 0;
@@ -194,6 +206,7 @@ TEST_F(PegsTest, LevelsAreWonByTheirSolutionsFromTheStartAndAfterAReset) {
             ASSERT_GE(from, 0);
             const auto landing = std::find(b->arrValue.begin(), b->arrValue.end(), 1) - b->arrValue.begin();
             press("Board/Cell" + std::to_string(landing));
+            if (b->resetPending()) script("wait 0.8");
             reset = dots() > before;
         }
         ASSERT_TRUE(reset) << "the greedy line did not run into a dead end";

@@ -51,7 +51,6 @@ void ArrowClearing::buttonWin(int inB) {
     tintArrow(inBOld, ALPHA_GONE);
     tintArrow(inB, ALPHA_LAST);
     inBOld = inB;
-    // Made once: after the win the board starts again and may be cleared again.
     if (++inNum == winCount_) reportWin();
 }
 
@@ -74,8 +73,16 @@ void ArrowClearing::mLoadNext(int mTag, int i, int j) {
             }
         }
     }
-    // A dead end, or the last square cleared: the board starts again.
-    if (!opened) invoke(&ArrowClearing::reload, 1.0f);
+    if (opened) return;
+    // The last square cleared is the win, and the cleared board stays for the door to open
+    // on. Anything else is a dead end: the board shows it stuck, then starts again.
+    for (const auto& column : arrValue)
+        for (int c : column)
+            if (c != CLEARED) {
+                setback();
+                invoke(&ArrowClearing::reload, 1.0f);
+                return;
+            }
 }
 
 void ArrowClearing::reload() {

@@ -1,9 +1,9 @@
 #pragma once
 // Arrow clearing: every square of the board carries an arrow, and the player clears squares
 // one after another, each next square lying along the arrow of the one cleared last (cleared
-// squares on the way are jumped). Every square cleared wins; an arrow that leads to no
-// square left starts the board again a second later. There is no input guard: presses after
-// the win still clear and click, and the board starts again a second after the winning press.
+// squares on the way are jumped). Every square cleared wins, and the board stays cleared; an
+// arrow that leads to no square left is a dead end: the stuck board stays in sight for a
+// second, then starts again. There is no input guard: presses after the win still click.
 //   GS44  level 44, 4 x 4: an arrow reaches 1 to 3 squares; 16 cleared win.
 //   GS50  level 50, 6 x 6: an arrow reaches across the board (1 to numW squares); 36 win.
 // Squares are buttons passing their cell index (row 0 at the bottom); each arrow is a

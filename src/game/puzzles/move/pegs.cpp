@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/effects/countdown.h"
 #include "game/puzzles/kit.h"
 
 namespace game {
@@ -23,6 +24,16 @@ ENGINE_COMPONENT(GS47);
 void PegBoard::awake() {
     Puzzle::awake();
     inBO = -1;
+    timeReset = 0;
+    mLoadImg();
+}
+
+void PegBoard::update(float dt) {
+    if (timeReset <= 0) return;
+    timeReset -= dt;
+    if (!countdownDone(timeReset)) return;
+    timeReset = 0;
+    reloadGames();
     mLoadImg();
 }
 
@@ -74,10 +85,13 @@ void PegBoard::mLoadWin() {
         count += arrValue[static_cast<size_t>(i)] == DOT;
         movable = movable || isCanEat(i);
     }
-    if (count < 2)
+    if (count < 2) {
         reportWin();
-    else if (!movable)
-        reloadGames();
+    } else if (!movable) {
+        // The stuck board stays in sight for a moment, so that the player sees why it resets.
+        timeReset = TIME_STUCK;
+        setback();
+    }
 }
 
 // Always the fixed layout, never the authored start.
@@ -104,6 +118,8 @@ void PegBoard::btnGames(int inB) {
         return;
     }
     soundNumber();
+    // A stuck board waiting for its reset takes no moves.
+    if (timeReset > 0) return;
     const int tapped = arrValue[static_cast<size_t>(inB)];
     if (tapped == DOT) {
         clearStage1();

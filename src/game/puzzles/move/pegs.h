@@ -2,7 +2,7 @@
 // Peg jumping: tap a green dot to select it, and every empty cell it can jump to (over a
 // neighbouring dot, in one of four directions) gets a landing mark; tap a mark to jump, which
 // removes the dot jumped over. Fewer than two dots left opens the door; two or more dots
-// with no jump left reset the board to its fixed layout at once.
+// with no jump left are shown stuck for a moment, then the board resets to its fixed layout.
 //   PegBoard  the rules, told once.
 //   GS45      level 45; its reset leaves cells 6 and 10 empty.
 //   GS47      level 47; its reset leaves cell 15 empty.
@@ -30,13 +30,19 @@ public:
     static void reflect(engine::Reflect<Board>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
+    void update(float dt) override;
     void btnGames(int inB);
 
     // The cells that the reset leaves empty.
     virtual std::span<const int> resetEmpty() const = 0;
 
+    // How long a stuck board is shown before it resets.
+    static constexpr float TIME_STUCK = 0.8f;
+    bool resetPending() const { return timeReset > 0; }
+
 private:
-    int inBO = -1;  // the selected dot: set by a selection that finds a landing
+    int inBO = -1;        // the selected dot: set by a selection that finds a landing
+    float timeReset = 0;  // seconds until a stuck board resets
 
     int cells() const { return numW * numH; }
     int value(engine::Vec2 p) const { return arrValue[static_cast<size_t>(cellIndex(p, numW))]; }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/effects/countdown.h"
 
 namespace game {
 
@@ -17,7 +18,8 @@ void shownAll(DataCheck& check, const Lights& lights, const engine::Picture& pic
 
 // Every light an answer names is there.
 void lightsNamed(DataCheck& check, const std::vector<int>& answer, const Lights& lights) {
-    for (size_t i = 0; i < answer.size(); ++i) check.range(answer[i], 0, static_cast<int>(lights.size()), "arrAnswer", i);
+    for (size_t i = 0; i < answer.size(); ++i)
+        check.range(answer[i], 0, static_cast<int>(lights.size()), "arrAnswer", i);
 }
 
 void show(const Lights& lights, size_t index, const engine::Picture& picture) {
@@ -135,6 +137,13 @@ ENGINE_COMPONENT(GS16);
 void GS16::awake() {
     Puzzle::awake();
     inI = 0;
+    timeRelight = 0;
+}
+
+void GS16::update(float dt) {
+    if (timeRelight <= 0) return;
+    timeRelight -= dt;
+    if (countdownDone(timeRelight)) relight();
 }
 
 void GS16::checkData(DataCheck& check) const {
@@ -148,6 +157,8 @@ void GS16::checkData(DataCheck& check) const {
 
 void GS16::btnGames(int inB) {
     if (!canPlay() || !has(arrImg, inB, "arrImg")) return;
+    // A press while a wrong pair is still seen off lights it first: no press is lost.
+    if (timeRelight > 0) relight();
     int* slot = at(arrValue, inI, "arrValue");
     if (!slot) return;
     show(arrImg, static_cast<size_t>(inB), mSpriteOff);
@@ -157,8 +168,15 @@ void GS16::btnGames(int inB) {
         reportWin();
         return;
     }
-    // The wrong pair lights up again; the other lights never went out.
+    // A wrong pair: both stay off for a moment, long enough to see the second go out, then
+    // light again; the other lights never went out.
     inI = 0;
+    timeRelight = TIME_WRONG_PAIR;
+    setback();
+}
+
+void GS16::relight() {
+    timeRelight = 0;
     show(arrImg, static_cast<size_t>(arrValue[0]), mSpriOn);
     show(arrImg, static_cast<size_t>(arrValue[1]), mSpriOn);
 }

@@ -3,7 +3,8 @@
 // its on or its off picture. Three goals share them:
 //   GS2   a pattern: every light in its wanted state (levels 2, 4, 5, 7 and 19);
 //   GS11  an order: six lights pressed in the wanted order, a wrong press starts it over;
-//   GS16  a pair: switch off the two wanted lights, in either order.
+//   GS16  a pair: switch off the two wanted lights, in either order; a wrong pair is seen
+//         off for a moment before it lights again.
 
 #include <vector>
 
@@ -33,7 +34,7 @@ class GS11 : public Puzzle {
 public:
     engine::Picture imgOn, imgOff;
     std::vector<engine::Ref<engine::Image>> arrImg;  // shown off by the template
-    std::vector<int> arrAnswer;                       // the order, as light indexes
+    std::vector<int> arrAnswer;                      // the order, as light indexes
 
     static constexpr int ORDER_LENGTH = 6;
 
@@ -50,17 +51,24 @@ class GS16 : public Puzzle {
 public:
     engine::Picture mSpriOn, mSpriteOff;
     std::vector<engine::Ref<engine::Image>> arrImg;  // shown on by the template
-    std::vector<int> arrAnswer;                       // the two lights to switch off
-    std::vector<int> arrValue;                        // the lights switched off in this attempt
+    std::vector<int> arrAnswer;                      // the two lights to switch off
+    std::vector<int> arrValue;                       // the lights switched off in this attempt
 
     static void reflect(engine::Reflect<GS16>& r);
     void awake() override;
+    void update(float dt) override;
     void btnGames(int inB);
     void checkData(DataCheck& check) const override;
 
+    // How long a wrong pair stays off before it lights again.
+    static constexpr float TIME_WRONG_PAIR = 0.4f;
+    bool relightPending() const { return timeRelight > 0; }
+
 private:
-    int inI = 0;  // lights switched off in this attempt: 0 or 1 between presses
+    int inI = 0;            // lights switched off in this attempt: 0 or 1 between presses
+    float timeRelight = 0;  // seconds until a wrong pair lights again
     bool pairIsWanted() const;
+    void relight();
 };
 
 }  // namespace game

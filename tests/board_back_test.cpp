@@ -1,0 +1,77 @@
+// A board that goes back shows it: on every level that takes the player's work back, the
+// setback sound plays and the board's rim glows for the while the setback is shown, or the
+// piece that could not move gives a small shake and stands where it stood. Played through
+// each level's own controls on its real template.
+
+#include <string>
+#include <vector>
+
+#include "game/effects/look_cues.h"
+#include "support.h"
+
+using Sounds = std::vector<std::string>;
+
+namespace {
+
+class BoardBackTest : public testsupport::GameTest {};
+
+std::string presses(const std::string& prefix, const std::vector<int>& cells) {
+    std::string out;
+    for (int c : cells) out += "press " + prefix + std::to_string(c) + "\n";
+    return out;
+}
+
+TEST_F(BoardBackTest, SetbacksAreHeardAndSeen) {
+    struct Case {
+        int level;
+        std::string moves;  // the moves that end in a setback
+        const char* glow;   // the glowing picture's object, or nullptr where a piece shakes
+        float shown;        // how long the glow shows
+    };
+    const Case cases[] = {
+        {16, presses("Board/Light", {0, 2}), "Board/Back", 0.5f},
+        {44, presses("Board/Sq", {0, 5, 1, 6, 3, 11}), "Board/Back", 1.0f},
+        {45, presses("Board/Cell", {4, 6, 7, 5, 8, 10, 11, 9}), "Board/Back", 0.8f},
+        {47, presses("Board/Cell", {5, 15, 7, 5, 9, 7, 12, 10, 14, 12}), "Board/Back", 0.8f},
+        {50, presses("Board/Sq", {0, 6, 12}), "Board/Back", 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        engine::Object* root = startLevel(c.level);
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(testsupport::noFault(game::dataFaultsOfTree(*root)));
+        engine::Object* glow = find(root->name + "/" + c.glow);
+        ASSERT_NE(glow, nullptr);
+        auto* cue = glow->getComponent<game::BoardBackCue>();
+        ASSERT_NE(cue, nullptr);
+        auto alpha = [&] { return glow->getComponent<engine::Image>()->color.a; };
+        frames(1);
+        EXPECT_EQ(alpha(), 0.0f) << "dark before any setback";
+        sounds();
+        script(c.moves);
+        const Sounds heard = sounds();
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back(), "mSoundSetback");
+        EXPECT_EQ(alpha(), 1.0f);
+        frames(static_cast<int>((c.shown - game::BoardBackCue::FADE) * 60) - 2);
+        EXPECT_EQ(alpha(), 1.0f) << "whole while the setback is shown";
+        frames(static_cast<int>(game::BoardBackCue::FADE * 60) / 2);
+        EXPECT_GT(alpha(), 0.0f);
+        EXPECT_LT(alpha(), 1.0f);
+        frames(static_cast<int>(game::BoardBackCue::FADE * 60));
+        EXPECT_EQ(alpha(), 0.0f);
+        EXPECT_EQ(game::ControlGames::inStatus, game::ControlGames::GAMES_PLAY);
+    }
+}
+
+// A cue that watches no puzzle is named by the data check.
+TEST_F(BoardBackTest, DataCheckNamesACueWithNoPuzzle) {
+    open("SceneGames", 1);
+    engine::Object* root = addFixture({{"type", "BoardBackCue"}, {"timeShow", 0}}, nlohmann::json::array());
+    ASSERT_NE(root, nullptr);
+    auto* cue = root->getComponent<game::BoardBackCue>();
+    ASSERT_NE(cue, nullptr);
+    EXPECT_TRUE(testsupport::faultsName(game::dataFaults(*cue), {"mGames", "timeShow"}));
+}
+
+}  // namespace
