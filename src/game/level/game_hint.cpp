@@ -16,9 +16,9 @@ using CG = ControlGames;
 namespace {
 constexpr const char* PICTURE = nullptr;
 constexpr const char* SAME_SUMS = "The sum of numbers in each row or column must be equal to the number in the objective box.";
-constexpr const char* NONOGRAM = "Same Nonograms games.";
+constexpr const char* NONOGRAM = "Fill the cells: each number is a run of filled cells in its row or column.";
 constexpr const char* ONE_GREEN = "Make only one green dot.";
-constexpr const char* ALL_GREEN = "Make all item green.";
+constexpr const char* ALL_GREEN = "Make all items green.";
 
 // Level 1 first. The texts are shown exactly as they stand.
 constexpr std::array<const char*, CG::LEVEL_AMOUNT> HINTS = {
@@ -34,12 +34,12 @@ constexpr std::array<const char*, CG::LEVEL_AMOUNT> HINTS = {
     "Connect the dots with only one line.",                          // 10
     "Turn on the lights 3-6-2 -? -? -?.",                            // 11
     "Sequence number of red, purple, yellow, orange dots.",          // 12
-    "H20 is the chemical symbol of?",                                // 13
+    "H2O is the chemical symbol of?",                                // 13
     "Number of legs.",                                               // 14
     "The first 4 letters are PINE .",                                // 15
     "The sum of addition is 92.",                                    // 16
     "Start with U.",                                                 // 17
-    "A kinds of food.",                                              // 18
+    "A kind of food.",                                               // 18
     PICTURE,                                                         // 19
     PICTURE,                                                         // 20
     PICTURE,                                                         // 21
@@ -59,13 +59,13 @@ constexpr std::array<const char*, CG::LEVEL_AMOUNT> HINTS = {
     "Make all green dots.",                                          // 35
     NONOGRAM,                                                        // 36
     "Sort by color.",                                                // 37
-    "Slide to play.",                                                // 38
+    "Put the ball and all three cups in one cell.",                  // 38
     "Move the ball into the correct color position.",                // 39
     SAME_SUMS,                                                       // 40
     "Follow the form on the left.",                                  // 41
     NONOGRAM,                                                        // 42
     SAME_SUMS,                                                       // 43
-    "Make all item null.",                                           // 44
+    "Clear every square.",                                           // 44
     ONE_GREEN,                                                       // 45
     PICTURE,                                                         // 46
     ONE_GREEN,                                                       // 47
