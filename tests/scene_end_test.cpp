@@ -153,6 +153,25 @@ TEST_F(SceneEndTest, ARepeatedWinPlaysTheDoorSoundAndRevealsNoBonus) {
     EXPECT_EQ(at("Rays")->anchoredPosition.y, at("Praise")->anchoredPosition.y);
 }
 
+// Winning the last level says that every door is open, on a first win and a repeated one;
+// no other level says it, and Next plays the last level again.
+TEST_F(SceneEndTest, TheLastDoorSaysEveryDoorIsOpen) {
+    for (auto [level, before] : {std::pair{54, CG::LEVEL_PLAY}, {54, CG::LEVEL_WIN_PERFECT}, {53, CG::LEVEL_PLAY}}) {
+        restart();
+        engine::setStore(engine::Store::open(""));
+        winLevel(level, before);
+        frames(kStage);
+        EXPECT_FALSE(shown("LastDoor")) << level << " before stage 1";
+        frames(kStage);
+        EXPECT_EQ(shown("LastDoor"), level == 54) << level << " from " << before;
+        if (level != 54) continue;
+        EXPECT_EQ(text("Canvas/EndGames/Panel/LastDoor"), "All 54 doors are open!");
+        frames(3 * kStage);
+        script("press BtnNext\nwait 0.3");
+        EXPECT_EQ(text("Canvas/Hud/Level"), "Lv: 54");
+    }
+}
+
 TEST_F(SceneEndTest, NextShowsAnInterstitialAndPlaysTheNextLevelAFifthOfASecondLater) {
     winLevel(1, CG::LEVEL_PLAY);
     frames(5 * kStage);

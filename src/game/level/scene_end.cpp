@@ -35,6 +35,7 @@ void SceneEnd::reflect(engine::Reflect<SceneEnd>& r) {
         .field("timeUpdateEffect", &SceneEnd::timeUpdateEffect)
         .field("arrRepeatMove", &SceneEnd::arrRepeatMove)
         .field("mRepeatY", &SceneEnd::mRepeatY)
+        .field("mLastDoor", &SceneEnd::mLastDoor)
         .handler("btnNext", &SceneEnd::btnNext)
         .handler("btnHome", &SceneEnd::btnHome);
 }
@@ -62,6 +63,7 @@ void SceneEnd::recordWin() {
     engine::Store::Batch together(engine::store());
     const int level = CG::mLevel;
     isWinFirst = ControlData::setLevelStatusWin(level);
+    isLastDoor = level == CG::LEVEL_AMOUNT;
     const int grade = ControlData::getLevelStatus(level);
     CG::mLevel = level + 1;
     ControlData::setLevelUnlock();  // after the last level, back to it
@@ -114,6 +116,7 @@ void SceneEnd::runStage() {
             }
             break;
         case 1:
+            if (isLastDoor) show(mLastDoor);
             if (isWinFirst) {
                 show(mBonus);
                 if (auto* t = mTextAddCoins.get()) t->object().setActive(true);

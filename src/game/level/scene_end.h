@@ -27,6 +27,8 @@ public:
     // the height mRepeatY in the panel, in the middle of the room the rewards leave.
     std::vector<engine::Ref<engine::Object>> arrRepeatMove;
     float mRepeatY = 0;
+    // Shown with the rewards when the level won is the last one: the game's end.
+    engine::Ref<engine::Object> mLastDoor;
 
     static void reflect(engine::Reflect<SceneEnd>& r);
     void awake() override;
@@ -44,6 +46,7 @@ private:
     engine::Routine loadAfterWait(bool toNextLevel);
 
     bool isWinFirst = false;
+    bool isLastDoor = false;
     int inStatusEnd = 0;
     bool isLeaving = false;
 };
