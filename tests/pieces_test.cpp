@@ -4,12 +4,14 @@
 
 #include "game/puzzles/draw/pieces.h"
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "game/effects/look_cues.h"
 #include "game/puzzles/kit.h"
 #include "support.h"
 
@@ -417,6 +419,32 @@ TEST_F(PiecesTest, ValueLevelHasOneFitAndIsWonByItsSolution) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(valueSolutions(*gs24, i), 0) << "piece " << i;
     EXPECT_EQ(playSolution(24), (Sounds{"mSoundNumber", "mSoundPass"}));
     expectWonThenPanelAfter(4);
+}
+
+// The board's corners show upright symbols; a symbol on an L stays upright through every
+// quarter turn of its piece, so a turned triangle never reads as another symbol.
+TEST_F(PiecesTest, ValueLevelSymbolsStayUprightAsTheirPieceTurns) {
+    auto* gs24 = startPuzzle<game::GS24>(24);
+    ASSERT_NE(gs24, nullptr);
+    std::vector<engine::Object*> symbols;
+    engine::world().forEach([&](engine::Object& o) {
+        if (o.getComponent<game::KeepUpright>()) symbols.push_back(&o);
+    });
+    ASSERT_EQ(symbols.size(), 4u);
+    auto turnedOnScreen = [](const engine::Object* o) {
+        float r = 0;
+        for (; o; o = o->parent()) r += o->rotation;
+        return static_cast<int>(std::lround(r)) % 360;
+    };
+    for (int turns = 1; turns <= 4; ++turns) {
+        for (int i = 0; i < 4; ++i) gs24->processSel(i);
+        frames(1);
+        for (engine::Object* s : symbols) {
+            const engine::Object* piece = s->parent()->parent();
+            EXPECT_EQ(static_cast<int>(piece->rotation), turns % 4 * 90) << piece->name;
+            EXPECT_EQ(turnedOnScreen(s), 0) << piece->name << " after " << turns << " turns";
+        }
+    }
 }
 
 }  // namespace

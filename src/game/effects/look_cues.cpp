@@ -133,4 +133,13 @@ void WinPicture::update(float) {
     if (auto* img = object().getComponent<engine::Image>()) img->setPicture(picture.name);
 }
 
+void KeepUpright::reflect(engine::Reflect<KeepUpright>&) {}
+ENGINE_COMPONENT(KeepUpright);
+
+void KeepUpright::apply() {
+    float turned = 0;
+    for (const engine::Object* o = object().parent(); o; o = o->parent()) turned += o->rotation;
+    object().rotation = -turned;
+}
+
 }  // namespace game

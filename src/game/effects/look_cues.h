@@ -76,4 +76,16 @@ private:
     bool isShown = false;
 };
 
+// Keeps its object upright on the screen whatever its parents turn to: a symbol on a piece
+// that turns by quarter turns keeps reading as the symbol the board shows.
+class KeepUpright : public engine::Component {
+public:
+    static void reflect(engine::Reflect<KeepUpright>& r);
+    void awake() override { apply(); }
+    void update(float) override { apply(); }
+
+private:
+    void apply();
+};
+
 }  // namespace game
