@@ -205,6 +205,50 @@ def wh_tile(p):
                 stroke_width=3))
 
 
+# ---------------------------------------------------------------------------------------
+# The padlock a code wheel opens (levels 1 and 31): a brass body hung on a steel shackle, no
+# button's round or gloss, so that it reads as what the wheel opens and not as a control.
+# Its face holds a little wheel window where another lock has its keyhole.
+# ---------------------------------------------------------------------------------------
+
+LOCK_W, LOCK_H = 240, 300
+
+
+def lock_shackle(p, lift, open_):
+    """The steel U over the body: a dark rim, the bright bar and a line of light on it."""
+    cx, r, top = LOCK_W / 2, 62, 96 - lift
+    left_end = (120 - lift) if open_ else 150
+    d = "M%s %s V%s A%s %s 0 0 1 %s %s V%s" % tuple(num(v) for v in (
+        cx - r, left_end, top, r, r, cx + r, top, 150))
+    return [stroked(d, "#3b3e4c", w=40), stroked(d, "#9ea3b6", w=28),
+            stroked(d, "#e4e7f0", w=7, transform="translate(-6 -3)", stroke_opacity=0.8)]
+
+
+def big_padlock(p, open_):
+    lift = 34 if open_ else 0
+    p.add(rrect(26, 140, 198, 152, 34, fill=BLACK, fill_opacity=0.4))
+    p.add(lock_shackle(p, lift, open_))
+    x, y, w, h = 20, 128, 200, 156
+    p.add(rrect(x, y, w, h, 32, fill="#7a5216"))
+    p.add(rrect(x, y, w, h - 8, 32, fill=p.linear([(0, "#ffe08a"), (35, "#e3b85c"),
+                                                      (75, "#b9832c"), (100, "#8a5e1c")])))
+    p.add(rrect(x + 3, y + 3, w - 6, h - 14, 29, fill="none", stroke="#fff2c4",
+                stroke_opacity=0.55, stroke_width=3))
+    # The wheel window on its face: the little drum of the lock below, its chevron up.
+    p.add(rrect(88, 158, 64, 90, 14, fill=p.linear([(0, "#0b0c16"), (50, "#2b3050"),
+                                                     (100, "#0b0c16")])))
+    p.add(rrect(88, 158, 64, 90, 14, fill="none", stroke="#5a3c10", stroke_width=4))
+    p.add(stroked("M108 212 L120 200 L132 212", ORANGE, w=6))
+    # Rivets at the four corners of the face.
+    for sx, sy in ((44, 152), (196, 152), (44, 256), (196, 256)):
+        p.add(el("circle", cx=sx, cy=sy, r=7, fill="#8a5e1c"))
+        p.add(el("circle", cx=sx - 1.5, cy=sy - 1.5, r=3, fill="#ffe7a8", fill_opacity=0.7))
+
+
+SHEET.add("wh_padlock", LOCK_W, LOCK_H, lambda p: big_padlock(p, False))
+SHEET.add("wh_padlock_open", LOCK_W, LOCK_H, lambda p: big_padlock(p, True))
+
+
 # Column centres on a board, matching wheels 200 apart under it.
 COLS4 = [130, 330, 530, 730]
 
