@@ -229,14 +229,21 @@ TEST_F(LevelSceneTest, NextIsPressableWithinFiveSecondsOfTheWin) {
 
 // The padlocks of levels 1 and 31 spring open at the win, as the door starts to open.
 TEST_F(LevelSceneTest, PadlockOpensAtTheWin) {
-    const std::pair<int, const char*> levels[] = {{1, "GS1/Lock/Icon"}, {31, "GS31/Padlock/Icon"}};
-    for (const auto& [number, icon] : levels) {
-        startLevel(number);
+    struct Case {
+        int level;
+        const char* lock;
+        const char* shut;
+        const char* open;
+    };
+    const Case cases[] = {{1, "GS1/Lock/Icon", "ui/ic_lock", "ui/ic_unlock"},
+                          {31, "GS31/Padlock", "i/wh_padlock", "i/wh_padlock_open"}};
+    for (const Case& c : cases) {
+        startLevel(c.level);
         frames(1);
-        EXPECT_EQ(picture(icon), "ui/ic_lock") << number;
-        script(testsupport::solution(number));
-        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN) << number;
-        EXPECT_EQ(picture(icon), "ui/ic_unlock") << number;
+        EXPECT_EQ(picture(c.lock), c.shut) << c.level;
+        script(testsupport::solution(c.level));
+        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN) << c.level;
+        EXPECT_EQ(picture(c.lock), c.open) << c.level;
     }
 }
 
