@@ -310,6 +310,32 @@ def padlock(c, cx, cy, s, shackle_w=None):
 
 
 
+def goal_flag(cx, cy, s, ink=INK, light=CREAM):
+    """The goal's mark: a chequered flag on its pole, s high, centred on (cx, cy). It stands
+    beside what a level asks for (a code to reach, a sum, a picture of the end)."""
+    x0, y0 = cx - s * 0.3, cy - s * 0.5
+    fw, fh = s * 0.62, s * 0.42
+    out = [el("rect", x=x0 - s * 0.05, y=y0, width=s * 0.1, height=s, rx=s * 0.05, fill=ink)]
+    out.append(el("rect", x=x0, y=y0, width=fw, height=fh, fill=ink))
+    cw, ch = fw / 4, fh / 3
+    for row in range(3):
+        for col in range(4):
+            if (row + col) % 2 == 0:
+                out.append(el("rect", x=x0 + col * cw + s * 0.02, y=y0 + row * ch + s * 0.02,
+                              width=cw - s * 0.02, height=ch - s * 0.02, fill=light))
+    return out
+
+
+def goal_plate(p, x, y, w, h):
+    """The brass plate a goal is shown on, set into a board."""
+    return [
+        rrect(x, y + 4, w, h, 16, fill=BLACK, fill_opacity=0.35),
+        rrect(x, y, w, h, 16, fill=p.linear([(0, "#ffe08a"), (45, "#e3b85c"), (100, "#b9832c")])),
+        rrect(x + 2, y + 2, w - 4, h - 4, 14, fill="none", stroke="#fff2c4", stroke_opacity=0.6,
+              stroke_width=3),
+    ]
+
+
 def glyph(p, draw, shadow=0.22):
     """A cream glyph over a soft dark copy a little lower, so it stays legible on orange, blue
     or slate: draw(colour) returns the glyph's elements in that colour."""

@@ -16,7 +16,7 @@ import math
 
 from .svg import (
     BLACK, CREAM, INK, ORANGE, SLATE_EDGE, SLATE_LIP, Sheet, WHITE, WOOD_DARK, WOOD_LIGHT,
-    circle_path, code_table, el, glyph, group, num, panel_shape, poly_path,
+    circle_path, code_table, el, glyph, goal_flag, goal_plate, group, num, panel_shape, poly_path,
     polygon_points, rrect, rrect_path, stroked)
 
 SHEET = Sheet("i")
@@ -708,10 +708,14 @@ def gs54_board(p):
 def gs48_board(p):
     board(p, BOARD_W, 380)
     for cx in COLS4:
-        p.add(rrect(cx - 78, 60, 156, 230, 24, fill="#0b1a14"))
-        p.add(rrect(cx - 78, 60, 156, 230, 24, fill=p.linear([(0, BLACK, 0.5), (20, BLACK, 0),
+        p.add(rrect(cx - 78, 42, 156, 190, 24, fill="#0b1a14"))
+        p.add(rrect(cx - 78, 42, 156, 190, 24, fill=p.linear([(0, BLACK, 0.5), (20, BLACK, 0),
                                                              (100, WHITE, 0.05)])))
-        p.add(rrect(cx - 78, 60, 156, 230, 24, fill="none", stroke=SLATE_EDGE, stroke_width=3))
+        p.add(rrect(cx - 78, 42, 156, 190, 24, fill="none", stroke=SLATE_EDGE, stroke_width=3))
+    # Under the digits, the code to reach on a brass plate (its digits are texts of the
+    # template), led by the goal's flag.
+    p.add(goal_plate(p, 40, 244, 780, 92))
+    p.add(goal_flag(74, 290, 64))
 
 
 def coupling_icon(steps):
