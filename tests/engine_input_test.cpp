@@ -132,6 +132,53 @@ TEST_F(EngineInput, ADragInsideAScrollViewIsNoClickOfTheButtonUnderIt) {
     EXPECT_NEAR(content->anchoredPosition.y, 1100 - 440, 0.01) << "the list stops at its end";
 }
 
+// A finger drifts on a tap: the press keeps its click unless something else takes the drag,
+// and a drag starts only past the touch slop. Script points: the button's centre is
+// (540, 660), its right edge at x 740; the listed button's centre is (540, 1210).
+const char* const kDrift = R"({"name": "Canvas", "size": [1080, 1920],
+  "components": [{"type": "EngineProbe", "label": "p"}],
+  "children": [
+    {"name": "Btn", "pos": [0, 300], "size": [400, 200], "components": [{"type": "Image"},
+      {"type": "Button", "onClick": {"target": "", "call": "EngineProbe.hitInt", "arg": 7}}]},
+    {"name": "List", "pos": [0, -300], "size": [600, 400], "clip": true,
+     "components": [{"type": "Image"}, {"type": "ScrollView", "content": "List/Content"}],
+     "children": [{"name": "Content", "anchor": [0, 1], "pivot": [0, 1], "size": [600, 1200],
+       "children": [{"name": "Item", "anchor": [0, 1], "pos": [300, -150], "size": [400, 200],
+         "components": [{"type": "Image"},
+           {"type": "Button", "onClick": {"target": "", "call": "EngineProbe.hitInt", "arg": 8}}]}]}]}
+  ]})";
+
+TEST_F(EngineInput, ATapThatDriftsStillPressesUnlessSomethingElseTakesTheDrag) {
+    struct Place {
+        const char* where;
+        float x, y, dx, dy;  // the press, and the way the finger slides
+        int click;
+        float clickedBelow;   // slides shorter than this still click
+        bool scrolls;         // a slide past the touch slop moves the list with the finger
+    };
+    const float slop = engine::Input::kTouchSlop;
+    const Place places[] = {
+        {"inside a button", 540, 660, 1, 0, 7, 1e9f, false},
+        {"inside a scroll view", 540, 1210, 0, -1, 8, slop, true},
+        {"off the button", 725, 660, 1, 0, 7, 15, false},  // 15 units in from its edge
+    };
+    for (const Place& place : places)
+        for (float slide : {0.0f, 11.0f, 20.0f, 40.0f, 100.0f}) {
+            SCOPED_TRACE(std::string(place.where) + ", a slide of " + std::to_string(static_cast<int>(slide)));
+            engine::world().clear();
+            engine::input().reset();
+            enginetest::journal().clear();
+            engine::Object* canvas = addTree(kDrift);
+            firstFrame();
+            const std::string from = std::to_string(place.x) + " " + std::to_string(place.y);
+            const std::string to = std::to_string(place.x + place.dx * slide) + " " + std::to_string(place.y + place.dy * slide);
+            EXPECT_EQ(script("drag " + from + " " + to + " 0.1"), "");
+            EXPECT_EQ(hits(), slide < place.clickedBelow ? std::vector<int>{place.click} : std::vector<int>{});
+            const float scrolled = place.scrolls && slide >= slop ? slide : 0;
+            EXPECT_NEAR(canvas->find("List/Content")->anchoredPosition.y, scrolled, 0.01f);
+        }
+}
+
 // The mouse wheel over the demonstration's list moves it a step a notch, up to its ends;
 // over anything else it moves nothing.
 TEST_F(EngineInput, TheMouseWheelScrollsTheListUnderIt) {

@@ -70,7 +70,7 @@ protected:
 
 // ---- the drag, the same for every piece -----------------------------------------------------
 
-TEST_F(PiecesTest, FirstMovementRecordsTheGrabOffsetOrJumpsOnAFirstDrag) {
+TEST_F(PiecesTest, ADraggedPieceIsHeldWhereTheFingerTookItOrJumpsOnAFirstDrag) {
     struct Case {
         const char* name;
         nlohmann::json puzzle, pieceComponent;
@@ -92,20 +92,23 @@ TEST_F(PiecesTest, FirstMovementRecordsTheGrabOffsetOrJumpsOnAFirstDrag) {
             c.puzzle, nlohmann::json::array({piece("P", c.pieceComponent, authored, {{0, 0}}, c.puzzle["type"], c.move, c.up, 0)}));
         ASSERT_NE(puzzle, nullptr);
         ASSERT_EQ(pos("P"), (Vec2{0, 0}));
-        // Pressed 20 units right of its centre, the first movement at (60, 60).
-        script("down " + at({20, 0}) + "\nmove " + at({60, 60}) + "\n");
-        EXPECT_EQ(pos("P"), c.firstDragJumps ? (Vec2{60, 60}) : (Vec2{0, 0}));
+        // Pressed 20 units right of its centre: a drift within the touch slop moves nothing.
+        script("down " + at({20, 0}) + "\nmove " + at({30, 10}) + "\n");
+        EXPECT_EQ(pos("P"), (Vec2{0, 0}));
+        // Past the slop the piece follows, held at the point the finger took it.
+        script("move " + at({60, 60}) + "\n");
+        EXPECT_EQ(pos("P"), c.firstDragJumps ? (Vec2{60, 60}) : (Vec2{40, 60}));
         script("move " + at({160, 60}) + "\nup " + at({160, 60}));
-        const Vec2 dropped = c.firstDragJumps ? Vec2{160, 60} : Vec2{100, 0};
+        const Vec2 dropped = c.firstDragJumps ? Vec2{160, 60} : Vec2{140, 60};
         EXPECT_EQ(pos("P"), dropped);
         EXPECT_EQ(sounds(), Sounds{"mSoundNumber"});
         // From the first release on, every drag keeps its grab offset.
         drag(dropped + Vec2{30, -10}, {dropped + Vec2{50, 10}, dropped + Vec2{150, 210}});
-        EXPECT_EQ(pos("P"), (dropped + Vec2{100, 200}));
+        EXPECT_EQ(pos("P"), (dropped + Vec2{120, 220}));
         // A tap is no drop: it moves nothing and sounds nothing.
         sounds();
-        script("tap " + at(dropped + Vec2{100, 200}));
-        EXPECT_EQ(pos("P"), (dropped + Vec2{100, 200}));
+        script("tap " + at(dropped + Vec2{120, 220}));
+        EXPECT_EQ(pos("P"), (dropped + Vec2{120, 220}));
         EXPECT_TRUE(sounds().empty());
     }
 }
@@ -196,8 +199,8 @@ TEST_F(PiecesTest, PlacedMeansStrictlyCloserThanTwentyUnits) {
                    "processTouchEnter", "processTouchUp", 1)});
         ASSERT_NE(gs21, nullptr);
         EXPECT_EQ(pos("K0"), (Vec2{-300, -500}));
-        // The first piece goes home by a drag; the offset is kept from the first movement.
-        drag({-300, -500}, {{-290, -480}, {10, 20}, {10, 20}});
+        // The first piece goes home by a drag, taken 10 and 20 units off its middle.
+        drag({-290, -480}, {{10, 20}, {10, 20}});
         EXPECT_EQ(pos("K0"), (Vec2{0, 0}));
         EXPECT_FALSE(gs21->isWin);
         find("Fixture/K1")->anchoredPosition = c.second;

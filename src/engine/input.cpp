@@ -10,8 +10,6 @@
 namespace engine {
 
 namespace {
-// Movement (output pixels, scaled to the canvas) beyond which a press becomes a drag.
-constexpr float kDragThresholdCanvas = 12.0f;
 
 std::vector<PointerHandler*> handlersOf(Object* o) {
     std::vector<PointerHandler*> out;
@@ -93,12 +91,13 @@ void Input::dispatchMove() {
     if (!held_) return;
     if (!dragging_) {
         const float moved = distance(position_, pressPosition_) / std::max(0.001f, viewport().scale);
-        if (moved < kDragThresholdCanvas) return;
+        if (moved < kTouchSlop) return;
         dragging_ = true;
         Object* dt = nearestWith(pressHit_.get(), true);
         dragTarget_.reset(dt);
-        // A drag taken by something else (a list that scrolls) is no click of the button.
-        if (dt != pressTarget_.get()) eligibleForClick_ = false;
+        // A drag taken by something else (a list that scrolls) is no click of the button; a
+        // drag that nothing takes is a finger's drift, and the button under it is still pressed.
+        if (dt && dt != pressTarget_.get()) eligibleForClick_ = false;
         const PointerEvent ev{position_, position_ - lastDragPosition_};
         for (PointerHandler* h : handlersOf(dt))
             if (h->handlesDrag()) h->onBeginDrag(ev);

@@ -44,6 +44,10 @@ public:
 
 class Input {
 public:
+    // How far (canvas units) a held pointer moves before its press becomes a drag: 8 dp on a
+    // phone 1080 units over about 360 dp, which a finger's drift on a tap stays within.
+    static constexpr float kTouchSlop = 24.0f;
+
     enum class Change { Down, Move, Up };
 
     // Fed by the platform layer or the automation script.
@@ -56,6 +60,8 @@ public:
     bool pointerHeld() const { return held_; }
     bool pointerUp() const { return wentUp_; }
     Vec2 pointerPosition() const { return position_; }
+    // Where the current (or last) press went down, screen pixels.
+    Vec2 pressPosition() const { return pressPosition_; }
     // What the current (or last) press landed on: the topmost raycast target, or nullptr.
     Object* pressHit() const { return pressHit_.get(); }
     // True when the current press landed on nothing, or on something inside `subtree`.

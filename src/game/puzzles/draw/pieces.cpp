@@ -12,11 +12,15 @@ namespace {
 
 // The pointer in the local frame of the puzzle's rectangle, through the camera (its
 // position, rotation and scale honoured).
-engine::Vec2 pointerIn(const engine::Object* rect) {
+engine::Vec2 localOf(const engine::Object* rect, engine::Vec2 screen) {
     engine::Vec2 local{0, 0};
-    if (rect) engine::screenToLocal(*rect, engine::input().pointerPosition(), local);
+    if (rect) engine::screenToLocal(*rect, screen, local);
     return local;
 }
+engine::Vec2 pointerIn(const engine::Object* rect) { return localOf(rect, engine::input().pointerPosition()); }
+// Where the press went down: a drag is told only once the finger has moved past the touch
+// slop, and the piece is held at the point the finger took it.
+engine::Vec2 pressIn(const engine::Object* rect) { return localOf(rect, engine::input().pressPosition()); }
 
 // Per axis: the distance from the corner truncated toward zero, then whole cells; any point
 // before the corner is outside (negative).
@@ -67,12 +71,11 @@ void checkTiles(DataCheck& check, const engine::Object& piece, const std::vector
 
 // ---- the drag ---------------------------------------------------------------------------
 
-void DragPiece::setTouchMove(engine::Vec2 p) {
+void DragPiece::setTouchMove(engine::Vec2 p, engine::Vec2 pressed) {
     if (!mRT) return;
     if (isTouchBegin) {
         isTouchBegin = false;
-        mPosOffer = p - mRT->anchoredPosition;
-        return;
+        mPosOffer = pressed - mRT->anchoredPosition;
     }
     mRT->anchoredPosition = p - mPosOffer;
 }
@@ -168,7 +171,7 @@ void GS24::processTouchEnter(int inT) {
     if (isWin) return;
     GS24Obj* piece = ref(arrObj, inT, "arrObj");
     if (!piece) return;
-    piece->setTouchMove(pointerIn(mRT_Parent));
+    piece->setTouchMove(pointerIn(mRT_Parent), pressIn(mRT_Parent));
     inT_Drag = inT;
 }
 
@@ -253,7 +256,7 @@ engine::Vec2 GS34::getConvertToMa(engine::Vec2 local) {
 
 void GS34::setDrag(int inI) {
     if (isWin) return;
-    if (GS34Item* piece = ref(arrItem, inI, "arrItem")) piece->setTouchMove(pointerIn(mRT_Parent));
+    if (GS34Item* piece = ref(arrItem, inI, "arrItem")) piece->setTouchMove(pointerIn(mRT_Parent), pressIn(mRT_Parent));
 }
 
 void GS34::setDragUp(int inI) {
@@ -341,7 +344,7 @@ void GS21::awake() {
 
 void GS21::processTouchEnter(int inT) {
     if (isWin) return;
-    if (GS21Move* piece = ref(arrMove, inT, "arrMove")) piece->setTouchMove(pointerIn(mRT_Parent));
+    if (GS21Move* piece = ref(arrMove, inT, "arrMove")) piece->setTouchMove(pointerIn(mRT_Parent), pressIn(mRT_Parent));
 }
 
 void GS21::processTouchUp(int inT) {

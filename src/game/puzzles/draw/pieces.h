@@ -27,10 +27,11 @@ public:
     // The piece's own rectangle; its anchored position is the piece's position on the board.
     engine::Object* mRT = nullptr;
     bool isTouchBegin = false;      // the next movement is the first one of a drag
-    engine::Vec2 mPosOffer{0, 0};   // pointer minus position, taken at a drag's first movement
+    engine::Vec2 mPosOffer{0, 0};   // press point minus position, taken at a drag's first movement
 
     void awake() override { mRT = &object(); }
-    void setTouchMove(engine::Vec2 p);
+    // A movement of the drag to local point p; `pressed` is where the drag's press went down.
+    void setTouchMove(engine::Vec2 p, engine::Vec2 pressed);
     void setTouchUp(engine::Vec2 p);
     engine::Vec2 position() const { return mRT ? mRT->anchoredPosition : engine::Vec2{0, 0}; }
 };
