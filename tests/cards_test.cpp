@@ -225,26 +225,60 @@ TEST_F(CardsTest, BoughtHintFixesTheFirstSixKindsByLevelStatus) {
     }
 }
 
-TEST_F(CardsTest, HintBoughtInThePanelAppliesAtOnceAndLeavesThePairBeingTried) {
-    table(CG::LEVEL_PLAY, 100);
-    script("wait 1");
-    findPair(7);
-    const int first = pairOf(6).first;
-    const int fixedFirst = pairOf(0).first;
-    tap(first);
-    script("wait 0.4");
-    script("press Hud/BtnHint\npress BtnBuyHint");
-    EXPECT_EQ(game::ControlData::getLevelStatus(26), CG::LEVEL_HINT);
-    script("press PanelHint/Panel/BtnClose\nwait 0.8");
-    for (int i = 0; i < cards(); ++i) {
-        const bool fixed = card(i)->kind() < game::GS26::FIXED_KINDS;
-        EXPECT_EQ(card(i)->fixed(), fixed) << i;
-        EXPECT_EQ(card(i)->state(), fixed ? Card::INS_ITEM : Card::INS_BG) << i;
+// One card of a pair turned, then the hint bought in the panel: the hint closes or fixes that
+// card, and it leaves the pair being tried, so its match starts a new pair and the level is
+// still won by its pairs.
+TEST_F(CardsTest, HintBoughtInThePanelTakesTheFirstCardOutOfThePairBeingTried) {
+    struct Case {
+        const char* name;
+        int kind;  // of the card turned before the hint
+    };
+    for (const Case& c : {Case{"a card the hint closes", 6}, Case{"a card the hint fixes", 0}}) {
+        SCOPED_TRACE(c.name);
+        table(CG::LEVEL_PLAY, 100);
+        script("wait 1");
+        findPair(7);
+        script("wait 1.3");
+        const auto [first, match] = pairOf(c.kind);
+        tap(first);
+        script("wait 0.4");
+        script("press Hud/BtnHint\npress BtnBuyHint");
+        EXPECT_EQ(game::ControlData::getLevelStatus(26), CG::LEVEL_HINT);
+        script("press PanelHint/Panel/BtnClose\nwait 0.8");
+        // Kinds 0 to 5 fixed up; the found pair of 7s and the turned card closed.
+        for (int i = 0; i < cards(); ++i) {
+            const bool fixed = card(i)->kind() < game::GS26::FIXED_KINDS;
+            EXPECT_EQ(card(i)->fixed(), fixed) << i;
+            EXPECT_EQ(card(i)->state(), fixed ? Card::INS_ITEM : Card::INS_BG) << i;
+        }
+        EXPECT_EQ(gs26_->firstCard(), -1);
+        sounds();
+        if (c.kind >= game::GS26::FIXED_KINDS) {
+            // Its match is a first card now, not a right pair with a face-down card.
+            tap(match);
+            EXPECT_EQ(gs26_->firstCard(), match);
+            script("wait 1.3");
+            EXPECT_EQ(card(match)->state(), Card::INS_ITEM);
+            tap(first);
+            EXPECT_EQ(sounds(), (Sounds{"mSoundNumber", "mSoundNumber"}));
+            script("wait 1.3");
+            EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
+            findPair(7);
+        } else {
+            // The next card is a first card, not a wrong pair with the fixed one.
+            const auto [a, b] = pairOf(6);
+            tap(a);
+            EXPECT_EQ(gs26_->firstCard(), a);
+            EXPECT_FALSE(gs26_->isWaitingToClose());
+            tap(b);
+            script("wait 1.3");
+            EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
+            findPair(7);
+        }
+        script("wait 1.3");
+        EXPECT_TRUE(gs26_->isWin);
+        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
     }
-    // The first card turned back by the hint is still the first of its pair.
-    EXPECT_EQ(gs26_->firstCard(), first);
-    tap(fixedFirst);  // fixed: no card to turn
-    EXPECT_EQ(gs26_->firstCard(), first);
 }
 
 TEST_F(CardsTest, LevelIsWonByItsSolution) {

@@ -139,7 +139,6 @@ void GS26::runLoadData() {
     isWin = false;
     const int s = ControlData::getLevelStatus(CG::mLevel);
     if (s != CG::LEVEL_HINT && s != CG::LEVEL_SKIP && s != CG::LEVEL_WIN && s != CG::LEVEL_WIN_PERFECT_HINT) return;
-    // The pair being tried is left as it is, even when the hint fixes or closes its first card.
     for (size_t i = 0; i < arrImage.size(); ++i) {
         GS26Obj* c = card(static_cast<int>(i));
         if (!c) continue;
@@ -148,12 +147,20 @@ void GS26::runLoadData() {
         else
             c->setClose();
     }
+    dropFirstCardIfDown();
+}
+
+void GS26::dropFirstCardIfDown() {
+    if (ID == -1) return;
+    const GS26Obj* first = card(ID);
+    if (!first || !first->isTurnedUp()) ID = -1;
 }
 
 void GS26::btnGames(int inB) {
     if (isWin || isCloseItem || inB == inC0 || inB == inC1) return;
     GS26Obj* pressed = card(inB);
     if (!pressed || !pressed->isCanOpen()) return;
+    dropFirstCardIfDown();
     if (ID == -1) {
         ID = inB;
         pressed->setOpenTrue();

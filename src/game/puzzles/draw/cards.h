@@ -39,6 +39,8 @@ public:
     void setClose();
     bool isCanOpen() const { return !isOpenForever && inS == INS_BG; }
     bool isWin() const { return isOpenForever || inS == INS_ITEM; }
+    // Opening or face up, and not fixed: a card that can be one of the pair being tried.
+    bool isTurnedUp() const { return !isOpenForever && (inS == INS_BG_SUB || inS == INS_ITEM_ADD || inS == INS_ITEM); }
 
     int kind() const { return inID; }
     int state() const { return inS; }
@@ -97,6 +99,9 @@ private:
     bool isWon = false;
 
     void deal();
+    // A first card that is no longer turned up (the hint closed or fixed it) leaves the pair
+    // being tried: its match is then a first card, never a pair judged on a face-down card.
+    void dropFirstCardIfDown();
 };
 
 }  // namespace game
