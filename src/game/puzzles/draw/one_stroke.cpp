@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/camera.h"
+#include "engine/input.h"
 #include "engine/resources.h"
 #include "game/puzzles/draw/board_layout.h"
 #include "game/puzzles/kit.h"
@@ -13,7 +15,9 @@ namespace game {
 
 namespace {
 
-bool isWholeNumber(float v) { return std::floor(v) == v; }
+bool isWholeNumber(float v) {
+    return std::floor(v) == v;
+}
 
 }  // namespace
 
@@ -34,19 +38,60 @@ ENGINE_COMPONENT(GS10);
 void GS10::awake() {
     Puzzle::awake();
     inP_Old = -1;
+    isPressMine = isDragging = false;
+    inP_Press = inP_Entered = -1;
+}
+
+// The drag: a press is followed while it is held, and every dot it enters is tapped.
+void GS10::update(float) {
+    engine::Input& in = engine::input();
+    if (in.pointerDown()) {
+        isPressMine = pressIsMine();
+        isDragging = false;
+        inP_Press = inP_Entered = isPressMine ? dotUnder(in.pointerPosition()) : -1;
+        return;
+    }
+    if (!in.pointerHeld() || !isPressMine) return;
+    const int d = dotUnder(in.pointerPosition());
+    if (d < 0 || d == inP_Entered) return;
+    inP_Entered = d;
+    dragOnto(d);
+}
+
+void GS10::dragOnto(int inP) {
+    if (!isDragging) {
+        isDragging = true;
+        // A drag starts the stroke where the finger went down: on the current dot it goes
+        // on from there; on a dot the stroke can take, that dot is drawn to; on any other
+        // the drawing is wiped and the stroke starts anew from it.
+        if (inP_Press >= 0 && inP_Press != inP_Old && canPlay()) {
+            if (inP_Old >= 0 && edgeFromCurrent(inP_Press) < 0) {
+                setback();
+                reloadGames();
+            }
+            tapDot(inP_Press);
+        }
+    }
+    tapDot(inP);
 }
 
 void GS10::btnGames(int inP) {
+    // The click that ends a stroke drawn by dragging is no tap of its own.
+    if (isDragging) return;
+    tapDot(inP);
+}
+
+void GS10::tapDot(int inP) {
     if (!canPlay() || !has(arrPoint, inP, "arrPoint")) return;
-    soundButton();
     if (inP_Old < 0) {
+        soundButton();
         inP_Old = inP;
         showDot(inP, mP_Sel);
         return;
     }
-    const float a = static_cast<float>(inP), b = static_cast<float>(inP_Old);
-    const int e = std::max(returnEdge({a, b}), returnEdge({b, a}));
-    if (e >= 0 && has(arrLineStatus, e, "arrLineStatus") && !arrLineStatus[static_cast<size_t>(e)]) {
+    const int e = edgeFromCurrent(inP);
+    if (e >= 0) {
+        soundButton();
         showDot(inP_Old, mP_Normal);
         inP_Old = inP;
         showDot(inP, mP_Sel);
@@ -57,8 +102,37 @@ void GS10::btnGames(int inP) {
         reportWin();
         return;
     }
-    // Back to the current dot, along an edge already drawn, or to a dot not joined to it.
+    // Back to the current dot, along an edge already drawn, or to a dot not joined to it:
+    // the drawing goes, and the player hears and sees it go.
+    setback();
     reloadGames();
+}
+
+// The edge not yet drawn that joins the current dot to inP, or -1.
+int GS10::edgeFromCurrent(int inP) const {
+    if (inP_Old < 0) return -1;
+    const float a = static_cast<float>(inP), b = static_cast<float>(inP_Old);
+    const int e = std::max(returnEdge({a, b}), returnEdge({b, a}));
+    if (e < 0 || !has(arrLineStatus, e, "arrLineStatus") || arrLineStatus[static_cast<size_t>(e)]) return -1;
+    return e;
+}
+
+// The dot whose round picture holds the screen point, the nearest where two do; -1 for none.
+int GS10::dotUnder(engine::Vec2 screen) const {
+    int best = -1;
+    float bestDistance = 0;
+    for (size_t i = 0; i < arrPoint.size(); ++i) {
+        const engine::Image* img = arrPoint[i].get();
+        engine::Vec2 local;
+        if (!img || !img->object().activeInHierarchy() || !engine::screenToLocal(img->object(), screen, local))
+            continue;
+        const float d = local.length();
+        if (d <= img->object().size.x / 2 && (best < 0 || d < bestDistance)) {
+            best = static_cast<int>(i);
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void GS10::reloadGames() {
@@ -154,7 +228,9 @@ void GS10::checkData(DataCheck& check) const {
         if (degree[static_cast<size_t>(d)] == 0) check.fault("arrPoint[" + std::to_string(d) + "]", "has no edge");
         odd += degree[static_cast<size_t>(d)] % 2;
     }
-    if (odd > 2) check.fault("arrLineData", std::to_string(odd) + " dots have an odd number of edges: no single stroke draws it");
+    if (odd > 2)
+        check.fault("arrLineData",
+                    std::to_string(odd) + " dots have an odd number of edges: no single stroke draws it");
     std::vector<int> group(arrPoint.size());
     for (int d = 0; d < dots; ++d) group[static_cast<size_t>(d)] = d;
     auto findGroup = [&](int d) {
@@ -164,7 +240,8 @@ void GS10::checkData(DataCheck& check) const {
     for (auto [a, b] : edges) group[static_cast<size_t>(findGroup(a))] = findGroup(b);
     std::set<int> parts;
     for (auto [a, b] : edges) parts.insert(findGroup(a));
-    if (parts.size() > 1) check.fault("arrLineData", "the edges fall apart into " + std::to_string(parts.size()) + " figures");
+    if (parts.size() > 1)
+        check.fault("arrLineData", "the edges fall apart into " + std::to_string(parts.size()) + " figures");
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // The one-stroke figure of level 10: dots joined by edges, traced by tapping dots one after
-// another. A tap on a dot joined to the current dot by an edge not yet drawn draws that edge
-// and moves on; any other tap wipes the drawing. Every edge drawn wins.
+// another or by one drag through them (a dot entered while the finger is held counts as a
+// tap on it). A tap on a dot joined to the current dot by an edge not yet drawn draws that
+// edge and moves on; any other tap wipes the drawing, a setback. Every edge drawn wins.
 //   GS10  the figure: dots are buttons passing their index, edges are pictures between them.
 
 #include <vector>
@@ -13,8 +14,8 @@ namespace game {
 
 class GS10 : public Puzzle {
 public:
-    engine::Picture mP_Sel, mP_Normal;   // the current dot, every other dot (each at its own size)
-    engine::Picture mLineOff, mLineOn;   // an edge not drawn, a drawn edge
+    engine::Picture mP_Sel, mP_Normal;                 // the current dot, every other dot (each at its own size)
+    engine::Picture mLineOff, mLineOn;                 // an edge not drawn, a drawn edge
     std::vector<engine::Ref<engine::Image>> arrPoint;  // the dots, by dot index
     std::vector<engine::Ref<engine::Image>> arrLine;   // the edges, by edge index
     std::vector<engine::Vec2> arrLineData;             // edge i joins dots x and y, in either order
@@ -22,6 +23,7 @@ public:
 
     static void reflect(engine::Reflect<GS10>& r);
     void awake() override;
+    void update(float dt) override;
     void checkData(DataCheck& check) const override;
     void btnGames(int inP);
     void reloadGames();
@@ -30,6 +32,18 @@ public:
 
 private:
     int inP_Old = -1;  // the current dot, -1 when there is none
+    // The press being followed: whether it is the figure's, the dot it went down on and the
+    // dot it entered last (-1: none), and whether it has entered another dot, which makes it
+    // a stroke by drag whose closing click is no tap.
+    bool isPressMine = false;
+    int inP_Press = -1;
+    int inP_Entered = -1;
+    bool isDragging = false;
+
+    void tapDot(int inP);
+    void dragOnto(int inP);
+    int dotUnder(engine::Vec2 screen) const;
+    int edgeFromCurrent(int inP) const;
     int returnEdge(engine::Vec2 pair) const;
     void showDot(int index, const engine::Picture& picture);
     void showEdge(int index, const engine::Picture& picture);
