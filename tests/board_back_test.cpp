@@ -1,7 +1,7 @@
 // A board that goes back shows it: on every level that takes the player's work back, the
-// setback sound plays and the board's rim glows for the while the setback is shown, or the
-// piece that could not move gives a small shake and stands where it stood. Played through
-// each level's own controls on its real template.
+// setback sound plays and the board's rim glows for the while the setback is shown (the
+// shake of a token that cannot move is played with its family, in graph_test). Played
+// through each level's own controls on its real template.
 
 #include <string>
 #include <vector>
@@ -29,10 +29,12 @@ TEST_F(BoardBackTest, SetbacksAreHeardAndSeen) {
         float shown;        // how long the glow shows
     };
     const Case cases[] = {
+        {10, presses("Figure/Dot", {0, 1, 1}), "Back", 0.6f},
         {16, presses("Board/Light", {0, 2}), "Board/Back", 0.5f},
         {44, presses("Board/Sq", {0, 5, 1, 6, 3, 11}), "Board/Back", 1.0f},
         {45, presses("Board/Cell", {4, 6, 7, 5, 8, 10, 11, 9}), "Board/Back", 0.8f},
         {47, presses("Board/Cell", {5, 15, 7, 5, 9, 7, 12, 10, 14, 12}), "Board/Back", 0.8f},
+        {49, presses("Board/Sq", {0, 11, 8, 17, 20}), "Board/Back", 1.0f},
         {50, presses("Board/Sq", {0, 6, 12}), "Board/Back", 1.0f},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include "game/puzzles/move/graph.h"
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -23,9 +24,8 @@ struct Level {
     int number;
     int empty;          // the empty token
     const char* moved;  // the sound of a tap that moves a token
-    const char* still;  // the sound of a tap that moves nothing ("" for none)
 };
-const Level LEVELS[] = {{20, 8, "mSoundButton", "mSoundButton"}, {37, 5, "mSoundNumber", ""}};
+const Level LEVELS[] = {{20, 8, "mSoundButton"}, {37, 5, "mSoundNumber"}};
 
 uint64_t pack(const Tokens& t) {
     uint64_t k = 0;
@@ -107,8 +107,9 @@ TEST_F(GraphTest, ShuffledStartsHaveNoTokenHomeAndCanBeSolved) {
     }
 }
 
-// A tap on the empty node, or on a node with no edge to it, moves nothing (level 20 still
-// clicks, level 37 stays silent); a tap across an edge moves the token into the empty node.
+// A tap on the empty node does nothing; a tap on a token with no edge to it moves nothing
+// and is a setback: its sound, and the token shakes and stands where it stood. A tap across
+// an edge moves the token into the empty node, with the level's move sound.
 TEST_F(GraphTest, OnlyATokenAcrossAnEdgeMovesAndEachLevelSoundsItsOwnWay) {
     for (const Level& lv : LEVELS) {
         SCOPED_TRACE("level " + std::to_string(lv.number));
@@ -119,15 +120,22 @@ TEST_F(GraphTest, OnlyATokenAcrossAnEdgeMovesAndEachLevelSoundsItsOwnWay) {
             Tokens before = g->arrValue;
             int blank = 0;
             while (before[static_cast<size_t>(blank)] != lv.empty) ++blank;
-            const Sounds still = *lv.still ? Sounds{lv.still} : Sounds{};
             press(node(blank));
             EXPECT_EQ(g->arrValue, before);
-            EXPECT_EQ(sounds(), still);
+            EXPECT_TRUE(sounds().empty());
             for (int i = 0; i < n; ++i)
                 if (i != blank && !joined(*g, i, blank)) {
+                    engine::Object* token = find(node(i));
+                    ASSERT_NE(token, nullptr);
+                    const engine::Vec2 at = token->anchoredPosition;
                     press(node(i));
                     EXPECT_EQ(g->arrValue, before) << "node " << i << " is not joined to the empty node " << blank;
-                    EXPECT_EQ(sounds(), still);
+                    EXPECT_EQ(sounds(), Sounds{"mSoundSetback"});
+                    frames(1);
+                    EXPECT_GT(std::abs(token->anchoredPosition.x - at.x), 8.0f) << "the token shakes";
+                    EXPECT_EQ(token->anchoredPosition.y, at.y);
+                    frames(20);
+                    EXPECT_EQ(token->anchoredPosition, at) << "and stands where it stood";
                     break;
                 }
             // A move along an edge: round by round to another neighbour, so the empty node

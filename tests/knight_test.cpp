@@ -120,7 +120,10 @@ TEST_F(KnightTest, DeadEndStaysASecondThenTheBoardStartsAgain) {
     const std::string stuck = "vvvvavvKv";
     EXPECT_EQ(shown(), stuck);
     EXPECT_TRUE(gs49->resetPending());
-    sounds();
+    // The last jump's click, then the setback as the knight is seen stuck.
+    const Sounds heard = sounds();
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ((Sounds{heard.end() - 2, heard.end()}), (Sounds{"mSoundNumber", "mSoundSetback"}));
     script("wait 0.5");
     tap(4);  // taps through the dead end only click
     tap(0);

@@ -84,7 +84,7 @@ void BoardBackCue::update(float dt) {
             endShake();
         } else {
             const float t = shakeTime / SHAKE_TIME;
-            const float swing = SHAKE_REACH * (1 - t) * std::sin(t * 3 * 2 * 3.14159265f);
+            const float swing = SHAKE_REACH * (1 - t) * std::sin(t * 5 * 3.14159265f);
             piece->anchoredPosition = shakenAt + engine::Vec2{swing, 0};
         }
     }

@@ -38,7 +38,7 @@ private:
 class BoardBackCue : public engine::Component, public DataChecked {
 public:
     static constexpr float FADE = 0.3f;          // the glow's fade at the end of its show
-    static constexpr float SHAKE_TIME = 0.3f;    // a shake: three swings, dying away
+    static constexpr float SHAKE_TIME = 0.3f;    // a shake: two and a half swings, dying away
     static constexpr float SHAKE_REACH = 18.0f;  // canvas units to each side at first
 
     engine::Ref<Puzzle> mGames;                         // the puzzle watched

@@ -105,7 +105,9 @@ void GS49::checkNewPoint(engine::Vec2 point) {
     for (const auto& column : arrMa)
         for (int c : column)
             if (c == FREE) {
+                // Stuck with squares left: the dead end stays in sight, then the tour starts again.
                 timeResetGames = 1;
+                setback();
                 return;
             }
     reportWin();

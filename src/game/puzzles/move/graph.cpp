@@ -46,7 +46,9 @@ bool isPermutationWith(const std::vector<int>& tokens, size_t n, int empty) {
 }
 
 bool edgeInside(engine::Vec2 e, int n) {
-    auto node = [n](float v) { return v >= 0 && v < static_cast<float>(n) && v == static_cast<float>(static_cast<int>(v)); };
+    auto node = [n](float v) {
+        return v >= 0 && v < static_cast<float>(n) && v == static_cast<float>(static_cast<int>(v));
+    };
     return node(e.x) && node(e.y) && e.x != e.y;
 }
 
@@ -65,10 +67,12 @@ void TokenGraph::checkData(DataCheck& check) const {
         check.fault("arrValue", "must hold each token 0.." + std::to_string(n - 1) + " once, one per node");
     for (size_t i = 0; i < arrEdge.size(); ++i)
         if (!edgeInside(arrEdge[i], static_cast<int>(n)))
-            check.fault("arrEdge[" + std::to_string(i) + "]", "must join two different nodes 0.." + std::to_string(n - 1));
+            check.fault("arrEdge[" + std::to_string(i) + "]",
+                        "must join two different nodes 0.." + std::to_string(n - 1));
     check.length(arrSpri, n, "arrSpri");
     if (check.ok() && !shuffleCanEnd())
-        check.fault("arrEdge", "no moves from the authored tokens reach a position with no token home, so the shuffle never ends");
+        check.fault("arrEdge",
+                    "no moves from the authored tokens reach a position with no token home, so the shuffle never ends");
 }
 
 int TokenGraph::returnPosNull() const {
@@ -159,11 +163,16 @@ void TokenGraph::btnGames(int inB) {
         has(arrImage, inB, "arrImage");
         return;
     }
-    if (clickEveryTap()) soundButton();
     if (edgeToNull(inB) >= 0) {
-        if (!clickEveryTap()) soundNumber();
+        if (moveClicks())
+            soundButton();
+        else
+            soundNumber();
         swapToValue(inB, returnPosNull());
         loadAllImg();
+    } else if (arrValue[static_cast<size_t>(inB)] != inItemNull) {
+        // A token that cannot move says so, where a move sound would promise a move.
+        setback(inB);
     }
     // The whole board, also after a tap that moved nothing.
     bool solved = true;

@@ -2,12 +2,14 @@
 // Token swapping on a graph: every node holds a token, one of them the empty token (drawn
 // invisible); a tap on a node joined by an edge to the empty node moves its token along the
 // edge. The tokens are shuffled by legal moves at the start, until no token is home; the door
-// opens when node i holds token i for every node.
+// opens when node i holds token i for every node. A token with no edge to the empty node
+// cannot move: a tap on it is a setback (its sound, and the token shakes); a tap on the
+// empty node does nothing.
 //   TokenGraph  the rules, told once.
 //   GS20        level 20: a wheel of eight numbered tokens round a hub; the empty token is 8.
-//               Every tap clicks, also one that moves nothing.
+//               A move clicks.
 //   GS37        level 37: a ring of six with one chord, five tokens told apart by colour and
-//               symbol; the empty token is 5. A tap sounds only when a token moves.
+//               symbol; the empty token is 5. A move ticks.
 
 #include <vector>
 
@@ -33,9 +35,8 @@ public:
 
     // The empty token of the level.
     virtual int itemNull() const = 0;
-    // Whether a tap clicks before the search (every accepted tap) or sounds only when a
-    // token moves.
-    virtual bool clickEveryTap() const = 0;
+    // The sound of a move: the click (level 20) or the tick of a number (level 37).
+    virtual bool moveClicks() const = 0;
 
 private:
     int numPoint = 0;
@@ -58,13 +59,13 @@ private:
 class GS20 : public TokenGraph {
 public:
     int itemNull() const override { return 8; }
-    bool clickEveryTap() const override { return true; }
+    bool moveClicks() const override { return true; }
 };
 
 class GS37 : public TokenGraph {
 public:
     int itemNull() const override { return 5; }
-    bool clickEveryTap() const override { return false; }
+    bool moveClicks() const override { return false; }
 };
 
 }  // namespace game
