@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -19,6 +21,7 @@
 #include "engine/platform.h"
 #include "engine/store.h"
 #include "engine/window_config.h"
+#include "engine_support.h"
 #include "game/game_app.h"
 #include "host.h"
 
@@ -138,6 +141,54 @@ TEST_F(Desktop, SettingsAreOverriddenByTheDataThenTheConfigFolder) {
     engine::setAssetRoot(TESSARINE_SOURCE_ASSETS);
 }
 
+// A settings.json of the player's that the game cannot use stops nothing: each fault is a
+// line naming the file or the key, and the settings below it stand.
+TEST_F(Desktop, DamagedSettingsAreNamedAndTheSettingsBelowStand) {
+    const fs::path file = home_ / "data/settings.json";
+    auto text = [this, file](std::string t) { return [this, file, t] { write(file, t); }; };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::vector<std::string> logged;
+        const char* storePage;  // as the rest of the file leaves it
+    } cases[] = {
+        {"a folder", [file] { fs::create_directories(file); }, {file.string(), "not a file"}, "shop"},
+        {"nested 100,000 deep", text("{\"storePageUrl\": \"x\", \"deep\": " + deep + "}"), {file.string(), "nested deeper"}, "shop"},
+        {"cut short", text("{\"storePageUrl\": \"x\", \"adsInterstitials\": tr"), {file.string(), "not valid JSON"}, "shop"},
+        {"a string for a switch", text(R"({"storePageUrl": "x", "adsInterstitials": "true"})"),
+         {file.string(), "'adsInterstitials'", "string"}, "x"},
+        {"a number for a switch", text(R"({"storePageUrl": "x", "adsInterstitials": 1})"), {"'adsInterstitials'", "number"}, "x"},
+    };
+    write(home_ / "assets/settings.json", R"({"storePageUrl": "shop", "adsInterstitials": false})");
+    engine::HeadlessSetup setup;
+    setup.assets = (home_ / "assets").string();
+    setup.dataDir = (home_ / "data").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(home_ / "data");
+        c.make();
+        enginetest::LogCapture log;
+        ASSERT_TRUE(engine::startHeadless(setup));
+        EXPECT_FALSE(engine::settingBool("adsInterstitials", true)) << "the shipped setting stands";
+        EXPECT_EQ(engine::settingString("storePageUrl", ""), c.storePage);
+        EXPECT_TRUE(log.has(c.logged)) << log.all();
+    }
+    // A key the shipped file lacks, of a kind the code does not ask for: named, and the
+    // code's own default.
+    write(file, R"({"pictureCacheMB": "lots", "gamesSignIn": 0})");
+    {
+        enginetest::LogCapture log;
+        ASSERT_TRUE(engine::startHeadless(setup));
+        EXPECT_EQ(engine::settingInt("pictureCacheMB", 256), 256);
+        EXPECT_TRUE(engine::settingBool("gamesSignIn", true));
+        EXPECT_TRUE(log.has({"'pictureCacheMB'", "string"})) << log.all();
+        EXPECT_TRUE(log.has({"'gamesSignIn'", "number"})) << log.all();
+    }
+    engine::stopHeadless();
+    engine::setAssetRoot(TESSARINE_SOURCE_ASSETS);
+}
+
 // A saved place is kept where it still shows, pulled inside the display it mostly shows on,
 // and centred on the first display when it shows nowhere (its screen was unplugged).
 TEST(WindowPlace, IsFittedToTheDisplaysThereAre) {
@@ -161,6 +212,8 @@ TEST(WindowPlace, IsFittedToTheDisplaysThereAre) {
         {"never placed", {0, 0, 540, 960, false}, {690, 60, 540, 960, false}, two},
         {"full screen keeps its windowed place", {100, 100, 540, 960, true, true}, {100, 100, 540, 960, true, true}, two},
         {"no display known", {-9000, 5, 540, 960, true}, {-9000, 5, 540, 960, true}, {}},
+        // A file's numbers may be anything an int holds: the far edge lies beyond them.
+        {"at the end of the numbers", {INT_MAX - 10, INT_MAX - 10, 540, 960, true}, {690, 60, 540, 960, true}, two},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +243,17 @@ TEST_F(Desktop, WindowPlaceFileRoundTripsAndToleratesDamage) {
     EXPECT_FALSE(back->fullscreen);
     write(file, "[1, 2");
     EXPECT_FALSE(engine::readWindowPlace(file));
+    write(file, "{\"width\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+    EXPECT_FALSE(engine::readWindowPlace(file));
+    // A folder where the file should be: named, and the first place.
+    {
+        fs::remove(file);
+        fs::create_directories(file);
+        enginetest::LogCapture log;
+        EXPECT_FALSE(engine::readWindowPlace(file));
+        EXPECT_TRUE(log.has({file, "not a file"})) << log.all();
+        fs::remove(file);
+    }
 
     // What the display taught about drawing: kept, and forgotten when it is not understood.
     engine::WindowPlace taught;

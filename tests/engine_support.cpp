@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <mutex>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,41 @@ std::vector<std::string>& journal() {
 }
 
 void note(const std::string& line) { journal().push_back(line); }
+
+namespace {
+std::mutex capturedMutex;
+std::vector<std::string> captured;
+}  // namespace
+
+LogCapture::LogCapture() {
+    SDL_LogGetOutputFunction(&previous_, &previousData_);
+    std::lock_guard<std::mutex> lock(capturedMutex);
+    captured.clear();
+    SDL_LogSetOutputFunction(
+        [](void*, int, SDL_LogPriority, const char* m) {
+            std::lock_guard<std::mutex> lock(capturedMutex);
+            captured.push_back(m);
+        },
+        nullptr);
+}
+LogCapture::~LogCapture() { SDL_LogSetOutputFunction(previous_, previousData_); }
+std::vector<std::string> LogCapture::lines() const {
+    std::lock_guard<std::mutex> lock(capturedMutex);
+    return captured;
+}
+bool LogCapture::has(const std::vector<std::string>& parts) const {
+    for (const std::string& line : lines()) {
+        bool all = true;
+        for (const std::string& part : parts) all = all && line.find(part) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+std::string LogCapture::all() const {
+    std::string out;
+    for (const std::string& line : lines()) out += line + "\n";
+    return out;
+}
 
 std::vector<Uint32> readPixels(SDL_Renderer* r) {
     if (!r) r = engine::renderer().sdl();

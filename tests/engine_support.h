@@ -61,6 +61,24 @@ private:
     bool askedForScene_ = false;
 };
 
+// The debug log's lines while one lives (each test thread's and the helpers' alike); SDL's
+// own output is given back after.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    std::vector<std::string> lines() const;
+    // Whether a line holds every one of `parts`.
+    bool has(const std::vector<std::string>& parts) const;
+    std::string all() const;
+
+private:
+    SDL_LogOutputFunction previous_ = nullptr;
+    void* previousData_ = nullptr;
+};
+
 // The pixels the renderer's output holds now, ARGB, row by row: by default the runtime's
 // own renderer, whatever it drew last.
 std::vector<Uint32> readPixels(SDL_Renderer* r = nullptr);

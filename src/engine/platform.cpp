@@ -10,11 +10,13 @@
 #include <dlfcn.h>
 #endif
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/assets.h"
 #include "engine/automation.h"
@@ -264,20 +266,94 @@ bool ensureDir(const std::string& dir) {
     return std::filesystem::is_directory(dir, ec);
 }
 
+namespace {
+// Larger than any file of settings or of a window's place a person writes.
+constexpr std::uintmax_t kMaxJsonFileBytes = 1 << 20;
+
+// Parsed as the files are written (comments allowed), with nesting bounded: a copy or a merge
+// of a value goes down it by recursion, and a file nested 100,000 deep would end the stack.
+std::optional<nlohmann::json> parseJsonText(const std::string& text, const std::string& what, int maxDepth) {
+    bool tooDeep = false;
+    auto doc = nlohmann::json::parse(
+        text,
+        [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            // A value left out here is never made: the parser itself keeps no stack of calls.
+            if (depth > maxDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false, true);
+    if (tooDeep) {
+        logWarn("%s: values nested deeper than %d; ignored", what.c_str(), maxDepth);
+        return std::nullopt;
+    }
+    if (doc.is_discarded()) {
+        logWarn("%s: not valid JSON; ignored", what.c_str());
+        return std::nullopt;
+    }
+    return doc;
+}
+
+// The same kind of value: what a setting of the kind below may be replaced with.
+bool sameKind(const nlohmann::json& a, const nlohmann::json& b) {
+    return a.type() == b.type() || (a.is_number_integer() && b.is_number_integer());
+}
+
+// A setting asked for as a kind it is not: once a key, for it is asked for at every start of
+// a scene.
+void wrongKind(const std::string& key, const nlohmann::json& value, const char* wanted) {
+    logOnce("setting '" + key + "' is " + value.type_name() + ", not " + wanted + "; the game's default is used");
+}
+}  // namespace
+
+std::optional<nlohmann::json> readJsonFile(const std::string& file, int maxDepth) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (ec || status.type() != std::filesystem::file_type::regular) {
+        logWarn("%s: not a file; ignored", file.c_str());
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxJsonFileBytes) {
+        logWarn("%s: larger than %ju bytes; ignored", file.c_str(), kMaxJsonFileBytes);
+        return std::nullopt;
+    }
+    std::string text;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw std::ios_base::failure("cannot be opened");
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {
+        logWarn("%s: cannot be read (%s); ignored", file.c_str(), e.what());
+        return std::nullopt;
+    }
+    return parseJsonText(text, file, maxDepth);
+}
+
 void loadSettings() {
     settingsDoc = nlohmann::json::object();
     if (auto text = readAssetText("settings.json")) {
-        auto doc = nlohmann::json::parse(*text, nullptr, false, true);
-        if (doc.is_object()) settingsDoc = doc;
-        else logWarn("assets/settings.json is not a JSON object; using built-in settings");
+        auto doc = parseJsonText(*text, "assets/settings.json", 32);
+        if (doc && doc->is_object()) settingsDoc = std::move(*doc);
+        else if (doc) logWarn("assets/settings.json is not a JSON object; using built-in settings");
     }
     for (const std::string& folder : {dataFolder, configFolder}) {
         if (folder.empty()) continue;
-        std::ifstream in(folder + "/settings.json");
-        if (in) {
-            auto doc = nlohmann::json::parse(in, nullptr, false, true);
-            if (doc.is_object()) settingsDoc.update(doc);
-            else logWarn("%s/settings.json is not a JSON object; ignored", folder.c_str());
+        const std::string file = folder + "/settings.json";
+        auto doc = readJsonFile(file);
+        if (!doc) continue;
+        if (!doc->is_object()) {
+            logWarn("%s is not a JSON object; ignored", file.c_str());
+            continue;
+        }
+        for (auto& [key, value] : doc->items()) {
+            auto below = settingsDoc.find(key);
+            if (below != settingsDoc.end() && !sameKind(*below, value)) {
+                logWarn("%s: setting '%s' is %s where %s is wanted; it stays %s", file.c_str(), key.c_str(),
+                        value.type_name(), below->type_name(), below->dump().c_str());
+                continue;
+            }
+            settingsDoc[key] = std::move(value);
         }
     }
 }
@@ -286,15 +362,24 @@ const nlohmann::json& settings() { return settingsDoc; }
 
 std::string settingString(const std::string& key, const std::string& fallback) {
     auto it = settingsDoc.find(key);
-    return it != settingsDoc.end() && it->is_string() ? it->get<std::string>() : fallback;
+    if (it == settingsDoc.end()) return fallback;
+    if (it->is_string()) return it->get<std::string>();
+    wrongKind(key, *it, "a string");
+    return fallback;
 }
 bool settingBool(const std::string& key, bool fallback) {
     auto it = settingsDoc.find(key);
-    return it != settingsDoc.end() && it->is_boolean() ? it->get<bool>() : fallback;
+    if (it == settingsDoc.end()) return fallback;
+    if (it->is_boolean()) return it->get<bool>();
+    wrongKind(key, *it, "true or false");
+    return fallback;
 }
 int settingInt(const std::string& key, int fallback) {
     auto it = settingsDoc.find(key);
-    return it != settingsDoc.end() && it->is_number_integer() ? it->get<int>() : fallback;
+    if (it == settingsDoc.end()) return fallback;
+    if (it->is_number_integer() && *it >= INT_MIN && *it <= INT_MAX) return it->get<int>();
+    wrongKind(key, *it, "a whole number");
+    return fallback;
 }
 void overrideSetting(const std::string& key, const nlohmann::json& value) { settingsDoc[key] = value; }
 

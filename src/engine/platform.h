@@ -89,8 +89,16 @@ bool ensureDir(const std::string& dir);
 // The folder whose settings.json overrides the data folder's ("" for none).
 void setConfigDir(const std::string& dir);
 
+// ---- a small JSON file of the player's own (settings, the window's place): nullopt, and no
+// word, when there is none; a folder or another thing that is not a file, a file that cannot
+// be read, text that is not JSON (comments allowed) and values nested deeper than `maxDepth`
+// are each a warning naming the file, and nullopt.
+std::optional<nlohmann::json> readJsonFile(const std::string& file, int maxDepth = 32);
+
 // ---- settings: assets/settings.json, overridden key by key by settings.json in the data
-// folder and then by the one in the config folder
+// folder and then by the one in the config folder. An override of another type than the
+// value below it is a warning naming the key, and the value below stands; a setting asked
+// for as another type than it has is a warning too, and the caller's fallback.
 void loadSettings();
 const nlohmann::json& settings();
 std::string settingString(const std::string& key, const std::string& fallback);

@@ -45,9 +45,9 @@ std::string glRendererName() {
 }  // namespace
 
 std::optional<WindowPlace> readWindowPlace(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    const auto read = readJsonFile(file);
+    if (!read) return std::nullopt;
+    const nlohmann::json& doc = *read;
     if (!doc.is_object()) {
         logWarn("%s is not a window's place; the window opens at its first place", file.c_str());
         return std::nullopt;
@@ -91,18 +91,21 @@ bool writeWindowPlace(const std::string& file, const WindowPlace& place) {
 
 WindowPlace fitToDisplays(WindowPlace place, const std::vector<DisplayArea>& displays) {
     if (displays.empty()) return place;
-    auto overlap = [&](const DisplayArea& d, int& ow, int& oh) {
-        ow = std::min(place.x + place.w, d.x + d.w) - std::max(place.x, d.x);
-        oh = std::min(place.y + place.h, d.y + d.h) - std::max(place.y, d.y);
+    // In 64 bits: a place read from a file may lie anywhere an int reaches, and its far edge beyond.
+    using Wide = long long;
+    auto overlap = [&](const DisplayArea& d, Wide& ow, Wide& oh) {
+        ow = std::min(Wide(place.x) + place.w, Wide(d.x) + d.w) - std::max(Wide(place.x), Wide(d.x));
+        oh = std::min(Wide(place.y) + place.h, Wide(d.y) + d.h) - std::max(Wide(place.y), Wide(d.y));
     };
     const DisplayArea* on = nullptr;
-    long best = 0;
+    Wide best = 0;
     if (place.placed)
         for (const DisplayArea& d : displays) {
-            int ow, oh;
+            Wide ow, oh;
             overlap(d, ow, oh);
-            if (ow >= std::min(kWindowReachW, place.w) && oh >= std::min(kWindowReachH, place.h) && long(ow) * oh > best) {
-                best = long(ow) * oh;
+            if (ow > 0 && oh > 0 && ow >= std::min(kWindowReachW, place.w) && oh >= std::min(kWindowReachH, place.h) &&
+                ow * oh > best) {
+                best = ow * oh;
                 on = &d;
             }
         }
