@@ -28,6 +28,11 @@ protected:
         // SDL's own marker of the end of a poll may stand before it: what else waits is skipped.
         SDL_Event got{};
         for (int tries = 0; tries < 4 && !(SDL_PollEvent(&got) && got.type == type); ++tries) got.type = 0;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        // The marker the poll queued behind ours stays otherwise, and the next test's first poll
+        // ends at it: what that test pushed before its first frame would be left unread.
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+#endif
         ASSERT_EQ(got.type, type);
         app.event(got);
     }

@@ -15,6 +15,7 @@
 #include "engine/automation.h"
 #include "engine/input.h"
 #include "engine/loader.h"
+#include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/store.h"
 #include "engine/ui.h"
@@ -124,6 +125,8 @@ protected:
         s.assets = TESSARINE_SOURCE_ASSETS;
         ASSERT_TRUE(engine::startHeadless(s));
         resetGameStatics();
+        // Each test is a start of the game: a fault another test met is logged again here.
+        engine::forgetLoggedOnce();
         config_ = game::makeGameConfig();
         // The advertising controller as authored (interstitials on): the desktop's settings
         // switch them off, and a test of that reads the settings afresh.

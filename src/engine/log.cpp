@@ -28,11 +28,19 @@ void logWarn(const char* fmt, ...) {
     va_end(args);
 }
 
+namespace {
+std::mutex onceMutex;
+std::unordered_set<std::string> loggedOnce;
+}  // namespace
+
 void logOnce(const std::string& message) {
-    static std::mutex mutex;
-    static std::unordered_set<std::string> seen;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (seen.insert(message).second) SDL_Log("%s", message.c_str());
+    std::lock_guard<std::mutex> lock(onceMutex);
+    if (loggedOnce.insert(message).second) SDL_Log("%s", message.c_str());
+}
+
+void forgetLoggedOnce() {
+    std::lock_guard<std::mutex> lock(onceMutex);
+    loggedOnce.clear();
 }
 
 }  // namespace engine
