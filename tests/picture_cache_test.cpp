@@ -4,12 +4,15 @@
 // animated one keeps to a bucket, and releasing memory keeps what the scene shows.
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "engine/render.h"
@@ -116,6 +119,7 @@ TEST_F(PictureCacheTest, ADamagedOrStaleEntryIsMadeAgain) {
         const char* what;
         std::function<void(std::fstream&)> apply;
         bool truncate = false;
+        bool fifo = false;  // a FIFO in the entry's place: opening it for reading would wait for a writer
     };
     // Bits of one byte turned over.
     auto at = [](std::streamoff where, char bits) {
@@ -132,12 +136,17 @@ TEST_F(PictureCacheTest, ADamagedOrStaleEntryIsMadeAgain) {
         {"the format version", at(4, '\x08')},
         {"the size in the header", at(12, '\x01')},
         {"the content key", at(24, '\x55')},
+        {"the pixel format (red and blue swapped)", at(22, '\x40')},
         {"the checksum", at(32, '\x01')},
         {"cut short", [](std::fstream&) {}, true},
         {"empty", [](std::fstream&) {}, true},
+        {"a FIFO", [](std::fstream&) {}, false, true},
     };
     for (const Damage& d : damages) {
-        if (d.truncate) {
+        if (d.fifo) {
+            fs::remove(entry);
+            ASSERT_EQ(::mkfifo(entry.c_str(), 0644), 0);
+        } else if (d.truncate) {
             fs::resize_file(entry, std::string(d.what) == "empty" ? 0 : good / 2);
         } else {
             std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
@@ -178,6 +187,44 @@ TEST_F(PictureCacheTest, TheFolderIsKeptWithinItsBound) {
     EXPECT_EQ(cache.load(0, side, side), nullptr) << "the oldest went first";
     SDL_FreeSurface(last);
     SDL_FreeSurface(s);
+}
+
+// The folder changed (a benchmark's next run) while helpers still read and write entries:
+// each of their calls works wholly in one folder or the other, and nothing lands elsewhere.
+TEST_F(PictureCacheTest, TheFolderMayChangeWhileEntriesAreReadAndWritten) {
+    if (!engine::hostHasThreads()) GTEST_SKIP() << "no thread can start";
+    engine::PictureCache cache;
+    // Names too long to live inside a string: a racing copy would read freed memory.
+    const std::string folders[] = {(folder_ / "first-folder-of-the-pictures").string(),
+                                   (folder_ / "second-folder-of-the-pictures").string()};
+    cache.setFolder(folders[0], 1 << 20);
+    const int side = 16;
+    std::atomic<bool> done{false};
+    std::atomic<int> calls{0};
+    std::vector<std::thread> helpers;
+    for (int t = 0; t < 3; ++t)
+        helpers.emplace_back([&, t] {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+            for (int i = 0; !done; ++i) {
+                SDL_FillRect(s, nullptr, static_cast<Uint32>(t * 1000 + i % 7));
+                cache.store(static_cast<std::uint64_t>(t * 10 + i % 7), side, side, s);
+                if (SDL_Surface* back = cache.load(static_cast<std::uint64_t>(t * 10 + i % 5), side, side)) SDL_FreeSurface(back);
+                calls += 2;
+            }
+            SDL_FreeSurface(s);
+        });
+    for (int i = 0; calls < 6000; ++i) cache.setFolder(folders[i % 2], (1 << 20) + i);
+    done = true;
+    for (std::thread& h : helpers) h.join();
+    for (const auto& e : fs::recursive_directory_iterator(folder_)) {
+        if (e.is_directory()) {
+            EXPECT_TRUE(e.path() == folders[0] || e.path() == folders[1]) << e.path();
+            continue;
+        }
+        EXPECT_TRUE(e.path().parent_path() == folders[0] || e.path().parent_path() == folders[1]) << e.path();
+        EXPECT_EQ(e.path().extension(), ".px") << e.path();
+        EXPECT_EQ(e.file_size(), 40u + side * side * 4) << e.path();
+    }
 }
 
 TEST_F(PictureCacheTest, TheSceneToComeIsReadyBeforeItIsMadeWithThreadsOrInSlices) {

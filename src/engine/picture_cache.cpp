@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -42,8 +43,9 @@ std::uint64_t pixelChecksum(const void* data, size_t size) {
 
 namespace {
 
-// Raised whenever what a raster of the same SVG and size looks like may change.
-constexpr std::uint32_t kFormatVersion = 1;
+// Raised whenever what a raster of the same SVG and size looks like may change, or how an
+// entry is laid out and checked (2: the checksum covers the header too).
+constexpr std::uint32_t kFormatVersion = 2;
 
 struct Header {
     char magic[4];
@@ -55,6 +57,10 @@ struct Header {
     std::uint64_t checksum;
 };
 constexpr char kMagic[4] = {'T', 'P', 'X', 'C'};
+
+// What the header adds to its pixels' checksum: every field before it, so that a byte changed
+// anywhere in the header (the pixel format too, which no other check would catch) fails it.
+std::uint64_t headerSum(const Header& hd) { return contentHash(&hd, offsetof(Header, checksum)); }
 
 std::uint32_t rasteriserVersion() {
     const SDL_version* v = IMG_Linked_Version();
@@ -85,23 +91,44 @@ bool writeAll(int fd, const void* from, size_t n) {
 
 void PictureCache::setFolder(const std::string& folder, std::uint64_t maxBytes) {
     std::lock_guard<std::mutex> lock(mutex_);
-    folder_ = folder;
-    maxBytes_ = maxBytes;
+    {
+        std::lock_guard<std::mutex> placeLock(placeMutex_);
+        place_ = {folder, maxBytes};
+    }
     totalBytes_ = -1;
     hits_ = misses_ = damaged_ = written_ = 0;
 }
 
-std::string PictureCache::entryPath(std::uint64_t content, int w, int h) const {
+PictureCache::Place PictureCache::place() const {
+    std::lock_guard<std::mutex> lock(placeMutex_);
+    return place_;
+}
+
+bool PictureCache::enabled() const {
+    std::lock_guard<std::mutex> lock(placeMutex_);
+    return !place_.folder.empty();
+}
+
+std::string PictureCache::folder() const { return place().folder; }
+
+std::string PictureCache::entryPathIn(const std::string& folder, std::uint64_t content, int w, int h) {
     char name[64];
     std::snprintf(name, sizeof name, "%016llx-%dx%d.px", static_cast<unsigned long long>(content), w, h);
-    return folder_ + "/" + name;
+    return folder + "/" + name;
+}
+
+std::string PictureCache::entryPath(std::uint64_t content, int w, int h) const {
+    return entryPathIn(folder(), content, w, h);
 }
 
 bool PictureCache::open(std::uint64_t content, int w, int h, Reading& entry) {
     entry = Reading{};
-    if (!enabled() || w <= 0 || h <= 0) return false;
-    entry.path = entryPath(content, w, h);
-    const int fd = ::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string folder = this->folder();
+    if (folder.empty() || w <= 0 || h <= 0) return false;
+    entry.path = entryPathIn(folder, content, w, h);
+    // Never waiting: a FIFO or a device in an entry's place would hold the open (and the start)
+    // forever. Only a regular file is read.
+    const int fd = ::open(entry.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         ++misses_;
         return false;
@@ -109,10 +136,10 @@ bool PictureCache::open(std::uint64_t content, int w, int h, Reading& entry) {
     Header hd{};
     struct stat st {};
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    const bool good = readAll(fd, &hd, sizeof hd) && std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kFormatVersion &&
+    const bool good = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == sizeof hd + bytes &&
+                      readAll(fd, &hd, sizeof hd) && std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kFormatVersion &&
                       hd.rasteriser == rasteriserVersion() && hd.content == content && hd.w == static_cast<std::uint32_t>(w) &&
-                      hd.h == static_cast<std::uint32_t>(h) && SDL_BITSPERPIXEL(hd.format) == 32 && ::fstat(fd, &st) == 0 &&
-                      static_cast<size_t>(st.st_size) == sizeof hd + bytes;
+                      hd.h == static_cast<std::uint32_t>(h) && SDL_BITSPERPIXEL(hd.format) == 32;
     if (!good) {
         ::close(fd);
         ::unlink(entry.path.c_str());  // made again by whoever asked, and written anew
@@ -122,7 +149,7 @@ bool PictureCache::open(std::uint64_t content, int w, int h, Reading& entry) {
     entry.fd = fd;
     entry.w = w, entry.h = h;
     entry.format = hd.format;
-    entry.checksum = hd.checksum;
+    entry.checksum = hd.checksum ^ headerSum(hd);  // what the pixels alone must sum to
     return true;
 }
 
@@ -172,9 +199,10 @@ SDL_Surface* PictureCache::load(std::uint64_t content, int w, int h) {
 }
 
 void PictureCache::store(std::uint64_t content, int w, int h, SDL_Surface* surface) {
-    if (!enabled() || !surface || surface->w != w || surface->h != h || surface->format->BytesPerPixel != 4) return;
+    const Place at = place();
+    if (at.folder.empty() || !surface || surface->w != w || surface->h != h || surface->format->BytesPerPixel != 4) return;
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    if (maxBytes_ > 0 && bytes + sizeof(Header) > maxBytes_) return;
+    if (at.maxBytes > 0 && bytes + sizeof(Header) > at.maxBytes) return;
     std::vector<char> packed;
     const char* pixels = static_cast<const char*>(surface->pixels);
     if (surface->pitch != w * 4) {
@@ -192,11 +220,11 @@ void PictureCache::store(std::uint64_t content, int w, int h, SDL_Surface* surfa
     hd.h = static_cast<std::uint32_t>(h);
     hd.format = surface->format->format;
     hd.content = content;
-    hd.checksum = pixelChecksum(pixels, bytes);
+    hd.checksum = pixelChecksum(pixels, bytes) ^ headerSum(hd);
 
     std::error_code ec;
-    fs::create_directories(folder_, ec);
-    const std::string path = entryPath(content, w, h);
+    fs::create_directories(at.folder, ec);
+    const std::string path = entryPathIn(at.folder, content, w, h);
     // A name of its own for each writer: two threads or two runs never share a temporary.
     const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" +
                              std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
@@ -209,17 +237,18 @@ void PictureCache::store(std::uint64_t content, int w, int h, SDL_Surface* surfa
     }
     ++written_;
     std::lock_guard<std::mutex> lock(mutex_);
+    if (folder() != at.folder) return;  // written to the folder that was: the running total is the new one's
     if (totalBytes_ < 0) {
         totalBytes_ = 0;
-        for (const auto& e : fs::directory_iterator(folder_, ec))
+        for (const auto& e : fs::directory_iterator(at.folder, ec))
             if (e.path().extension() == ".px") totalBytes_ += static_cast<std::int64_t>(e.file_size(ec));
     } else {
         totalBytes_ += static_cast<std::int64_t>(sizeof hd + bytes);
     }
-    if (maxBytes_ > 0 && static_cast<std::uint64_t>(totalBytes_) > maxBytes_) trimLocked(maxBytes_ / 4 * 3);
+    if (at.maxBytes > 0 && static_cast<std::uint64_t>(totalBytes_) > at.maxBytes) trimLocked(at.folder, at.maxBytes / 4 * 3);
 }
 
-void PictureCache::trimLocked(std::uint64_t keepBytes) {
+void PictureCache::trimLocked(const std::string& folder, std::uint64_t keepBytes) {
     struct Entry {
         fs::path path;
         std::uint64_t size;
@@ -228,7 +257,7 @@ void PictureCache::trimLocked(std::uint64_t keepBytes) {
     std::vector<Entry> entries;
     std::error_code ec;
     std::uint64_t total = 0;
-    for (const auto& e : fs::directory_iterator(folder_, ec)) {
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
         const std::string name = e.path().filename().string();
         if (e.path().extension() == ".px") {
             Entry entry{e.path(), e.file_size(ec), e.last_write_time(ec)};

@@ -22,10 +22,12 @@ std::uint64_t pixelChecksum(const void* data, size_t size);
 
 class PictureCache {
 public:
-    // The folder to keep the entries in ("" for none) and the bound on their total size.
+    // The folder to keep the entries in ("" for none) and the bound on their total size. It
+    // may change while other threads read and write entries: each of their calls works in the
+    // folder it found at its start.
     void setFolder(const std::string& folder, std::uint64_t maxBytes);
-    bool enabled() const { return !folder_.empty(); }
-    const std::string& folder() const { return folder_; }
+    bool enabled() const;
+    std::string folder() const;
 
     // The entry for that content at w x h as a new 32-bit surface; nullptr when there is none
     // or it does not check out (then it is removed).
@@ -60,9 +62,15 @@ public:
     Counts counts() const { return {hits_, misses_, damaged_, written_}; }
 
 private:
-    void trimLocked(std::uint64_t keepBytes);
-    std::string folder_;
-    std::uint64_t maxBytes_ = 0;
+    struct Place {
+        std::string folder;
+        std::uint64_t maxBytes = 0;
+    };
+    Place place() const;
+    static std::string entryPathIn(const std::string& folder, std::uint64_t content, int w, int h);
+    void trimLocked(const std::string& folder, std::uint64_t keepBytes);
+    mutable std::mutex placeMutex_;  // the folder and its bound
+    Place place_;
     std::mutex mutex_;            // the folder's running total and its trimming
     std::int64_t totalBytes_ = -1;  // unknown until first written
     std::atomic<int> hits_{0}, misses_{0}, damaged_{0}, written_{0};
