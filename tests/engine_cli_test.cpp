@@ -126,9 +126,12 @@ TEST_F(EngineAutomation, EachBadLineGivesOneErrorNamingItsLineAndStopsTheScript)
         {"state please", "usage: state"},
         {"inspect Nothing", "no object 'Nothing'"},
         {"screenshot /no/such/folder/shot.png", "cannot write '/no/such/folder/shot.png'"},
+        {"screenshot full.png", "cannot write 'full.png'"},  // a disk with no room left
+        {"screenshot shot.jpg", "a screenshot is written to a name ending in .png or .bmp, not 'shot.jpg'"},
         {"quit now", "usage: quit"},
         {"explode", "unknown command 'explode'"},
     };
+    fs::create_symlink("/dev/full", dir_ / "cwd" / "full.png");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const Outcome r = demo(std::string("frames 1\n# a comment line counts too\n") + c.line + "\nstate\n");
@@ -174,9 +177,11 @@ TEST_F(EngineAutomation, InspectDescribesAnObjectOnScreen) {
 }
 
 TEST_F(EngineAutomation, ScreenshotWritesTheFrameAsA1080x1920Png) {
-    const fs::path shot = dir_ / "shot.png";
-    const Outcome r = demo("frames 2\nscreenshot " + shot.string() + "\n");
+    const fs::path shot = dir_ / "shot.png", bmp = dir_ / "shot.BMP";
+    const Outcome r = demo("frames 2\nscreenshot " + shot.string() + "\nscreenshot " + bmp.string() + "\n");
     ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readOutput(shot).substr(1, 3), "PNG");
+    EXPECT_EQ(readOutput(bmp).substr(0, 2), "BM") << "a name ending in .bmp is written as BMP";
     SDL_Surface* raw = IMG_Load(shot.c_str());
     ASSERT_TRUE(raw) << IMG_GetError();
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -230,6 +235,11 @@ TEST_F(EngineCli, HelpVersionAndBadOptionsAnswerAsAUserExpects) {
                                "--check-assets", "--version", "--level N"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 
+    // A script that never ends a line (a device) is not read into memory without end.
+    r = game("--headless --scene SceneDemo --script /dev/zero");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("script line 1: longer than 65536 characters"), std::string::npos) << r.err;
+
     r = game("--version");
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(std::regex_match(r.out, std::regex("tessarine [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << r.out;
@@ -244,6 +254,11 @@ TEST_F(EngineCli, HelpVersionAndBadOptionsAnswerAsAUserExpects) {
                          Case{"--headless --scene NoSuchScene", "no scene 'NoSuchScene'"},
                          Case{"--headless --scene ../panels/GameEnd", "'../panels/GameEnd' is not a scene name"},
                          Case{"--headless --scene SceneDemo --script missing.txt", "cannot read the script 'missing.txt'"},
+                         Case{"--headless --scene SceneDemo --script .", "the script '.' is a folder"},
+                         Case{"--headless --seed -1", "--seed expects a whole number, got '-1'"},
+                         Case{"--headless --seed 4294967296", "--seed expects a whole number, got '4294967296' (from 0 to 4294967295)"},
+                         Case{"--headless --cache-dir /dev/null", "--cache-dir: '/dev/null' is not a folder"},
+                         Case{"--headless --level 7", "--level needs --scene"},
                          Case{"--headless --now tomorrow", "--now expects"}}) {
         SCOPED_TRACE(c.args);
         r = game(c.args);

@@ -103,6 +103,19 @@ TEST_F(EngineInput, AHeldButtonShrinksUntilReleased) {
     EXPECT_FLOAT_EQ(btn->scale.x, 1.0f) << "a press that slid off leaves the button at its size";
 }
 
+// A control destroyed while it is pressed (a level left by its pause button mid-swipe) hears
+// nothing more, and its release is ordinary play: no line about a late call in the log.
+TEST_F(EngineInput, AControlDestroyedWhilePressedIsReleasedQuietly) {
+    engine::Object* canvas = addTree(kControls);
+    firstFrame();
+    enginetest::LogCapture log;
+    EXPECT_EQ(script("down 540 1260\nmove 640 1300"), "");
+    engine::world().destroy(canvas->find("Pad"));
+    EXPECT_EQ(script("move 700 1300\nup 700 1300\ntap 540 1260"), "");
+    EXPECT_EQ(hits(), (std::vector<int>{1, 4, 5}));
+    EXPECT_FALSE(log.has({"late call"})) << log.all();
+}
+
 // The real demonstration scene: its list of numbered buttons scrolls inside a clip.
 TEST_F(EngineInput, ADragInsideAScrollViewIsNoClickOfTheButtonUnderIt) {
     useRealAssets();

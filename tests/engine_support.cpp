@@ -10,6 +10,7 @@
 #include "engine/assets.h"
 #include "engine/automation.h"
 #include "engine/loader.h"
+#include "engine/log.h"
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/world.h"
@@ -173,6 +174,7 @@ void EngineTest::SetUp() {
     setup.assets = assets_.string();
     ASSERT_TRUE(engine::startHeadless(setup));
     engine::resources().clear();
+    engine::forgetLoggedOnce();  // a start of its own: what another test logged is logged again
 }
 
 void EngineTest::TearDown() {

@@ -5,10 +5,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <set>
 
 #include "engine/assets.h"
@@ -157,21 +159,45 @@ void renderFrame() {
     if (renderer().sdl()) SDL_RenderPresent(renderer().sdl());
 }
 
+namespace {
+std::string nameEnding(const std::string& path) {
+    std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail;
+}
+}  // namespace
+
+bool isScreenshotName(const std::string& path) { return nameEnding(path) == ".png" || nameEnding(path) == ".bmp"; }
+
+namespace {
+// As the name's ending says (PNG, or BMP for ".bmp"); the file's close is checked too, for a
+// full disk shows only when the last of the picture is flushed. What a failed write left is removed.
+bool writePicture(SDL_Surface* s, const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "wb");
+    if (!rw) return false;
+    const bool bmp = nameEnding(path) == ".bmp";
+    bool ok = (bmp ? SDL_SaveBMP_RW(s, rw, 0) : IMG_SavePNG_RW(s, rw, 0)) == 0;
+    ok = SDL_RWclose(rw) == 0 && ok;
+    std::error_code ec;
+    if (!ok && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    return ok;
+}
+}  // namespace
+
 bool saveScreenshot(const std::string& path) {
     SDL_Renderer* r = renderer().sdl();
-    if (!r) return false;
+    if (!r || !isScreenshotName(path)) return false;
     // Drawn whatever the last frame was: a window's back buffer holds nothing after a present.
     renderer().render(world(), true);
     if (headlessFrame && r == headlessRenderer) {
         SDL_RenderFlush(r);
-        return IMG_SavePNG(headlessFrame, path.c_str()) == 0;
+        return writePicture(headlessFrame, path);
     }
     int w, h;
     SDL_GetRendererOutputSize(r, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    const bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-                    IMG_SavePNG(s, path.c_str()) == 0;
+    const bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 && writePicture(s, path);
     SDL_FreeSurface(s);
     return ok;
 }
@@ -388,12 +414,15 @@ std::optional<int> App::parse(int argc, char** argv) {
             if (!value(v)) return 2;
             try {
                 size_t used;
-                const unsigned long s = std::stoul(v, &used);
-                if (used != v.size()) throw std::invalid_argument(v);
+                // stoul reads "-1" as the largest number there is: a sign is no seed.
+                if (v.empty() || !std::isdigit(static_cast<unsigned char>(v[0]))) throw std::invalid_argument(v);
+                const unsigned long long s = std::stoull(v, &used);
+                if (used != v.size() || s > std::numeric_limits<unsigned>::max()) throw std::out_of_range(v);
                 p.seed = static_cast<unsigned>(s);
                 p.seedGiven = true;
             } catch (...) {
-                std::cerr << config.name << ": --seed expects a whole number, got '" << v << "'\n";
+                std::cerr << config.name << ": --seed expects a whole number, got '" << v << "' (from 0 to "
+                          << std::numeric_limits<unsigned>::max() << ")\n";
                 return 2;
             }
         } else {
@@ -517,6 +546,10 @@ std::optional<int> App::init() {
         setClockSystem();
         world().seed(p.seedGiven ? p.seed : static_cast<unsigned>(SDL_GetTicks64() ^ static_cast<unsigned>(time(nullptr))));
     }
+    if (!p.cacheDir.empty() && !ensureDir(p.cacheDir)) {
+        std::cerr << config.name << ": --cache-dir: '" << p.cacheDir << "' is not a folder and cannot be made one\n";
+        return 2;
+    }
     setPictureCache(p.cacheDir, p.headless);
     for (auto& [opt, v] : p.gameOptions) {
         const std::string err = opt->apply(v);
@@ -562,7 +595,13 @@ std::optional<int> App::init() {
         std::cerr << config.name << ": no scene '" << first << "'\n";
         return 2;
     }
-    if (config.beforeFirstScene) config.beforeFirstScene(first);
+    if (config.beforeFirstScene) {
+        const std::string e = config.beforeFirstScene(first);
+        if (!e.empty()) {
+            std::cerr << config.name << ": " << e << "\n";
+            return 2;
+        }
+    }
     world().boot(config.bootTemplate);
     world().loadScene(first);
     p.playing = true;
@@ -573,6 +612,11 @@ std::optional<int> App::init() {
             if (p.script == "-") {
                 p.scriptIn = &std::cin;
             } else {
+                std::error_code ec;
+                if (std::filesystem::is_directory(p.script, ec)) {
+                    std::cerr << config.name << ": the script '" << p.script << "' is a folder\n";
+                    return 2;
+                }
                 p.scriptFile.open(p.script);
                 if (!p.scriptFile) {
                     std::cerr << config.name << ": cannot read the script '" << p.script << "'\n";

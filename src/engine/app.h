@@ -48,8 +48,9 @@ struct AppConfig {
     std::vector<ScriptCommand> commands;
     std::vector<std::function<void(nlohmann::json&)>> stateHooks;
     // With the store, settings and clock ready, before the boot template and the first
-    // scene: the game loads what its first scene would have loaded.
-    std::function<void(const std::string& firstScene)> beforeFirstScene;
+    // scene: the game loads what its first scene would have loaded. Answers "" or why the
+    // options given cannot start that scene (the run then ends with it).
+    std::function<std::string(const std::string& firstScene)> beforeFirstScene;
     // A mode that answers and ends instead of playing (its exit code), checked after set-up.
     std::function<std::optional<int>()> alternateRun;
     // Checks of the game's own data that --check-assets runs after the engine's.
@@ -74,8 +75,10 @@ bool runFrames(int n);
 // Bounds how many more frames runFrames may run, for a caller that must end in bounded time
 // whatever a script asks of it (random scripts fed by a fuzzer); negative: no bound.
 void setFrameAllowance(long frames);
-// Draws the current frame and writes it as PNG.
+// Draws the current frame and writes it as PNG, or as BMP to a name ending in ".bmp"; false
+// for any other name, and when the file could not be written whole.
 bool saveScreenshot(const std::string& path);
+bool isScreenshotName(const std::string& path);
 // Draws the current frame (headless: into the frame buffer).
 void renderFrame();
 

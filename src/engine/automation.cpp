@@ -301,6 +301,7 @@ std::vector<ScriptCommand> Automation::builtins() {
          1, 1},
         {"screenshot", "screenshot FILE",
          [](const Args& a) -> std::string {
+             if (!isScreenshotName(a[0])) return "a screenshot is written to a name ending in .png or .bmp, not '" + a[0] + "'";
              if (!saveScreenshot(a[0])) return "cannot write '" + a[0] + "'";
              return "";
          },
@@ -333,9 +334,44 @@ std::string Automation::runLine(const std::string& raw, std::ostream& out, bool&
     return "unknown command '" + words[0] + "'";
 }
 
+namespace {
+// Far longer than any line a person or a tool writes; what is longer is not a script (a
+// device that never ends a line, /dev/zero, would otherwise fill the memory).
+constexpr size_t kMaxLineChars = 1 << 16;
+
+enum class LineRead { Line, End, TooLong, Failed };
+
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    try {
+        for (;;) {
+            const int c = in.get();
+            if (c == std::char_traits<char>::eof()) {
+                if (in.bad()) return LineRead::Failed;
+                return line.empty() ? LineRead::End : LineRead::Line;
+            }
+            if (c == '\n') return LineRead::Line;
+            if (line.size() == kMaxLineChars) return LineRead::TooLong;
+            line.push_back(static_cast<char>(c));
+        }
+    } catch (const std::exception&) {
+        return LineRead::Failed;
+    }
+}
+}  // namespace
+
 std::optional<int> Automation::step(std::istream& in, std::ostream& out, std::ostream& err) {
     std::string line;
-    if (!std::getline(in, line)) return 0;
+    switch (readLine(in, line)) {
+        case LineRead::Line: break;
+        case LineRead::End: return 0;
+        case LineRead::TooLong:
+            err << "script line " << lineNumber_ + 1 << ": longer than " << kMaxLineChars << " characters" << std::endl;
+            return 1;
+        case LineRead::Failed:
+            err << "script line " << lineNumber_ + 1 << ": cannot be read" << std::endl;
+            return 1;
+    }
     ++lineNumber_;
     // Files saved on another system: a byte-order mark before the first line, CRLF line ends.
     if (lineNumber_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);

@@ -71,7 +71,7 @@ Object* Input::raycast(Vec2 screen) const {
 
 bool Input::pressLandedIn(const Object* subtree) const {
     if (!pressHit_) return !pressHit_.expired();
-    return pressHit_.get()->isDescendantOf(subtree);
+    return pressHit_.getIfAlive()->isDescendantOf(subtree);
 }
 
 void Input::dispatchDown() {
@@ -93,31 +93,31 @@ void Input::dispatchMove() {
         const float moved = distance(position_, pressPosition_) / std::max(0.001f, viewport().scale);
         if (moved < kTouchSlop) return;
         dragging_ = true;
-        Object* dt = nearestWith(pressHit_.get(), true);
+        Object* dt = nearestWith(pressHit_.getIfAlive(), true);
         dragTarget_.reset(dt);
         // A drag taken by something else (a list that scrolls) is no click of the button; a
         // drag that nothing takes is a finger's drift, and the button under it is still pressed.
-        if (dt && dt != pressTarget_.get()) eligibleForClick_ = false;
+        if (dt && dt != pressTarget_.getIfAlive()) eligibleForClick_ = false;
         const PointerEvent ev{position_, position_ - lastDragPosition_};
         for (PointerHandler* h : handlersOf(dt))
             if (h->handlesDrag()) h->onBeginDrag(ev);
     }
     const PointerEvent ev{position_, position_ - lastDragPosition_};
     lastDragPosition_ = position_;
-    for (PointerHandler* h : handlersOf(dragTarget_.get()))
+    for (PointerHandler* h : handlersOf(dragTarget_.getIfAlive()))
         if (h->handlesDrag()) h->onDrag(ev);
 }
 
 void Input::dispatchUp() {
     const PointerEvent ev{position_, {0, 0}};
-    Object* target = pressTarget_.get();
+    Object* target = pressTarget_.getIfAlive();
     for (PointerHandler* h : handlersOf(target)) h->onPointerUp(ev);
     if (dragging_)
-        for (PointerHandler* h : handlersOf(dragTarget_.get()))
+        for (PointerHandler* h : handlersOf(dragTarget_.getIfAlive()))
             if (h->handlesDrag()) h->onEndDrag(ev);
     if (eligibleForClick_ && pressTarget_) {
         Object* now = nearestWith(raycast(position_), false);
-        if (now == pressTarget_.get())
+        if (now == pressTarget_.getIfAlive())
             for (PointerHandler* h : handlersOf(now)) h->onPointerClick(ev);
     }
     pressTarget_.reset();

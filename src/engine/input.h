@@ -63,7 +63,7 @@ public:
     // Where the current (or last) press went down, screen pixels.
     Vec2 pressPosition() const { return pressPosition_; }
     // What the current (or last) press landed on: the topmost raycast target, or nullptr.
-    Object* pressHit() const { return pressHit_.get(); }
+    Object* pressHit() const { return pressHit_.getIfAlive(); }
     // True when the current press landed on nothing, or on something inside `subtree`.
     bool pressLandedIn(const Object* subtree) const;
 

@@ -33,6 +33,9 @@ public:
         }
         return ptr_;
     }
+    // The target, or nullptr, with no log: for a holder whose target may go in the ordinary
+    // run of play (the pointer's press outlives a control destroyed before the release).
+    T* getIfAlive() const { return ptr_ && life_->alive ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return ptr_ && life_->alive; }

@@ -1,5 +1,7 @@
 #include "game/game_app.h"
 
+#include <utility>
+
 #include "engine/store.h"
 #include "game/app_extension.h"
 #include "game/progress/control_data.h"
@@ -57,14 +59,18 @@ engine::AppConfig makeGameConfig() {
                              }
                              return "expects a level from 1 to 54, got '" + v + "'";
                          }});
-    c.beforeFirstScene = [](const std::string& first) {
+    c.beforeFirstScene = [](const std::string& first) -> std::string {
+        const int level = std::exchange(requestedLevel, 0);  // this start's, not the next one's
+        // The menu reads the current level from the progress at its start, whatever was asked.
+        if (level > 0 && first == "SceneMenu") return "--level needs --scene (the menu starts at the level the progress holds)";
         // A scene opened directly finds the game as a normal start from the menu leaves it.
         if (first != "SceneMenu") {
             ControlData::loadAudio();
             ControlData::mLoadCoin();
             ControlData::mLoadIQ();
         }
-        if (requestedLevel > 0) CG::mLevel = requestedLevel;
+        if (level > 0) CG::mLevel = level;
+        return "";
     };
     c.stateHooks.push_back(addProgressState);
     for (AppExtension e : appExtensions()) e(c);
