@@ -110,6 +110,9 @@ TEST_F(HardeningTest, BadTemplatesAreNamedFaultsNotCrashes) {
         {"nested 20,000 deep", deep + close, "objects nest deeper than 64 levels"},
         {"a template holding itself", R"({"name": "Holder", "children": [{"name": "S", "template": "p/Self"}]})",
          "templates nest too deep"},
+        {"a missing template named by a repeat's number",
+         R"({"name": "Holder", "children": [{"name": "{i}", "template": "p/None", "repeat": {"count": 2}}]})",
+         "no template 'p/None'"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> faults;

@@ -209,7 +209,7 @@ private:
         const json* doc = path.empty() ? nullptr : resources().templateJson(path);
         if (!doc) {
             ctx_.error("no template '" + path + "'");
-            return std::make_unique<Object>(node.value("name", std::string("Object")));
+            return std::make_unique<Object>(nodeName(node));  // a name may be a repeat's number
         }
         if (depth_ >= kMaxTemplateDepth) {
             ctx_.error("templates nest too deep (a template that contains itself?)");
