@@ -3,6 +3,7 @@
 
 #include "game/puzzles/move/tiles.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <queue>
@@ -92,6 +93,44 @@ std::vector<int> solveTiles(const Board& start) {
     return {};
 }
 
+uint64_t packBoard(const Board& b) {
+    uint64_t k = 0;
+    for (int v : b) k = (k << 4) | static_cast<uint64_t>(v);
+    return k;
+}
+
+// Every board that `moves` slides or fewer reach from solved, packed and sorted: grown a
+// ring at a time. The board's graph has no odd cycles (a slide flips the parity of the
+// gap's cell), so a board next to ring d lies in ring d - 1 or ring d + 1.
+std::vector<uint64_t> withinSlidesOfSolved(int moves) {
+    Board goal{};
+    for (int i = 0; i < 16; ++i) goal[static_cast<size_t>(i)] = i;
+    std::vector<uint64_t> before, ring{packBoard(goal)}, all = ring;
+    for (int d = 1; d <= moves; ++d) {
+        std::vector<uint64_t> next;
+        for (uint64_t k : ring) {
+            Board b{};
+            for (int i = 15; i >= 0; --i, k >>= 4) b[static_cast<size_t>(i)] = static_cast<int>(k & 15);
+            const int e = gapOf(b);
+            for (int step : {-1, 1, -4, 4}) {
+                const int t = e + step;
+                if (t < 0 || t > 15 || ((step == 1 || step == -1) && t / 4 != e / 4)) continue;
+                std::swap(b[static_cast<size_t>(e)], b[static_cast<size_t>(t)]);
+                const uint64_t nk = packBoard(b);
+                if (!std::binary_search(before.begin(), before.end(), nk)) next.push_back(nk);
+                std::swap(b[static_cast<size_t>(e)], b[static_cast<size_t>(t)]);
+            }
+        }
+        std::sort(next.begin(), next.end());
+        next.erase(std::unique(next.begin(), next.end()), next.end());
+        all.insert(all.end(), next.begin(), next.end());
+        before = std::move(ring);
+        ring = std::move(next);
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
 class TilesTest : public testsupport::GameTest {
 protected:
     // Level 8 opened afresh with the random generator seeded as `--seed` seeds it.
@@ -111,9 +150,12 @@ protected:
 };
 
 // Every start over many seeds: the gap at the top right (never home, so never solved), each
-// value once, the cells showing it, and the permutation's parity that of a board reached by
-// slides (odd: the gap is three cells from home), so every start can be solved.
-TEST_F(TilesTest, ShuffledStartsAreUnsolvedAndSolvable) {
+// value once, the cells showing it, the permutation's parity that of a board reached by
+// slides (odd: the gap is three cells from home), so every start can be solved, and no
+// start within 19 slides of solved.
+TEST_F(TilesTest, ShuffledStartsAreUnsolvedSolvableAndFarFromSolved) {
+    const std::vector<uint64_t> near = withinSlidesOfSolved(game::GS8::MIN_MOVES - 1);
+    ASSERT_GT(near.size(), 1'000'000u);
     open("SceneGames", 1);
     for (unsigned seed = 1; seed <= 300; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -132,6 +174,7 @@ TEST_F(TilesTest, ShuffledStartsAreUnsolvedAndSolvable) {
         }
         EXPECT_EQ(count, (std::array<int, 16>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
         EXPECT_EQ(inversions % 2, 1);
+        EXPECT_FALSE(std::binary_search(near.begin(), near.end(), packBoard(b))) << "a start within 19 slides of solved";
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(pictureOf(o->find("Board/Cell" + std::to_string(i))),
                       game::GS8::pictureOf(b[static_cast<size_t>(i)]));

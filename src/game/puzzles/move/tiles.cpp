@@ -1,5 +1,6 @@
 #include "game/puzzles/move/tiles.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "engine/resources.h"
@@ -34,12 +35,16 @@ void GS8::checkData(DataCheck& check) const {
             check.fault("arrObj", "the picture " + pictureOf(v) + " is missing");
 }
 
-// A random walk of the gap by legal slides, never straight back, until the gap first reaches
-// the top right (3, 0). It ends there and never at home, so a start is never solved, and it
-// only ever slides tiles, so every start can be solved.
+// A random walk of the gap by legal slides, never straight back, until the gap reaches the
+// top right (3, 0) with the board at least MIN_MOVES from solved. It ends there and never at
+// home, so a start is never solved, and it only ever slides tiles, so every start can be
+// solved. Stopping the first time the gap got there left one start in eight three taps from
+// solved (the gap walked straight up).
 void GS8::shuffle() {
     engine::Vec2 e{3, 3}, prev{-1, -1};
-    while (!(e.x == 3 && e.y == 0)) {
+    // The bound only stops a walk whose slides move nothing (a template with a wrong gap
+    // value, named by its data check); a sound board gets there in a few hundred steps.
+    for (int steps = 0; steps < 100000 && (!(e.x == 3 && e.y == 0) || tilesFromHome() < MIN_MOVES); ++steps) {
         const int s = engine::world().randomRange(0, 4);
         for (int k = s; k < s + 4; ++k) {
             const engine::Vec2 c = e + arrNeightbor[static_cast<size_t>(k % 4)];
@@ -50,6 +55,18 @@ void GS8::shuffle() {
             break;
         }
     }
+}
+
+// Each tile's distance from its home cell, summed: a slide moves one tile one cell, so the
+// board is at least this many slides from solved.
+int GS8::tilesFromHome() const {
+    int d = 0;
+    for (int c = 0; c < numX; ++c)
+        for (int r = 0; r < numH; ++r) {
+            const int v = arrValue[static_cast<size_t>(c)][static_cast<size_t>(r)];
+            if (v != mItemNull) d += std::abs(v % numX - c) + std::abs(v / numX - r);
+        }
+    return d;
 }
 
 // Slides the tile at p into the first neighbouring gap; nothing moves when p has none.

@@ -23,6 +23,8 @@ public:
 
     static constexpr int SIDE = 4;
     static constexpr int CELLS = SIDE * SIDE;
+    // A start is at least this many slides from solved.
+    static constexpr int MIN_MOVES = 20;
     // The picture of value v: "i/8_" + v.
     static std::string pictureOf(int value) { return "i/8_" + std::to_string(value); }
 
@@ -43,6 +45,7 @@ private:
     bool onBoard(engine::Vec2 p) const { return p.x >= 0 && p.x < numX && p.y >= 0 && p.y < numH; }
     int& cell(engine::Vec2 p) { return arrValue[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)]; }
     void shuffle();
+    int tilesFromHome() const;
     void mLoadConvert(engine::Vec2 p);
     void swapTwoPos(engine::Vec2 p1, engine::Vec2 p2);
     void mLoadImg();
