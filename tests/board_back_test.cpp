@@ -31,6 +31,7 @@ TEST_F(BoardBackTest, SetbacksAreHeardAndSeen) {
     const Case cases[] = {
         {10, presses("Figure/Dot", {0, 1, 1}), "Back", 0.6f},
         {16, presses("Board/Light", {0, 2}), "Board/Back", 0.5f},
+        {33, "down 840 660\nmove 720 660\nup 720 660\n", "Back", 0.6f},
         {44, presses("Board/Sq", {0, 5, 1, 6, 3, 11}), "Board/Back", 1.0f},
         {45, presses("Board/Cell", {4, 6, 7, 5, 8, 10, 11, 9}), "Board/Back", 0.8f},
         {47, presses("Board/Cell", {5, 15, 7, 5, 9, 7, 12, 10, 14, 12}), "Board/Back", 0.8f},

@@ -18,7 +18,9 @@ namespace {
 
 // Cell (column, row) of a board whose puzzle sits at the canvas centre, as a script point:
 // the grid's corner is at (-360, -360), cells 120 wide, row 0 at the bottom.
-std::string cell(int c, int r) { return std::to_string(240 + 120 * c) + " " + std::to_string(1260 - 120 * r); }
+std::string cell(int c, int r) {
+    return std::to_string(240 + 120 * c) + " " + std::to_string(1260 - 120 * r);
+}
 
 // A stroke: down on the first cell, one move a frame over the others, up on the last.
 std::string stroke(const std::vector<std::pair<int, int>>& cells, bool lift = true) {
@@ -75,26 +77,37 @@ TEST_F(LinesTest, StrokesCommitNeighboursAndEndOnEndpoints) {
     struct Case {
         const char* name;
         std::string lines;
-        Ints codes;         // the board afterwards
-        bool stroking;      // a stroke still in progress
-        size_t line0;       // points of colour 0's line (the live end included)
-        size_t clicks;      // cells committed
+        Ints codes;            // the board afterwards
+        bool stroking;         // a stroke still in progress
+        size_t line0;          // points of colour 0's line (the live end included)
+        size_t clicks;         // cells committed
+        bool setback = false;  // the stroke's cells were taken back
     };
     const Ints A1 = {10, 0, 10, 11, 4, 4, 4, 4, 11};
     const Case cases[] = {
         {"a press on an empty cell starts nothing", stroke({{1, 0}, {2, 0}, {2, 1}}), BOARD, false, 0, 0},
-        {"a press 1 unit left of the corner is off the board", "down 179 1260\nmove " + cell(1, 0) + "\nup " + cell(1, 0),
-         BOARD, false, 0, 0},
+        {"a press 1 unit left of the corner is off the board",
+         "down 179 1260\nmove " + cell(1, 0) + "\nup " + cell(1, 0), BOARD, false, 0, 0},
         {"a press on the corner is in cell (0, 0)", "down 180 1320\nmove " + cell(1, 0), A1, true, 3, 1},
-        {"a two-cell jump commits nothing, and the stroke goes on",
-         stroke({{0, 0}, {2, 0}}, false), BOARD, true, 2, 0},
-        {"back to a neighbour after the jump commits it and finishes", stroke({{0, 0}, {2, 0}, {1, 0}, {2, 0}}),
-         {10, 0, 10, 11, 4, 4, 4, 4, 11}, false, 4, 2},
-        {"another colour's endpoint undoes the stroke", stroke({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false), BOARD, false, 0, 2},
-        {"letting go undoes the stroke", stroke({{0, 0}, {1, 0}, {1, 1}}), BOARD, false, 0, 2},
-        {"a cell of its own line commits nothing and the stroke goes on", stroke({{0, 0}, {1, 0}, {1, 1}, {1, 0}}, false),
-         {10, 0, 10, 11, 0, 4, 4, 4, 11}, true, 4, 2},
-        {"back to its own endpoint finishes", stroke({{0, 0}, {1, 0}, {0, 0}}), A1, false, 4, 2},
+        {"a two-cell jump commits nothing, and the stroke goes on", stroke({{0, 0}, {2, 0}}, false), BOARD, true, 2, 0},
+        {"back to a neighbour after the jump commits it and finishes",
+         stroke({{0, 0}, {2, 0}, {1, 0}, {2, 0}}),
+         {10, 0, 10, 11, 4, 4, 4, 4, 11},
+         false,
+         4,
+         2},
+        {"another colour's endpoint undoes the stroke", stroke({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false), BOARD, false,
+         0, 2, true},
+        {"letting go undoes the stroke", stroke({{0, 0}, {1, 0}, {1, 1}}), BOARD, false, 0, 2, true},
+        {"letting go before any cell undoes nothing drawn", stroke({{0, 0}}), BOARD, false, 0, 0},
+        {"a cell of its own line commits nothing and the stroke goes on",
+         stroke({{0, 0}, {1, 0}, {1, 1}, {1, 0}}, false),
+         {10, 0, 10, 11, 0, 4, 4, 4, 11},
+         true,
+         4,
+         2},
+        {"back to its own endpoint undoes the stroke: a loop joins nothing", stroke({{0, 0}, {1, 0}, {0, 0}}, false),
+         BOARD, false, 0, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,8 +120,10 @@ TEST_F(LinesTest, StrokesCommitNeighboursAndEndOnEndpoints) {
         EXPECT_EQ(gs33->arrMa, c.codes);
         EXPECT_EQ(gs33->isStroking(), c.stroking);
         EXPECT_EQ(points(0), c.line0);
-        // A click per committed cell, none for the press.
-        EXPECT_EQ(sounds(), Sounds(c.clicks, "mSoundButton"));
+        // A click per committed cell, none for the press; the setback when they are undone.
+        Sounds heard(c.clicks, "mSoundButton");
+        if (c.setback) heard.push_back("mSoundSetback");
+        EXPECT_EQ(sounds(), heard);
         EXPECT_FALSE(gs33->isWin);
         // Covered cells wear their line's colour, empty ones the empty colour.
         for (size_t i = 0; i < 9; ++i) {
@@ -159,6 +174,22 @@ TEST_F(LinesTest, PressOnAnEndpointRedrawsItsColourAndNoOther) {
     EXPECT_EQ(gs33->arrMa, (Ints{10, 0, 10, 11, 1, 1, 1, 1, 11}));
     EXPECT_EQ(gs33->arrImg[4]->color, gs33->arrColor[1]);
     EXPECT_TRUE(sounds().empty());
+}
+
+// The board is won only by joining pairs: with every cell filled by one colour's line, the
+// colour whose endpoints stand side by side is still to be joined.
+TEST_F(LinesTest, WonOnlyWhenEveryColourJoinsItsEndpoints) {
+    //   .  .  B
+    //   .  .  .
+    //   A  A  B
+    board({10, 10, 11, 4, 4, 4, 4, 4, 11});
+    script(stroke({{2, 0}, {2, 1}, {1, 1}, {0, 1}, {0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(gs33->arrMa, (Ints{10, 10, 11, 1, 1, 1, 1, 1, 11}));
+    EXPECT_FALSE(gs33->isWin) << "no cell is empty, but A is not joined";
+    EXPECT_EQ(sounds(), Sounds(6, "mSoundButton"));
+    script(stroke({{0, 0}, {1, 0}}));
+    EXPECT_TRUE(gs33->isWin);
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundPass"}));
 }
 
 TEST_F(LinesTest, PressOnAnOpenPanelDrawsNothing) {

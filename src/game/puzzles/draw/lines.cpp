@@ -12,7 +12,9 @@ namespace game {
 
 namespace {
 
-std::string indexed(const char* field, size_t i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
+std::string indexed(const char* field, size_t i) {
+    return std::string(field) + "[" + std::to_string(i) + "]";
+}
 
 engine::Vec2 pointIn(const engine::Object& frame, const engine::Object& o) {
     engine::Affine inv;
@@ -47,6 +49,7 @@ ENGINE_COMPONENT(GS33Item);
 void GS33::awake() {
     Puzzle::awake();
     isTouchUpdate = false;
+    isJoined.fill(false);
     mRT_Parent = &object();
     for (const auto& l : arrLine)
         if (engine::Line* ln = l.get()) ln->startWidth = ln->endWidth = WIDTH;
@@ -71,9 +74,17 @@ void GS33::update(float) {
         held(in.pointerPosition());
     else if (in.pointerUp() && isTouchUpdate) {
         // Let go before reaching the colour's other endpoint: the stroke is undone.
-        isTouchUpdate = false;
-        clearLine(inC_Sel);
+        undoStroke();
     }
+}
+
+// A stroke that does not join its endpoints goes; one that had drawn cells is a setback the
+// player hears and sees.
+void GS33::undoStroke() {
+    isTouchUpdate = false;
+    const bool drawn = inP_Sel > 1;
+    clearLine(inC_Sel);
+    if (drawn) setback();
 }
 
 void GS33::pressed(engine::Vec2 screen) {
@@ -93,7 +104,7 @@ void GS33::pressed(engine::Vec2 screen) {
     // and all, and no other line is touched.
     clearLine(c);
     isTouchUpdate = true;
-    mMaTouch = p;
+    mMaTouch = mStart = p;
     inC_Sel = c;
     inP_Sel = 1;
     const engine::Vec2 w = cellWorld(t);
@@ -113,22 +124,24 @@ void GS33::held(engine::Vec2 screen) {
                 mDrawLineNew(t, p);
                 return;
             }
-            if (code && *code == inC_Sel + ENDPOINT) {
+            if (code && *code == inC_Sel + ENDPOINT && p != mStart) {
                 isTouchUpdate = false;
                 mDrawLineNew(t, p);
+                if (static_cast<size_t>(inC_Sel) < isJoined.size()) isJoined[static_cast<size_t>(inC_Sel)] = true;
                 mCheckWin();
                 return;
             }
             if (code && *code > 3) {
-                // Another colour's endpoint: the stroke is undone.
-                isTouchUpdate = false;
-                clearLine(inC_Sel);
+                // Another colour's endpoint, or back to the one the stroke started from (a
+                // loop joins nothing): the stroke is undone.
+                undoStroke();
                 return;
             }
         }
     }
     // Anywhere else the live end follows the finger.
-    if (static_cast<size_t>(inP_Sel) < ln->points.size()) ln->points[static_cast<size_t>(inP_Sel)] = engine::screenToWorld(screen);
+    if (static_cast<size_t>(inP_Sel) < ln->points.size())
+        ln->points[static_cast<size_t>(inP_Sel)] = engine::screenToWorld(screen);
 }
 
 bool GS33::isVicinity(engine::Vec2 p, engine::Vec2 q) const {
@@ -154,6 +167,7 @@ void GS33::mDrawLineNew(int t, engine::Vec2 p) {
 }
 
 void GS33::clearLine(int c) {
+    if (static_cast<size_t>(c) < isJoined.size() && c >= 0) isJoined[static_cast<size_t>(c)] = false;
     if (engine::Line* ln = line(c)) ln->points.clear();
     for (int i = 0; i < static_cast<int>(arrMa.size()); ++i)
         if (arrMa[static_cast<size_t>(i)] == c) {
@@ -163,8 +177,12 @@ void GS33::clearLine(int c) {
 }
 
 void GS33::mCheckWin() {
-    for (int code : arrMa)
+    for (int code : arrMa) {
         if (code == EMPTY) return;
+        // Every colour on the board is joined, not only the cells filled.
+        const int c = code - ENDPOINT;
+        if (c >= 0 && static_cast<size_t>(c) < isJoined.size() && !isJoined[static_cast<size_t>(c)]) return;
+    }
     reportWin();
     for (const auto& l : arrLine)
         if (engine::Line* ln = l.get()) ln->object().setActive(false);
@@ -180,7 +198,9 @@ void GS33::show(int cell) {
     if (const engine::Color* c = at(arrColor, endpoint ? *code - ENDPOINT : *code, "arrColor")) img->color = *c;
 }
 
-engine::Line* GS33::line(int c) const { return ref(arrLine, c, "arrLine"); }
+engine::Line* GS33::line(int c) const {
+    return ref(arrLine, c, "arrLine");
+}
 
 engine::Vec2 GS33::cellWorld(int t) const {
     const engine::Image* img = ref(arrImg, t, "arrImg");
