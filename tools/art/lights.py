@@ -104,32 +104,81 @@ SHEET.panel("gs7_board", 560, 980)
 SHEET.panel("gs16_board", 1000, 720)
 
 
-SHEET.panel("gs19_board", 420, 860)
+# The card and the mirror share a frame of 420 x 860. The card has a turned-down corner at its
+# lower left and tape at its top; the mirror, a framed glass, holds the card's reflection
+# (its outline, its tape and its corner, flipped to the lower right), faint behind the
+# lights, so that the lights read as the card seen in the glass.
+CARD_R = 24
+
+
+def card_outline(flip=False):
+    """The card's edge and the fold of its corner, as paths (mirrored about the frame's
+    middle when flip)."""
+    fx = (lambda x: 420 - x) if flip else (lambda x: x)
+    r = CARD_R
+    pts = "M%s 10 H%s A%d %d 0 0 %d %s 34 V816 A%d %d 0 0 %d %s 840 H%s L%s 776 V34 A%d %d 0 0 %d %s 10Z"
+    sweep = 0 if flip else 1
+    edge = pts % (num(fx(32)), num(fx(380)), r, r, sweep, num(fx(404)), r, r, sweep, num(fx(380)),
+                  num(fx(72)), num(fx(8)), r, r, sweep, num(fx(32)))
+    fold = poly_path([(fx(8), 776), (fx(72), 840), (fx(72), 776)])
+    dashes = poly_path([(fx(30), 32), (fx(382), 32), (fx(382), 818), (fx(94), 818), (fx(30), 754)])
+    return edge, fold, dashes
+
+
+def card_tape(flip=False):
+    out = []
+    for x, a in ((70, -28), (350, 28)):
+        if flip:
+            x, a = 420 - x, -a
+        out.append((x, a))
+    return out
 
 
 @SHEET.picture("gs19_card", 420, 860)
 def gs19_card(p):
     """The side to reflect: a paper card taped to the door, so that it reads as a picture of
     lights rather than lights to press."""
-    p.add(rrect(14, 22, 396, 830, 24, fill=BLACK, fill_opacity=0.35))
-    p.add(rrect(8, 10, 396, 830, 24, fill=p.linear([(0, "#f7f0e1"), (100, "#e2d6bd")]),
-                stroke=DIE_EDGE, stroke_width=4))
-    p.add(rrect(30, 32, 352, 786, 14, fill="none", stroke="#b9a98a", stroke_width=3,
-                stroke_dasharray="12 9"))
-    for x, a in ((70, -28), (350, 28)):
+    edge, fold, dashes = card_outline()
+    p.add(el("path", d=edge, fill=BLACK, fill_opacity=0.35, transform="translate(6 12)"))
+    p.add(el("path", d=edge, fill=p.linear([(0, "#f7f0e1"), (100, "#e2d6bd")]),
+             stroke=DIE_EDGE, stroke_width=4))
+    p.add(el("path", d=dashes, fill="none", stroke="#b9a98a", stroke_width=3,
+             stroke_dasharray="12 9"))
+    p.add(el("path", d=fold, fill=BLACK, fill_opacity=0.25, transform="translate(4 5)"))
+    p.add(el("path", d=fold, fill="#d6c8ab", stroke=DIE_EDGE, stroke_width=3,
+             stroke_linejoin="round"))
+    for x, a in card_tape():
         p.add(el("rect", x=x - 50, y=-4, width=100, height=36, fill="#f5efe6", fill_opacity=0.75,
                  stroke="#c9bda8", stroke_width=2, transform="rotate(%d %d 14)" % (a, x)))
 
 
-@SHEET.picture("gs19_mirror", 60, 880)
-def gs19_mirror(p):
-    p.add(rrect(14, 8, 36, 872, 14, fill=BLACK, fill_opacity=0.3))
-    p.add(rrect(10, 0, 36, 868, 14, fill=p.linear([
-        (0, "#8a93a8"), (30, "#eef2fa"), (55, "#b7bfd2"), (100, "#6f778c")], 0, 0, 1, 0),
-        stroke=SLATE_EDGE, stroke_width=4))
-    for y in (120, 330, 560):
-        p.add(el("line", x1=18, y1=y + 50, x2=38, y2=y, stroke=WHITE, stroke_opacity=0.7,
-                 stroke_width=5, stroke_linecap="round"))
+@SHEET.picture("gs19_glass", 420, 860)
+def gs19_glass(p):
+    """The mirror the lights sit in: a silver frame round dark glass, streaks of shine across
+    it, and the card's reflection in it."""
+    p.add(rrect(10, 16, 404, 840, 30, fill=BLACK, fill_opacity=0.35))
+    p.add(rrect(4, 4, 412, 840, 30, fill=p.linear([
+        (0, "#f4f7fd"), (35, "#b7bfd2"), (70, "#e3e8f3"), (100, "#7d859c")], 0, 0, 1, 1)))
+    p.add(rrect(4, 4, 412, 840, 30, fill="none", stroke="#5b6178", stroke_width=3))
+    p.add(rrect(26, 26, 368, 796, 16, fill=p.linear([(0, "#3a4668"), (50, "#2a3352"),
+                                                     (100, "#1c2238")], 0, 0, 1, 1),
+                stroke="#5b6178", stroke_width=4))
+    # The reflection: the card's edge, fold and tape, flipped, faint in the glass.
+    edge, fold, dashes = card_outline(flip=True)
+    p.add(el("path", d=edge, fill=CREAM, fill_opacity=0.1, stroke=CREAM, stroke_opacity=0.45,
+             stroke_width=4, transform="translate(210 430) scale(0.86) translate(-210 -430)"))
+    p.add(el("path", d=fold, fill=CREAM, fill_opacity=0.4,
+             transform="translate(210 430) scale(0.86) translate(-210 -430)"))
+    for x, a in card_tape(flip=True):
+        p.add(el("rect", x=x - 44, y=58, width=88, height=30, fill=CREAM, fill_opacity=0.22,
+                 transform="rotate(%d %d 73)" % (a, x)))
+    # Shine: bands of light across the glass's upper left and lower right corners.
+    for c1, c2 in ((150, 210), (250, 270), (310, 345)):
+        p.add(el("path", d=poly_path([(c1 - 26, 26), (c2 - 26, 26), (26, c2 - 26), (26, c1 - 26)]),
+                 fill=WHITE, fill_opacity=0.1))
+    for c1, c2 in ((1000, 1050), (1080, 1096)):
+        p.add(el("path", d=poly_path([(394, c1 - 394), (394, c2 - 394), (c2 - 822, 822),
+                                      (c1 - 822, 822)]), fill=WHITE, fill_opacity=0.08))
 
 
 # ---------------------------------------------------------------------------------------
