@@ -41,8 +41,7 @@ protected:
     // listed in `list`; the component gets `start` as arrValue.
     template <class T>
     T* board(int w, nlohmann::json component, const std::string& call, const char* list, std::vector<int> start,
-             std::vector<int> args = {}) {
-        nlohmann::json cells = nlohmann::json::array();
+             std::vector<int> args = {}, nlohmann::json cells = nlohmann::json::array()) {
         component["arrValue"] = start;
         component[list] = nlohmann::json::array();
         for (int i = 0; i < w * w; ++i) {
@@ -211,6 +210,63 @@ TEST_F(TogglesTest, PathWinningPressPlaysThePassOnly) {
     tap(2);
     EXPECT_TRUE(sounds().empty());
     EXPECT_EQ(asText(p->arrValue), "####");
+}
+
+// The dots the board starts with draw apart from the player's own until switched, and a mark
+// stands over the dot switched last, hidden before the first switch.
+TEST_F(TogglesTest, PathMarksTheCellSwitchedLastAndDrawsGivenCellsApart) {
+    const char* const GIVEN = "i/gs51_given";
+    nlohmann::json mark = nlohmann::json::array({{{"name", "Last"}, {"size", {150, 150}},
+                                                  {"components", {{{"type", "Image"}, {"picture", "i/gs51_last"}}}}}});
+    auto* p = board<game::GS51>(3, {{"type", "GS51"}, {"numW", 3}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF},
+                                    {"mS_Given", GIVEN}, {"mLast", "Last"}},
+                                "GS51.btnGames", "arrImg", {0, 1, 0, 0, 0, 0, 0, 0, 0}, {}, mark);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(testsupport::noFault(game::dataFaults(*p)));
+    engine::Object* last = find("Fixture/Last");
+    ASSERT_NE(last, nullptr);
+    // Each cell as drawn: 'g' given, '#' the player's own, '.' off.
+    auto looks = [&] {
+        std::string out;
+        for (int i = 0; i < 9; ++i) {
+            const std::string pic = picture("Fixture/C" + std::to_string(i));
+            out += pic == GIVEN ? 'g' : pic == TOGGLE_ON ? '#' : '.';
+        }
+        return out;
+    };
+    struct Step {
+        int cell;     // -1: before any press
+        int markAt;   // -1: hidden
+        const char* looks;
+        const char* why;
+    };
+    const Step steps[] = {
+        {-1, -1, ".g.......", "the start: the given dot drawn apart, no mark"},
+        {4, 4, ".g..#....", "the first switch, anywhere: the mark follows"},
+        {8, 4, ".g..#....", "refused, two cells away: the mark stays"},
+        {1, 1, "....#....", "the given dot switched off"},
+        {0, 0, "#...#....", "beside it"},
+        {1, 1, "##..#....", "switched on again, it is the player's own"},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.why);
+        if (st.cell >= 0) tap(st.cell);
+        EXPECT_EQ(looks(), st.looks);
+        EXPECT_EQ(last->activeSelf(), st.markAt >= 0);
+        if (st.markAt >= 0) {
+            const engine::Vec2 at = find("Fixture/C" + std::to_string(st.markAt))->anchoredPosition;
+            EXPECT_EQ(last->anchoredPosition.x, at.x);
+            EXPECT_EQ(last->anchoredPosition.y, at.y);
+        }
+    }
+}
+
+TEST_F(TogglesTest, PathMarkAwayFromTheCellsIsAFault) {
+    auto* p = board<game::GS51>(2, {{"type", "GS51"}, {"numW", 2}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}, {"mLast", "Box/Last"}},
+                                "GS51.btnGames", "arrImg", {0, 1, 0, 0}, {},
+                                nlohmann::json::array({{{"name", "Box"}, {"children", {{{"name", "Last"}}}}}}));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*p), "mLast"));
 }
 
 // ---- GS36: the nonogram ------------------------------------------------------------------------

@@ -34,6 +34,28 @@ def gs35_off(p):
           el("circle", cx=90, cy=90, r=50, fill="none", stroke=GREY, stroke_width=4))
 
 
+# Level 51 tells apart the dots it starts with from the player's own: a given dot is a green
+# square in its socket (the player's are round), and the dot switched last wears an orange
+# ring with four notches.
+@SHEET.picture("gs51_given", 180, 180)
+def gs51_given(p):
+    p.add(socket(90, 90, 80),
+          rrect(36, 36, 108, 108, 22, fill=p.linear([(0, GREEN_LIGHT), (60, GREEN), (100, GREEN_DARK)])),
+          rrect(36, 36, 108, 108, 22, fill="none", stroke=GREEN_LIGHT, stroke_width=4),
+          stroked("M62 92 L82 112 L120 68", BLACK, w=18, stroke_opacity=0.25, transform="translate(0 4)"),
+          stroked("M62 92 L82 112 L120 68", CREAM, w=16))
+
+
+@SHEET.picture("gs51_last", 180, 180)
+def gs51_last(p):
+    ring = [el("circle", cx=90, cy=90, r=82, fill="none", stroke=ORANGE_LIGHT, stroke_width=9)]
+    for d in ("M90 2 V22", "M90 158 V178", "M2 90 H22", "M158 90 H178"):
+        ring.append(stroked(d, ORANGE_LIGHT, w=10))
+    p.add(el("circle", cx=90, cy=90, r=82, fill="none", stroke=BLACK, stroke_opacity=0.35,
+             stroke_width=15))
+    p.add(ring)
+
+
 SHEET.panel("gs35_board", 860, 860)
 SHEET.panel("gs51_board", 920, 920)
 

@@ -119,6 +119,8 @@ void GS51::reflect(engine::Reflect<GS51>& r) {
         .field("arrImg", &GS51::arrImg)
         .field("mS_On", &GS51::mS_On)
         .field("mS_Off", &GS51::mS_Off)
+        .field("mS_Given", &GS51::mS_Given)
+        .field("mLast", &GS51::mLast)
         .handler("btnGames", &GS51::btnGames);
 }
 ENGINE_COMPONENT(GS51);
@@ -126,7 +128,10 @@ ENGINE_COMPONENT(GS51);
 void GS51::awake() {
     Puzzle::awake();
     inB_Save = -1;
+    isGiven.assign(arrValue.size(), false);
+    for (size_t i = 0; i < arrValue.size(); ++i) isGiven[i] = arrValue[i] != 0;
     mLoadImg();
+    showLast();
 }
 
 void GS51::checkData(DataCheck& check) const {
@@ -136,6 +141,10 @@ void GS51::checkData(DataCheck& check) const {
     bool allOn = !arrImg.empty();
     for (size_t i = 0; i < arrImg.size(); ++i) allOn = allOn && arrValue[i] != 0;
     if (allOn) check.fault("arrValue", "starts solved");
+    // The mark takes a cell's anchored position, so it must share the cells' parent.
+    const engine::Image* first = arrImg.empty() ? nullptr : arrImg[0].get();
+    if (const engine::Object* mark = mLast.get(); mark && first && mark->parent() != first->object().parent())
+        check.fault("mLast", "is not beside the cells");
 }
 
 void GS51::btnGames(int inB) {
@@ -159,12 +168,25 @@ void GS51::changeValue(int inB) {
     inB_Save = inB;
     int& v = arrValue[static_cast<size_t>(inB)];
     v = v == 1 ? 0 : 1;
+    if (static_cast<size_t>(inB) < isGiven.size()) isGiven[static_cast<size_t>(inB)] = false;
     mLoadImg();
+    showLast();
 }
 
 void GS51::mLoadImg() {
-    for (size_t i = 0; i < arrImg.size() && i < arrValue.size(); ++i)
-        showToggle(arrImg, i, arrValue[i] != 0 ? mS_On : mS_Off);
+    for (size_t i = 0; i < arrImg.size() && i < arrValue.size(); ++i) {
+        const bool given = i < isGiven.size() && isGiven[i] && !mS_Given.name.empty();
+        showToggle(arrImg, i, arrValue[i] == 0 ? mS_Off : given ? mS_Given : mS_On);
+    }
+}
+
+void GS51::showLast() {
+    engine::Object* mark = mLast.get();
+    if (!mark) return;
+    const engine::Image* cell =
+        inB_Save >= 0 && static_cast<size_t>(inB_Save) < arrImg.size() ? arrImg[static_cast<size_t>(inB_Save)].get() : nullptr;
+    mark->setActive(cell != nullptr);
+    if (cell) mark->anchoredPosition = cell->object().anchoredPosition;
 }
 
 // ---- GS36, GS42: the nonogram --------------------------------------------------------------

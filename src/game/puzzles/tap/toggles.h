@@ -3,7 +3,8 @@
 // wanted pattern.
 //   GS35  a press switches the cells at authored offsets around it; all on wins (level 35).
 //   GS51  a press switches its own cell, but only next to the cell switched last (by index, so
-//         a row's last cell touches the next row's first); all on wins (level 51).
+//         a row's last cell touches the next row's first); all on wins (level 51). The dots
+//         it starts with draw apart, and a mark stands over the dot switched last.
 //   GS36  the nonogram: a press fills or empties its cell; the authored picture wins
 //         (levels 36 and 42; GS42 is the same puzzle under its own name).
 
@@ -41,6 +42,11 @@ public:
     std::vector<int> arrValue;  // 0 off, anything else on
     std::vector<engine::Ref<engine::Image>> arrImg;
     engine::Picture mS_On, mS_Off;
+    // Look only: a cell on from the start shows mS_Given until it is switched (mS_On when it
+    // names no picture); mLast, a sibling of the cells, stands over the cell switched last and
+    // is hidden before the first switch.
+    engine::Picture mS_Given;
+    engine::Ref<engine::Object> mLast;
 
     static void reflect(engine::Reflect<GS51>& r);
     void awake() override;
@@ -51,7 +57,9 @@ public:
     void mLoadImg();
 
 private:
+    void showLast();
     int inB_Save = -1;
+    std::vector<bool> isGiven;  // on from the start and not switched since
 };
 
 class GS36 : public Puzzle {
