@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/registry.h"
 #include "game/puzzles/kit.h"
 #include "game/puzzles/tap/swaps.h"
 #include "support.h"
@@ -30,6 +31,10 @@ nlohmann::json numberPictures() {
     for (int v = 1; v <= 9; ++v) out.push_back("i/gs40_" + std::to_string(v));
     return out;
 }
+
+// Inks of the fixture's tiles: dark numbers, tinted pictures, as the levels author them.
+const char* const kNumberInk = "#2a1838";
+const char* const kTileInk = "#d8e4ff";
 
 struct Member {
     const char* name;
@@ -68,10 +73,10 @@ protected:
                 {"pos", {-200 + 200 * (i % 3), 200 - 200 * (i / 3)}},
                 {"size", {180, 180}},
                 {"components",
-                 {{{"type", "Image"}, {"picture", "i/gs23_tile"}},
+                 {{{"type", "Image"}, {"picture", "i/gs23_tile"}, {"color", kTileInk}},
                   {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", call}, {"arg", arg}}}}}}};
             if (m.texts) {
-                tile["children"] = {{{"name", "N"}, {"size", {150, 150}}, {"components", {{{"type", "Text"}, {"text", "?"}}}}}};
+                tile["children"] = {{{"name", "N"}, {"size", {150, 150}}, {"components", {{{"type", "Text"}, {"text", "?"}, {"color", kNumberInk}}}}}};
                 component["arrText"].push_back("T" + std::to_string(i) + "/N");
             } else {
                 component["arrImg"].push_back("T" + std::to_string(i));
@@ -98,12 +103,19 @@ protected:
         for (int i = 0; i < 9; ++i) out.push_back(shown(m, i));
         return out;
     }
+    // The alpha of tile i's mark; a mark that changed the tile's ink as well fails.
     float markOf(const Member& m, int tile) {
         engine::Object* o = find("Fixture/T" + std::to_string(tile) + (m.texts ? "/N" : ""));
         engine::Graphic* g = nullptr;
         if (o && m.texts) g = o->getComponent<engine::Text>();
         if (o && !m.texts) g = o->getComponent<engine::Image>();
-        return g ? g->color.a : -1.0f;
+        if (!g) return -1.0f;
+        engine::Color authored;
+        engine::readColor(m.texts ? kNumberInk : kTileInk, authored);
+        EXPECT_FLOAT_EQ(g->color.r, authored.r) << "tile " << tile << " keeps its authored ink";
+        EXPECT_FLOAT_EQ(g->color.g, authored.g) << "tile " << tile << " keeps its authored ink";
+        EXPECT_FLOAT_EQ(g->color.b, authored.b) << "tile " << tile << " keeps its authored ink";
+        return g->color.a;
     }
     static std::vector<std::string> strings(const std::vector<int>& v) {
         std::vector<std::string> out;

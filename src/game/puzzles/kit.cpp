@@ -83,7 +83,7 @@ bool glide(engine::Vec2& pos, engine::Vec2 target, float speed, float dt, float 
 }
 
 void mark(engine::Graphic* g, float alpha) {
-    if (g) g->color = engine::Color{1, 1, 1, alpha};
+    if (g) g->color.a = alpha;
 }
 
 void DataCheck::fault(const std::string& field, const std::string& what) {

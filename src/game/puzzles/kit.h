@@ -7,7 +7,7 @@
 //   allEqual    "every value equals its answer", the win test of most boards.
 //   glide       one frame of a piece moving toward its target: never past it, snapped
 //               when strictly closer than the snap distance.
-//   mark        the selection mark of the swap grids (white with a reduced alpha).
+//   mark        the selection mark of the swap grids (the authored colour at a reduced alpha).
 //   DataCheck   the faults a family finds in its authored data; --check-assets runs every
 //               puzzle's checkData() on its real template and names each fault, and a
 //               puzzle logs each fault once when it wakes (see DataChecked).
@@ -59,7 +59,8 @@ bool allEqual(const std::vector<int>& values, const std::vector<int>& answers);
 // once the piece is at its target (snapped when strictly closer than `snap`).
 bool glide(engine::Vec2& pos, engine::Vec2 target, float speed, float dt, float snap);
 
-// The selection mark: white at `alpha`; unmark restores opaque white.
+// The selection mark changes the alpha only, so that a tile keeps its authored ink; unmark
+// makes it opaque again, as every marked tile is authored.
 void mark(engine::Graphic* g, float alpha);
 inline void unmark(engine::Graphic* g) { mark(g, 1.0f); }
 
