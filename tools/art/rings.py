@@ -86,19 +86,30 @@ def band(p, cx, cy, r):
 
 
 def hub(p, code, cx, cy, R):
-    """The ring's button: a knob with the wanted item and four arrow heads turning
-    counter-clockwise round its rim."""
+    """The ring's button: a knob with the wanted item and four curved arrows running
+    counter-clockwise round its rim, each a stroke along the rim ending in a broad head, so
+    that the turn reads at a phone's size."""
     out = [el("circle", cx=cx, cy=cy, r=R, fill=p.radial([(0, "#4a5286"), (80, SLATE), (100, SLATE_DARK)]),
               stroke=CREAM, stroke_width=R * 0.06)]
+    rr = R * 0.82
+
+    def at(deg, radius=rr):
+        a = math.radians(deg)
+        return cx + radius * math.cos(a), cy + radius * math.sin(a)
+
     for k in range(4):
         # Screen y points down: counter-clockwise on screen is toward smaller angles here.
-        a = math.radians(45 + 90 * k)
-        tip = math.radians(45 + 90 * k - 16)
-        rr = R * 0.8
+        tail, base = 45 + 90 * k + 30, 45 + 90 * k - 8
+        x0, y0 = at(tail)
+        x1, y1 = at(base)
+        out.append(el("path", d="M %.2f %.2f A %.2f %.2f 0 0 0 %.2f %.2f" % (x0, y0, rr, rr, x1, y1),
+                      fill="none", stroke=CREAM, stroke_width=R * 0.1, stroke_linecap="round"))
+        # The head: its base across the rim where the stroke ends, its tip along the turn.
+        a = math.radians(base)
+        tx, ty = math.sin(a), -math.cos(a)
+        head = R * 0.3
         out.append(el("path", d=poly_path([
-            (cx + rr * math.cos(tip), cy + rr * math.sin(tip)),
-            (cx + (rr + R * 0.13) * math.cos(a), cy + (rr + R * 0.13) * math.sin(a)),
-            (cx + (rr - R * 0.13) * math.cos(a), cy + (rr - R * 0.13) * math.sin(a))]),
+            at(base, rr + R * 0.17), at(base, rr - R * 0.17), (x1 + head * tx, y1 + head * ty)]),
             fill=CREAM, stroke=CREAM, stroke_width=R * 0.04, stroke_linejoin="round"))
     out.extend(item(p, code, cx, cy, R * 0.62))
     return out
