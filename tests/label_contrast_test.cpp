@@ -279,6 +279,40 @@ TEST_F(LabelContrast, MeasuresWhatLiesUnderTheLetters) {
     EXPECT_GT(m.worst, 7.0) << "white on a dark disc";
 }
 
+// Level 20's goal numbers, drawn faint on its board beside each rim node (outside its socket,
+// along its spoke), still read against the board: 3:1 at least, the lightest of a number's
+// letters against the board round it (the middle of what lies in a box round the number).
+TEST(GoalNumbers, Level20sReadOnItsBoard) {
+    std::ifstream in(kLabelAssets / "p/GS20.json");
+    const json doc = json::parse(in, nullptr, false, true);
+    ASSERT_TRUE(doc.is_object());
+    const json& board = doc["children"][0];
+    const engine::Vec2 size = jsonVec(board, "size", {0, 0});
+    const json& nodes = board["children"][0]["repeat"]["with"]["p"];
+    ASSERT_EQ(nodes.size(), 9u);
+    SDL_Surface* drawn = drawnPicture("i/gs20_board", static_cast<int>(size.x), static_cast<int>(size.y));
+    ASSERT_NE(drawn, nullptr);
+    SDL_Surface* px = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    const float kOut = 128, kBox = 40;  // the number's distance beyond its node, half a box round it
+    for (size_t i = 0; i < 8; ++i) {
+        const float nx = nodes[i][0].get<float>(), ny = nodes[i][1].get<float>();
+        const float r = std::hypot(nx, ny);
+        const float cx = size.x / 2 + nx * (r + kOut) / r, cy = size.y / 2 - ny * (r + kOut) / r;
+        std::vector<double> lums;
+        for (int y = static_cast<int>(cy - kBox); y < cy + kBox; ++y)
+            for (int x = static_cast<int>(cx - kBox); x < cx + kBox; ++x) {
+                if (x < 0 || y < 0 || x >= px->w || y >= px->h) continue;
+                const Uint8* p = static_cast<const Uint8*>(px->pixels) + y * px->pitch + x * 4;
+                lums.push_back(relativeLuminance(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0));
+            }
+        ASSERT_FALSE(lums.empty());
+        std::sort(lums.begin(), lums.end());
+        EXPECT_GE(contrastRatio(lums.back(), lums[lums.size() / 2]), 3.0) << "node " << i << "'s number";
+    }
+    SDL_FreeSurface(px);
+}
+
 // The level list's buttons in the looks the game gives them: won (the green badge over the
 // square), playable (the orange square) and locked (the grey badge over it): a player reads
 // how far the list goes on the locked ones too.

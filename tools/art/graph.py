@@ -117,10 +117,11 @@ def gs20_board(p):
     p.add(panel_shape(p, BOARD, BOARD))
     body, points = edges_and_sockets(p, 20, BOARD / 2, BOARD / 2, 1)
     p.add(body)
-    # Each rim node's own number, faint, just outside its socket; the hub wants the gap.
+    # Each rim node's own number, fainter than the tokens yet 4:1 on the board, just outside
+    # its socket; the hub wants the gap.
     for i, pt in enumerate(points[:8]):
         x, y = to_svg(outward(pt, 128), BOARD / 2, BOARD / 2, 1)
-        p.add(group(number(str(i + 1), x, y, 54, CREAM, 9), opacity=0.38))
+        p.add(group(number(str(i + 1), x, y, 54, CREAM, 9), opacity=0.6))
 
 
 @SHEET.picture("h20", 720, 420)
