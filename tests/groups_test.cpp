@@ -95,6 +95,42 @@ TEST_F(GroupsTest, APressMovesBothPiecesEachItsOwnWay) {
     }
 }
 
+// A piece standing on its win cell shows its home picture, and its own one everywhere else,
+// the other piece's win cell too, and while it glides.
+TEST_F(GroupsTest, APieceAtHomeLooksApart) {
+    game::GS52* gs = board({1, 0}, {3, 0}, SAME, MIRROR, {1, 1}, {1, 2});
+    ASSERT_NE(gs, nullptr);
+    for (auto& piece : gs->arrItem) piece->mSpriteHome.name = "i/gs52_piece0_home";
+    // Each piece as drawn: 'h' its home picture, 'a' its own.
+    auto looks = [&] {
+        std::string out;
+        for (int i = 0; i < 2; ++i) out += picture("Fixture/P" + std::to_string(i)) == "i/gs52_piece0_home" ? 'h' : 'a';
+        return out;
+    };
+    struct Step {
+        int d;  // -1: the start
+        const char* gliding;
+        const char* settled;
+        const char* why;
+    };
+    const Step steps[] = {
+        {-1, "aa", "aa", "both away"},
+        {0, "aa", "ha", "piece 0 glides home, piece 1 held at the edge"},
+        {3, "aa", "aa", "piece 0 leaves; piece 1 goes right"},
+        {1, "aa", "ha", "back: piece 0 home again"},
+        {0, "aa", "aa", "piece 0 up onto piece 1's win cell: not its own"},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.why);
+        if (st.d >= 0) dir(st.d);
+        frames(1);
+        EXPECT_EQ(looks(), st.gliding);
+        frames(30);
+        EXPECT_EQ(looks(), st.settled);
+    }
+    EXPECT_EQ(cell(gs, 0), (Cell{1, 2}));
+}
+
 // A press while either piece glides clicks and moves nothing, also the piece at rest.
 TEST_F(GroupsTest, APressWhileAPieceGlidesMovesNothing) {
     game::GS52* gs = board({0, 0}, {0, 4}, SAME, MIRROR);

@@ -1,10 +1,12 @@
 """The group moves of level 52: the board with its closed centre and the green win discs, the
 two ring pieces and the arrow button.
 
-Each piece is a hollow ring with its own symbol drawn thin across the hole; its win cell is
-a green disc bearing the same symbol, just the size of the hole, so a piece at home shows
-green through it and the symbols line up. Colour is never the only clue: the symbols say
-which disc is whose. The win cells are read from the level template (assets/p/GS52.json).
+Each piece is a ring round a dark face bearing its own symbol in cream; its win cell is a
+green disc bearing the same symbol, and the face hides whatever disc the piece stands on. On
+its own disc a piece shows its home picture instead: its face green with the symbol as the
+disc draws it, and a cream tick on the ring. Colour is never the only clue: the symbols say
+which disc is whose, the tick which piece is home. The win cells are read from the level
+template (assets/p/GS52.json).
 """
 
 import json
@@ -71,7 +73,7 @@ def gs52_board(p):
         p.add(symbol(kind, cx, cy, HOLE * 0.62, fill=GREEN_DARK))
 
 
-def ring(p, k):
+def ring(p, k, home):
     kind, light, mid, lip = PIECES[k]
     c = PIECE / 2
     outer = 70
@@ -86,13 +88,32 @@ def ring(p, k):
            stroke=lip, stroke_width=3),
         el("circle", cx=c, cy=c, r=(outer + HOLE) / 2, fill="none", stroke=WHITE,
            stroke_opacity=0.25, stroke_width=4, stroke_dasharray="40 200"),
-        # The symbol drawn thin across the hole, so what lies below shows through.
-        symbol(kind, c, c, HOLE * 0.62, fill="none", stroke=CREAM, stroke_width=6),
+    ] + (home_face(p, kind, c) if home else [
+        # Away from home: a dark face that hides the disc below, the symbol solid on it.
+        el("circle", cx=c, cy=c, r=HOLE + 1, fill=INK),
+        symbol(kind, c, c, HOLE * 0.62, fill=CREAM),
+    ])
+
+
+def home_face(p, kind, c):
+    """On its own disc: the face green and its symbol as the disc draws it, a tick on the ring."""
+    bx, by = c + 44, c - 44
+    return [
+        el("circle", cx=c, cy=c, r=HOLE + 1, fill=p.radial(
+            [(0, GREEN_LIGHT), (70, GREEN), (100, GREEN_DARK)], cx=0.4, cy=0.35, r=0.7)),
+        symbol(kind, c, c, HOLE * 0.62, fill=GREEN_DARK),
+        el("circle", cx=bx, cy=by + 2, r=27, fill=BLACK, fill_opacity=0.35),
+        el("circle", cx=bx, cy=by, r=27, fill=GREEN_DARK, stroke=CREAM, stroke_width=4),
+        el("path", d="M%g %g L%g %g L%g %g" % (bx - 12, by + 1, bx - 3, by + 10, bx + 13, by - 9),
+           fill="none", stroke=CREAM, stroke_width=7, stroke_linecap="round",
+           stroke_linejoin="round"),
     ]
 
 
 for _k in range(2):
-    SHEET.add("gs52_piece%d" % _k, PIECE, PIECE, (lambda k: lambda p: p.add(ring(p, k)))(_k))
+    SHEET.add("gs52_piece%d" % _k, PIECE, PIECE, (lambda k: lambda p: p.add(ring(p, k, False)))(_k))
+    SHEET.add("gs52_piece%d_home" % _k, PIECE, PIECE,
+              (lambda k: lambda p: p.add(ring(p, k, True)))(_k))
 
 
 def arrow_button(p, angle):

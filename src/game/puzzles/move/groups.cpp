@@ -20,7 +20,8 @@ void GS52Move::reflect(engine::Reflect<GS52Move>& r) {
     r.field("mSpeed", &GS52Move::mSpeed)
         .field("mMaPos", &GS52Move::mMaPos)
         .field("mMaPosWin", &GS52Move::mMaPosWin)
-        .field("arrDir", &GS52Move::arrDir);
+        .field("arrDir", &GS52Move::arrDir)
+        .field("mSpriteHome", &GS52Move::mSpriteHome);
 }
 ENGINE_COMPONENT(GS52Move);
 
@@ -28,7 +29,15 @@ void GS52Move::awake() {
     mRT = &object();
     isMove = false;
     mPosTarget = mRT->anchoredPosition;
+    if (const engine::Image* img = object().getComponent<engine::Image>()) mSpriteAway = img->picture;
     logDataFaults(*this);
+    showHome();
+}
+
+void GS52Move::showHome() {
+    if (mSpriteHome.empty()) return;
+    if (engine::Image* img = object().getComponent<engine::Image>())
+        img->picture = !isMove && mMaPos == mMaPosWin ? mSpriteHome : mSpriteAway;
 }
 
 void GS52Move::checkData(DataCheck& check) const {
@@ -53,10 +62,12 @@ void GS52Move::setMove(engine::Vec2 p) {
     isMove = true;
     mPosTarget = cellPosition(p);
     mMaPos = p;
+    showHome();
 }
 
 void GS52Move::update(float dt) {
     if (isMove && glide(mRT->anchoredPosition, mPosTarget, mSpeed, dt, SNAP)) isMove = false;
+    showHome();
 }
 
 // ---- GS52 -------------------------------------------------------------------------------

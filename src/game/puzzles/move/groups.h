@@ -5,7 +5,7 @@
 // enter the centre stays; two steps that end on one cell cancel the move. The door opens
 // once both pieces stand on their win cells, looked for twice a second.
 //   GS52      the board: the four direction controls and the win.
-//   GS52Move  one piece: its cell, its win cell, its steps, its glide.
+//   GS52Move  one piece: its cell, its win cell, its steps, its glide, and its look at home.
 
 #include <vector>
 
@@ -22,6 +22,9 @@ public:
     engine::Vec2 mMaPos;               // the starting cell; from then on the piece's cell
     engine::Vec2 mMaPosWin;            // the win cell
     std::vector<engine::Vec2> arrDir;  // the step for each control: 0 up, 1 right, 2 down, 3 left
+    // Look only: the picture the piece shows while it stands on its win cell; elsewhere, and
+    // while it glides, it shows the one its Image was authored with. None: it never changes.
+    engine::Picture mSpriteHome;
 
     static constexpr float SNAP = 2;
     static constexpr int SIDE = 5;
@@ -42,7 +45,9 @@ public:
     bool gliding() const { return isMove; }
 
 private:
+    void showHome();
     engine::Object* mRT = nullptr;
+    engine::Picture mSpriteAway;
     engine::Vec2 mPosTarget;
     bool isMove = false;
 };
