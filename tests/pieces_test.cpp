@@ -42,6 +42,7 @@ nlohmann::json piece(const std::string& name, nlohmann::json component, Vec2 pos
                               {"onEndDrag", {{"target", ""}, {"call", puzzle + "." + up}, {"arg", index}}}};
     if (tap) {
         trigger["onClick"] = {{"target", ""}, {"call", puzzle + "." + tap}, {"arg", index}};
+        trigger["clickAfterDrag"] = false;  // as level 24's pieces: a drop is no tap
     }
     nlohmann::json children = nlohmann::json::array();
     for (size_t k = 0; k < tiles.size(); ++k)
@@ -51,6 +52,19 @@ nlohmann::json piece(const std::string& name, nlohmann::json component, Vec2 pos
                             {"components", {{{"type", "Image"}, {"picture", "i/gs34_tile_a"}, {"raycastTarget", true}}}}});
     return {{"name", name}, {"pos", {pos.x, pos.y}}, {"size", {300, 300}},
             {"components", {component, trigger}}, {"children", children}};
+}
+
+// A one-cell piece of level 24's kind: it lays `value` on the candidate that each rotation
+// turns its tile onto (its tile is 80 units left of and below its centre).
+nlohmann::json valuePiece(const std::string& name, Vec2 pos, int value, int index) {
+    return piece(name,
+                 {{"type", "GS24Obj"},
+                  {"arrPos", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+                  {"arrDir0", {value, 0, 0, 0}},
+                  {"arrDir1", {0, value, 0, 0}},
+                  {"arrDir2", {0, 0, 0, value}},
+                  {"arrDir3", {0, 0, value, 0}}},
+                 pos, {{-80, -80}}, "GS24", "processTouchEnter", "processTouchUp", index, "processSel");
 }
 
 class PiecesTest : public testsupport::GameTest {
@@ -70,46 +84,114 @@ protected:
 
 // ---- the drag, the same for every piece -----------------------------------------------------
 
-TEST_F(PiecesTest, ADraggedPieceIsHeldWhereTheFingerTookItOrJumpsOnAFirstDrag) {
+TEST_F(PiecesTest, ADraggedPieceIsHeldWhereTheFingerTookIt) {
     struct Case {
         const char* name;
-        nlohmann::json puzzle, pieceComponent;
-        const char *move, *up;
-        bool firstDragJumps;  // a piece never released yet starts with the offset (0, 0)
+        nlohmann::json puzzle, piece;
+        Vec2 start, tile;  // where the piece starts, and its tile's centre from its own
     };
+    const char *move = "processTouchEnter", *up = "processTouchUp";
+    // Every drop here is off the grids and far from the 21 piece's place, so nothing lands.
     const Case cases[] = {
-        {"GS34", {{"type", "GS34"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrItem", {"P"}}},
-         {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, "setDrag", "setDragUp", true},
-        {"GS21", {{"type", "GS21"}, {"arrMove", {"P"}}}, {{"type", "GS21Move"}, {"mPosBegin", {0, 0}}},
-         "processTouchEnter", "processTouchUp", false},
+        {"GS24",
+         {{"type", "GS24"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0}}, {"arrMaAnswer", {9}}, {"arrObj", {"P"}}},
+         valuePiece("P", {80, 80}, 1, 0), {80, 80}, {-80, -80}},
+        {"GS34", {{"type", "GS34"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0}}, {"arrItem", {"P"}}},
+         piece("P", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, {0, 0}, {{0, 0}}, "GS34", "setDrag", "setDragUp", 0),
+         {0, 0}, {0, 0}},
+        // A GS21 piece's authored position is its place; it starts at mPosBegin.
+        {"GS21", {{"type", "GS21"}, {"arrMove", {"P"}}},
+         piece("P", {{"type", "GS21Move"}, {"mPosBegin", {0, 0}}}, {-300, 300}, {{0, 0}}, "GS21", move, up, 0),
+         {0, 0}, {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
-        // A GS21 piece's authored position is its place; it starts at mPosBegin (0, 0).
-        const Vec2 authored = c.firstDragJumps ? Vec2{0, 0} : Vec2{300, 300};
-        auto* puzzle = fixture<game::Puzzle>(
-            c.puzzle, nlohmann::json::array({piece("P", c.pieceComponent, authored, {{0, 0}}, c.puzzle["type"], c.move, c.up, 0)}));
+        auto* puzzle = fixture<game::Puzzle>(c.puzzle, nlohmann::json::array({c.piece}));
         ASSERT_NE(puzzle, nullptr);
-        ASSERT_EQ(pos("P"), (Vec2{0, 0}));
-        // Pressed 20 units right of its centre: a drift within the touch slop moves nothing.
-        script("down " + at({20, 0}) + "\nmove " + at({30, 10}) + "\n");
-        EXPECT_EQ(pos("P"), (Vec2{0, 0}));
-        // Past the slop the piece follows, held at the point the finger took it.
-        script("move " + at({60, 60}) + "\n");
-        EXPECT_EQ(pos("P"), c.firstDragJumps ? (Vec2{60, 60}) : (Vec2{40, 60}));
-        script("move " + at({160, 60}) + "\nup " + at({160, 60}));
-        const Vec2 dropped = c.firstDragJumps ? Vec2{160, 60} : Vec2{140, 60};
+        ASSERT_EQ(pos("P"), c.start);
+        const Vec2 t = c.start + c.tile;
+        // Pressed 20 units right of its tile's centre: a drift within the touch slop moves nothing.
+        script("down " + at(t + Vec2{20, 0}) + "\nmove " + at(t + Vec2{30, 10}) + "\n");
+        EXPECT_EQ(pos("P"), c.start);
+        // Past the slop the piece follows, held at the point the finger took it: its first
+        // drag too.
+        script("move " + at(t + Vec2{60, 60}) + "\n");
+        EXPECT_EQ(pos("P"), (c.start + Vec2{40, 60}));
+        script("move " + at(t + Vec2{160, 60}) + "\nup " + at(t + Vec2{160, 60}));
+        const Vec2 dropped = c.start + Vec2{140, 60};
         EXPECT_EQ(pos("P"), dropped);
         EXPECT_EQ(sounds(), Sounds{"mSoundNumber"});
-        // From the first release on, every drag keeps its grab offset.
-        drag(dropped + Vec2{30, -10}, {dropped + Vec2{50, 10}, dropped + Vec2{150, 210}});
+        // And so is every later drag.
+        const Vec2 t2 = dropped + c.tile;
+        drag(t2 + Vec2{30, -10}, {t2 + Vec2{50, 10}, t2 + Vec2{150, 210}});
         EXPECT_EQ(pos("P"), (dropped + Vec2{120, 220}));
         // A tap is no drop: it moves nothing and sounds nothing.
         sounds();
-        script("tap " + at(dropped + Vec2{120, 220}));
+        script("tap " + at(dropped + Vec2{120, 220} + c.tile));
         EXPECT_EQ(pos("P"), (dropped + Vec2{120, 220}));
         EXPECT_TRUE(sounds().empty());
+    }
+}
+
+// On its release a piece glides onto the cells it is judged in, or onto its place when it is
+// dropped near it; it is judged there at once, and a piece that lands nowhere stays put.
+TEST_F(PiecesTest, ADroppedPieceLandsWhereItCounts) {
+    struct Case {
+        const char* name;
+        nlohmann::json puzzle, piece;
+        Vec2 start, tile;  // where the piece starts, and its tile's centre from its own
+        Vec2 drop;         // where the drag leaves it
+        Vec2 landed;       // where it comes to rest
+        bool wins;
+    };
+    const char *move = "processTouchEnter", *up = "processTouchUp";
+    // Level 24's kind: a 2 x 1 grid that wants the piece on cell (1, 0).
+    const nlohmann::json gs24 = {{"type", "GS24"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}},
+                                 {"arrMaAnswer", {0, 1}}, {"arrObj", {"P"}}};
+    const Vec2 on24 = game::GS24::positionOf({1, 0});
+    const Vec2 start24{0, -400};
+    // Level 34's kind: a single cell that the piece fills.
+    const nlohmann::json gs34 = {{"type", "GS34"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0}}, {"arrItem", {"P"}}};
+    const nlohmann::json piece34 =
+        piece("P", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, {0, -400}, {{0, 0}}, "GS34", "setDrag", "setDragUp", 0);
+    const Vec2 on34 = game::GS34::getPosGames(0, 0);
+    // Level 21's kind: a piece whose place is (0, 0).
+    const nlohmann::json gs21 = {{"type", "GS21"}, {"arrMove", {"P"}}};
+    const nlohmann::json piece21 =
+        piece("P", {{"type", "GS21Move"}, {"mPosBegin", {0, -400}}}, {0, 0}, {{0, 0}}, "GS21", move, up, 0);
+    const Case cases[] = {
+        {"24: past its cell's centre", gs24, valuePiece("P", start24, 1, 0), start24, {-80, -80}, on24 + Vec2{50, 40},
+         on24, true},
+        {"24: short of its cell's centre", gs24, valuePiece("P", start24, 1, 0), start24, {-80, -80},
+         on24 - Vec2{70, 60}, on24, true},
+        {"24: on the wrong cell", gs24, valuePiece("P", start24, 1, 0), start24, {-80, -80},
+         game::GS24::positionOf({0, 0}) + Vec2{60, -30}, game::GS24::positionOf({0, 0}), false},
+        {"24: wholly off the grid", gs24, valuePiece("P", start24, 1, 0), start24, {-80, -80}, {300, 300}, {300, 300},
+         false},
+        {"34: off its cell's centre", gs34, piece34, {0, -400}, {0, 0}, on34 + Vec2{40, -45}, on34, true},
+        {"34: off the grid", gs34, piece34, {0, -400}, {0, 0}, {200, 100}, {200, 100}, false},
+        {"21: 59 units from its place", gs21, piece21, {0, -400}, {0, 0}, {59, 0}, {0, 0}, true},
+        {"21: 42 and 42 units from its place", gs21, piece21, {0, -400}, {0, 0}, {42, -42}, {0, 0}, true},
+        {"21: 60 units from its place", gs21, piece21, {0, -400}, {0, 0}, {0, 60}, {0, 60}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshLevelScene();
+        auto* puzzle = fixture<game::Puzzle>(c.puzzle, nlohmann::json::array({c.piece}));
+        ASSERT_NE(puzzle, nullptr);
+        const Vec2 t = c.start + c.tile, by = c.drop - c.start;
+        drag(t, {t + by * 0.5f, t + by});
+        // Judged where it lands, at the release.
+        EXPECT_EQ(puzzle->isWin, c.wins);
+        EXPECT_EQ(sounds(), c.wins ? (Sounds{"mSoundNumber", "mSoundPass"}) : Sounds{"mSoundNumber"});
+        // A glide, not a jump: a frame after the release it is on its way.
+        if (c.landed != c.drop) {
+            EXPECT_NE(pos("P"), c.landed);
+            EXPECT_LT(engine::distance(pos("P"), c.landed), engine::distance(c.drop, c.landed));
+        }
+        script("wait 0.25");
+        EXPECT_EQ(pos("P"), c.landed);
     }
 }
 
@@ -251,7 +333,12 @@ TEST_F(PiecesTest, PackingLevelHasOnePackingAndIsWonByItsSolution) {
         const Vec2 cell = game::GS34::getConvertToMa(item->getPoint());
         EXPECT_FALSE(game::Grid({gs34->inW, gs34->inH}).isInMatrix(cell)) << item->object().name;
     }
+    // The solution lets each piece go a little off its cells: the won board shows them on.
     EXPECT_EQ(playSolution(34), (Sounds{"mSoundNumber", "mSoundPass"}));
+    for (auto& item : gs34->arrItem) {
+        const Vec2 cell = game::GS34::getConvertToMa(item->getPoint());
+        EXPECT_EQ(item->position() + item->pOffset, game::GS34::getPosGames(int(cell.x), int(cell.y))) << item->object().name;
+    }
     expectWonThenPanelAfter(4);
 }
 
@@ -261,7 +348,9 @@ TEST_F(PiecesTest, KeyLevelStartsScatteredAndIsWonByItsSolution) {
     ASSERT_NE(gs21, nullptr);
     ASSERT_EQ(gs21->arrMove.size(), 4u);
     for (auto& m : gs21->arrMove) EXPECT_FALSE(m->isWin()) << m->object().name;
+    // The solution lets each piece go 40 to 50 units off its place: each glides onto it.
     EXPECT_EQ(playSolution(21), (Sounds{"mSoundNumber", "mSoundPass"}));
+    for (auto& m : gs21->arrMove) EXPECT_EQ(m->position(), m->place()) << m->object().name;
     expectWonThenPanelAfter(4);
 }
 
@@ -286,19 +375,6 @@ TEST_F(PiecesTest, ValuePieceBelongsToTheCellWhoseCentreItIsOnOrJustPast) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::GS24::gridPointOf(c.anchored), c.cell) << c.anchored.x << ", " << c.anchored.y;
-}
-
-// A 2 x 1 board and two one-cell pieces, each laying its index + 1 in rotation 0 and
-// nothing in the others but rotation 1, where it lays 9 on its second candidate.
-nlohmann::json valuePiece(const std::string& name, Vec2 pos, int value, int index) {
-    return piece(name,
-                 {{"type", "GS24Obj"},
-                  {"arrPos", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
-                  {"arrDir0", {value, 0, 0, 0}},
-                  {"arrDir1", {0, value, 0, 0}},
-                  {"arrDir2", {0, 0, 0, value}},
-                  {"arrDir3", {0, 0, value, 0}}},
-                 pos, {{-80, -80}}, "GS24", "processTouchEnter", "processTouchUp", index, "processSel");
 }
 
 TEST_F(PiecesTest, LaterValuePieceDecidesASharedCellAndCellsOffTheGridDrop) {
@@ -420,7 +496,10 @@ TEST_F(PiecesTest, ValueLevelHasOneFitAndIsWonByItsSolution) {
     EXPECT_EQ(valueSolutions(*gs24), 1);
     // Every L starts turned away from the way it fits.
     for (int i = 0; i < 4; ++i) EXPECT_EQ(valueSolutions(*gs24, i), 0) << "piece " << i;
+    // The solution lets each piece go a little off its cells: the won board shows them on.
     EXPECT_EQ(playSolution(24), (Sounds{"mSoundNumber", "mSoundPass"}));
+    for (auto& obj : gs24->arrObj)
+        EXPECT_EQ(obj->position(), game::GS24::positionOf(game::GS24::gridPointOf(obj->position()))) << obj->object().name;
     expectWonThenPanelAfter(4);
 }
 

@@ -75,6 +75,7 @@ void DragPiece::setTouchMove(engine::Vec2 p, engine::Vec2 pressed) {
     if (!mRT) return;
     if (isTouchBegin) {
         isTouchBegin = false;
+        isLanding = false;  // taken again while it glides: the finger has it
         mPosOffer = pressed - mRT->anchoredPosition;
     }
     mRT->anchoredPosition = p - mPosOffer;
@@ -84,6 +85,15 @@ void DragPiece::setTouchUp(engine::Vec2 p) {
     if (!mRT) return;
     isTouchBegin = true;
     mRT->anchoredPosition = p - mPosOffer;
+}
+
+void DragPiece::landOn(engine::Vec2 target) {
+    mPosLand = target;
+    isLanding = true;
+}
+
+void DragPiece::update(float dt) {
+    if (isLanding && mRT && glide(mRT->anchoredPosition, mPosLand, SPEED, dt, SNAP)) isLanding = false;
 }
 
 // ---- GS24: pieces that lay values -------------------------------------------------------
@@ -182,6 +192,15 @@ void GS24::processTouchUp(int inT) {
     soundNumber();
     piece->setTouchUp(pointerIn(mRT_Parent));
     inT_Drag = -1;
+    // Onto the cells it is judged in, when it lays any on the grid.
+    const Grid grid{inW, inH};
+    const engine::Vec2 g = gridPointOf(piece->position());
+    const std::vector<int>& values = piece->values();
+    for (size_t k = 0; k < values.size() && k < piece->arrPos.size(); ++k)
+        if (values[k] != 0 && grid.isInMatrix(g + piece->arrPos[k])) {
+            piece->landOn(positionOf(g));
+            break;
+        }
     checkWin();
 }
 
@@ -200,7 +219,7 @@ void GS24::checkWin() {
     for (size_t i = 0; i < arrObj.size(); ++i) {
         const GS24Obj* piece = arrObj[i].get();
         if (!piece) continue;
-        const engine::Vec2 g = gridPointOf(piece->position());
+        const engine::Vec2 g = gridPointOf(piece->restingPosition());
         const std::vector<int>& values = piece->values();
         for (size_t k = 0; k < 4 && k < values.size() && k < piece->arrPos.size(); ++k) {
             if (values[k] == 0) continue;
@@ -265,6 +284,14 @@ void GS34::setDragUp(int inI) {
     if (!piece) return;
     soundNumber();
     piece->setTouchUp(pointerIn(mRT_Parent));
+    // Onto the cells it is judged in, when any of them is on the grid.
+    const Grid grid{inW, inH};
+    const engine::Vec2 g = getConvertToMa(piece->getPoint());
+    for (const engine::Vec2& off : piece->arrPos)
+        if (grid.isInMatrix(g + off)) {
+            piece->landOn(getPosGames(static_cast<int>(g.x), static_cast<int>(g.y)) - piece->pOffset);
+            break;
+        }
     checkWin();
 }
 
@@ -321,13 +348,12 @@ void GS21Move::awake() {
     DragPiece::awake();
     mPosTrue = mRT->anchoredPosition;
     mRT->anchoredPosition = mPosBegin;
-    isTouchBegin = true;
 }
 
 void GS21Move::checkData(DataCheck& check) const {
     // Before the piece wakes its authored position is its place; after, mPosTrue holds it.
     const engine::Vec2 target = mRT ? mPosTrue : object().anchoredPosition;
-    if (engine::distance(mPosBegin, target) < NEAR) check.fault("mPosBegin", "the piece starts on its place");
+    if (engine::distance(mPosBegin, target) < LAND) check.fault("mPosBegin", "the piece starts where a drop lands it on its place");
 }
 
 void GS21::reflect(engine::Reflect<GS21>& r) {
@@ -353,6 +379,7 @@ void GS21::processTouchUp(int inT) {
     if (!piece) return;
     soundNumber();
     piece->setTouchUp(pointerIn(mRT_Parent));
+    if (engine::distance(piece->position(), piece->place()) < GS21Move::LAND) piece->landOn(piece->place());
     checkWin();
 }
 

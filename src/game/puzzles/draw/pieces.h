@@ -7,10 +7,11 @@
 //   GS21 / GS21Move   level 21: every piece lies less than 20 units from its own place.
 // A piece is a child of the puzzle's object, so its anchored position and the pointer's
 // local point share one frame (origin at the puzzle's pivot, y up, row 0 at the bottom).
-// Pieces are never snapped: a piece stays where it is dropped and the grids judge its cell
-// from its position. The template binds a piece's drag movement and its release (and, on
-// level 24, its tap) to the puzzle's handlers with the piece's index; a drop must not also
-// arrive as a tap.
+// Every drag holds a piece at the point the finger took it. A piece lands where it counts:
+// on its release it glides onto the cell the grid judges it in (24, 34; a piece wholly off
+// the grid stays where it is dropped), or onto its place when dropped within LAND of it (21).
+// The template binds a piece's drag movement and its release (and, on level 24, its tap) to
+// the puzzle's handlers with the piece's index; a drop must not also arrive as a tap.
 
 #include <array>
 #include <vector>
@@ -21,19 +22,34 @@
 
 namespace game {
 
-// What every piece shares: its rectangle and the grab offset of the drag in progress.
+// What every piece shares: its rectangle, the grab offset of the drag in progress, and the
+// glide onto the place it lands on.
 class DragPiece : public engine::Component {
 public:
+    static constexpr float SPEED = 800;  // of the landing glide, units of the board a second
+    static constexpr float SNAP = 1;
+
     // The piece's own rectangle; its anchored position is the piece's position on the board.
     engine::Object* mRT = nullptr;
-    bool isTouchBegin = false;      // the next movement is the first one of a drag
+    bool isTouchBegin = true;       // the next movement is the first one of a drag
     engine::Vec2 mPosOffer{0, 0};   // press point minus position, taken at a drag's first movement
 
     void awake() override { mRT = &object(); }
+    void update(float dt) override;
     // A movement of the drag to local point p; `pressed` is where the drag's press went down.
     void setTouchMove(engine::Vec2 p, engine::Vec2 pressed);
     void setTouchUp(engine::Vec2 p);
+    // Glides from where it was dropped onto `target`, where it is judged from now on.
+    void landOn(engine::Vec2 target);
+    // Where the piece is drawn now.
     engine::Vec2 position() const { return mRT ? mRT->anchoredPosition : engine::Vec2{0, 0}; }
+    // Where it is judged: where it lands when it glides, else where it is.
+    engine::Vec2 restingPosition() const { return isLanding ? mPosLand : position(); }
+    bool landing() const { return isLanding; }
+
+private:
+    bool isLanding = false;
+    engine::Vec2 mPosLand{0, 0};
 };
 
 class GS24Obj : public DragPiece, public DataChecked {
@@ -76,6 +92,10 @@ public:
     // The cell a piece belongs to: on each axis, the one whose centre is at the piece's
     // position or less than 160 units before it (a box pivoted at its centre: its lower left).
     static engine::Vec2 gridPointOf(engine::Vec2 anchored) { return getConvertToMa(anchored - engine::Vec2{80, 80}); }
+    // The position at which a piece of grid point g sits exactly on its cells.
+    static engine::Vec2 positionOf(engine::Vec2 g) {
+        return getPosGames(static_cast<int>(g.x), static_cast<int>(g.y)) + engine::Vec2{80, 80};
+    }
     void checkWin();
 
 private:
@@ -90,7 +110,7 @@ public:
 
     static void reflect(engine::Reflect<GS34Item>& r);
     void checkData(DataCheck& check) const override;
-    engine::Vec2 getPoint() const { return position() + pOffset; }
+    engine::Vec2 getPoint() const { return restingPosition() + pOffset; }
 };
 
 class GS34 : public Puzzle {
@@ -118,13 +138,14 @@ private:
 class GS21Move : public DragPiece, public DataChecked {
 public:
     static constexpr float NEAR = 20;  // strictly closer than this to its place is placed
+    static constexpr float LAND = 60;  // dropped strictly closer than this, it glides onto its place
 
     engine::Vec2 mPosBegin{0, 0};  // where the piece starts; its authored position is its place
 
     static void reflect(engine::Reflect<GS21Move>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    bool isWin() const { return engine::distance(position(), mPosTrue) < NEAR; }
+    bool isWin() const { return engine::distance(restingPosition(), mPosTrue) < NEAR; }
     engine::Vec2 place() const { return mPosTrue; }
 
 private:
