@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/automation.h"
 #include "game/puzzles/kit.h"
 #include "support.h"
 
@@ -212,6 +213,14 @@ TEST_F(TilesTest, OnlyATileBesideTheGapSlidesAndEveryTapClicks) {
         EXPECT_EQ(boardOf(*gs8), b);
         EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
     }
+    // A tap whose finger drifts 20 units before it lifts still slides the tile (gap in 7 now).
+    const nlohmann::json r = engine::Automation::inspect(cellName(3))["rect"];
+    const float x = r["x"].get<float>() + r["w"].get<float>() / 2, y = r["y"].get<float>() + r["h"].get<float>() / 2;
+    script("drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 12) + " " +
+           std::to_string(y + 16) + " 0.1");
+    std::swap(b[3], b[7]);
+    EXPECT_EQ(boardOf(*gs8), b);
+    EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
 }
 
 // Seeded starts, short and long, solved through the cells: every tap clicks but the last,
