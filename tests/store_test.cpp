@@ -92,6 +92,51 @@ std::vector<std::string> asideFiles(const fs::path& folder) {
     return found;
 }
 
+// Writes the checksums of a WAL file again (its header's and each frame's, in the order its
+// magic number says), so that a change made to its bytes reads as SQLite's own.
+void checksumWal(std::string& wal) {
+    auto get = [&](size_t at) {
+        return uint32_t(uint8_t(wal[at])) << 24 | uint32_t(uint8_t(wal[at + 1])) << 16 |
+               uint32_t(uint8_t(wal[at + 2])) << 8 | uint32_t(uint8_t(wal[at + 3]));
+    };
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) wal[at + i] = char(v >> (24 - 8 * i));
+    };
+    const bool big = get(0) & 1;
+    uint32_t s0 = 0, s1 = 0;
+    auto sum = [&](size_t from, size_t count) {
+        for (size_t at = from; at < from + count; at += 8) {
+            uint32_t x0 = get(at), x1 = get(at + 4);
+            if (!big) x0 = __builtin_bswap32(x0), x1 = __builtin_bswap32(x1);
+            s0 += x0 + s1;
+            s1 += x1 + s0;
+        }
+    };
+    sum(0, 24);
+    put(24, s0);
+    put(28, s1);
+    const size_t page = get(8);
+    for (size_t frame = 32; frame + 24 + page <= wal.size(); frame += 24 + page) {
+        sum(frame, 8);
+        sum(frame + 24, page);
+        wal.replace(frame + 8, 8, wal, 16, 8);  // the header's salt
+        put(frame + 16, s0);
+        put(frame + 20, s1);
+    }
+}
+
+// The WAL files a store kept aside alone (the file beside them stayed).
+std::vector<std::string> walsAside(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const std::string file = entry.path().string();
+        if (name.starts_with("store.db.bad-") && name.ends_with("-wal") && !fs::exists(file.substr(0, file.size() - 4)))
+            found.push_back(file);
+    }
+    return found;
+}
+
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -226,6 +271,24 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheGameStartsFromTheDefaults) {
              writeBigStore(path);
              fs::resize_file(path, fs::file_size(path) / 2);
          }},
+        {"an index out of step with its table",
+         [](const std::string& path) {
+             {
+                 auto s = Store::open(path);
+                 for (const char* key : {"alpha", "level", "omega"}) s->setInt(key, 1);
+                 ASSERT_TRUE(s->save());
+             }
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+             const int page = std::stoi(query(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'"));
+             sqlite3_close(db);
+             // The index's copy of one key changes; the page stays well formed.
+             std::string bytes = readBytes(path);
+             const size_t at = bytes.find("level", size_t(page - 1) * 4096);
+             ASSERT_LT(at, size_t(page) * 4096);
+             bytes[at + 1] = 'f';
+             writeBytes(path, bytes);
+         }},
         // Healthy SQLite files that this game did not write.
         {"another program's database",
          [](const std::string& path) { runSql(path, "CREATE TABLE t(x); INSERT INTO t VALUES (1);"); }},
@@ -246,21 +309,6 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheGameStartsFromTheDefaults) {
              runSql(path, "PRAGMA application_id = 1415934835; PRAGMA user_version = 1;"
                           "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
-         }},
-        {"our file with another database's WAL beside it",
-         [](const std::string& path) {
-             {
-                 auto s = Store::open(path);
-                 s->setInt("level", 3);
-                 ASSERT_TRUE(s->save());
-             }
-             const std::string other = path + ".other";
-             runSql(other, "PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES (1);", true);
-             ASSERT_TRUE(fs::exists(other + "-wal"));
-             fs::copy_file(other + "-wal", path + "-wal", fs::copy_options::overwrite_existing);
-             fs::remove(other);
-             fs::remove(other + "-wal");
-             fs::remove(other + "-shm");
          }},
     };
     for (const Case& c : cases) {
@@ -297,6 +345,71 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheGameStartsFromTheDefaults) {
         auto s = Store::open(path);
         EXPECT_EQ(s->getInt("level", 0), 2) << "the fresh file works as a store";
         EXPECT_EQ(asideFiles(folder).size(), 1u);
+    }
+}
+
+// A WAL that cannot be replayed, or that is not this file's, goes aside alone: the file opens as
+// it stands, on the disk, and takes saves.
+TEST_F(StoreTest, WalThatCannotBeUsedIsKeptAsideAndTheFileOpensAsItStands) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path, std::string& wal)> wal;
+    };
+    // Each starts from our file holding level 3, with a WAL from a killed game holding level 4
+    // and a table made after it (so that the WAL holds the file's first page too).
+    const Case cases[] = {
+        {"another database's WAL",
+         [](const std::string& path, std::string& wal) {
+             const std::string other = path + ".other";
+             runSql(other, "PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES (1);", true);
+             wal = readBytes(other + "-wal");
+             for (const char* end : {"", "-wal", "-shm"}) fs::remove(other + end);
+         }},
+        {"a WAL of a version SQLite does not know",
+         [](const std::string&, std::string& wal) {
+             wal[7] = 0x19;  // 3007000 is the only version
+             checksumWal(wal);
+         }},
+        {"a WAL whose first page says the file may only be read",
+         [](const std::string&, std::string& wal) {
+             const size_t page = 4096;
+             size_t frame = 32;
+             while (frame + 24 + page <= wal.size() && wal.compare(frame, 4, std::string("\0\0\0\1", 4)) != 0)
+                 frame += 24 + page;
+             ASSERT_LE(frame + 24 + page, wal.size()) << "no frame of the first page";
+             wal[frame + 24 + 18] = 3;  // the write version: a later SQLite's
+             checksumWal(wal);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = dir / std::to_string(&c - cases);
+        fs::create_directories(folder);
+        const std::string path = (folder / "store.db").string();
+        {
+            auto s = Store::open(path);
+            s->setInt("level", 3);
+            ASSERT_TRUE(s->save());
+        }
+        runSql(path, "INSERT OR REPLACE INTO prefs VALUES ('level', 4); CREATE TABLE later(x);", true);
+        std::string wal = readBytes(path + "-wal");
+        ASSERT_GT(wal.size(), 32u);
+        c.wal(path, wal);
+        writeBytes(path + "-wal", wal);
+        fs::remove(path + "-shm");
+        const std::string bytes = readBytes(path);
+        {
+            auto s = Store::open(path);
+            EXPECT_FALSE(s->inMemoryOnly());
+            EXPECT_EQ(s->getInt("level", 0), 3);
+            s->setInt("level", 5);
+            EXPECT_TRUE(s->save());
+        }
+        EXPECT_TRUE(asideFiles(folder).empty()) << "the file itself stays";
+        std::vector<std::string> aside = walsAside(folder);
+        EXPECT_EQ(aside.size(), 1u);
+        if (!aside.empty()) EXPECT_EQ(readBytes(aside[0]), wal);
+        EXPECT_EQ(Store::open(path)->getInt("level", 0), 5);
     }
 }
 
@@ -348,6 +461,71 @@ TEST_F(StoreTest, NewerFormatIsLeftUntouchedAndPlayedOnACopyInMemory) {
     EXPECT_EQ(fs::last_write_time(file()), written);
     EXPECT_TRUE(asideFiles(dir).empty());
     EXPECT_EQ(Store::open(file())->getInt("level", 0), 6);
+}
+
+// The copy in memory of a newer format's file takes saves whatever shape its prefs table has:
+// the rows that still read as a key and a 32-bit integer are kept, the file is left as it was.
+TEST_F(StoreTest, NewerFormatWithPrefsOfAnotherShapeIsAWorkingStoreInMemory) {
+    struct Case {
+        const char* name;
+        const char* schema;
+        int32_t level;  // what "level" reads as from the copy (0: unset)
+    };
+    const Case cases[] = {
+        {"a misspelt column", "CREATE TABLE prefs(key TEXT PRIMARY KEY, vaule INTEGER NOT NULL);"
+                              "INSERT INTO prefs VALUES ('level', 4);", 0},
+        {"a column more", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, changed INTEGER NOT NULL);"
+                          "INSERT INTO prefs VALUES ('level', 4, 100);", 4},
+        {"no primary key", "CREATE TABLE prefs(key TEXT, value);"
+                           "INSERT INTO prefs VALUES ('level', 4), ('level', 'x');", 4},
+        {"a trigger that refuses every save",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES ('level', 4);"
+         "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;", 4},
+        {"a view of that name", "CREATE TABLE t(key, value); CREATE VIEW prefs AS SELECT * FROM t;", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(std::to_string(&c - cases) + ".db");
+        runSql(path, (std::string("PRAGMA application_id = 1415934835; PRAGMA user_version = 2;") + c.schema).c_str());
+        const std::string bytes = readBytes(path);
+        {
+            auto s = Store::open(path);
+            EXPECT_TRUE(s->inMemoryOnly());
+            EXPECT_EQ(s->getInt("level", 0), c.level);
+            s->setInt("level", 9);
+            {
+                Store::Batch action(*s);
+                s->setInt("coins", 3);
+                s->save();
+            }
+            EXPECT_TRUE(s->save());
+            EXPECT_EQ(query(s->handle(), "SELECT key || '=' || value FROM prefs ORDER BY key"), "coins=3; level=9");
+            EXPECT_EQ(query(s->handle(), "PRAGMA user_version"), "2");
+        }
+        EXPECT_EQ(readBytes(path), bytes);
+    }
+    EXPECT_TRUE(asideFiles(dir).empty());
+}
+
+// A file that only a later SQLite may write (its header says so) is read, and played in memory.
+TEST_F(StoreTest, FileOnlyALaterSqliteMayWriteIsPlayedInMemoryWithItsProgress) {
+    {
+        auto s = Store::open(file());
+        s->setInt("level", 6);
+        ASSERT_TRUE(s->save());
+    }
+    std::string bytes = readBytes(file());
+    bytes[18] = 3;  // the write version
+    writeBytes(file(), bytes);
+    {
+        auto s = Store::open(file());
+        EXPECT_TRUE(s->inMemoryOnly());
+        EXPECT_EQ(s->getInt("level", 0), 6);
+        s->setInt("level", 7);
+        EXPECT_TRUE(s->save());
+        EXPECT_EQ(query(s->handle(), "SELECT value FROM prefs WHERE key = 'level'"), "7");
+    }
+    EXPECT_EQ(readBytes(file()), bytes);
 }
 
 TEST_F(StoreTest, FolderThatCannotHoldAFileLeavesTheStoreInMemory) {

@@ -60,8 +60,10 @@ Check failure(sqlite3* db) {
     return {bad ? Verdict::damaged : Verdict::unreadable, sqlite3_errmsg(db)};
 }
 
-Check quickCheck(sqlite3* db) {
-    Statement statement = prepare(db, "PRAGMA quick_check");
+// The whole check, the indexes against their tables too: a progress file is small, and an index
+// out of step with its table reads well but fails the next save.
+Check integrityCheck(sqlite3* db) {
+    Statement statement = prepare(db, "PRAGMA integrity_check");
     if (!statement) return failure(db);
     std::string answer;
     int rc;
@@ -92,20 +94,12 @@ bool pragmaInt(sqlite3* db, const char* sql, int& value) {
 
 // The table of the values, as SQLite keeps its text in the schema.
 constexpr const char* kPrefsTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kPrefsCreate = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 
-// Whether a healthy file is one this game wrote: our stamp, or (from before the stamp) format
-// 1 with our table, or a file with nothing in it yet. `why` says what makes it someone else's.
-bool isOurs(sqlite3* db, int version, std::string& why) {
-    int id = 0, objects = 0, prefs = 0;
-    if (!pragmaInt(db, "PRAGMA application_id", id) ||
-        !pragmaInt(db, "SELECT count(*) FROM sqlite_schema", objects) ||
-        !pragmaInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", prefs)) {
-        why = std::string("cannot read its header: ") + sqlite3_errmsg(db);
-        return false;
-    }
-    // Saves must land in a file of this format: its prefs table, when it has one, is the table
-    // this code creates (as SQLite keeps its text), and nothing runs on a write to it. (A newer
-    // format may have changed the table; such a file is only read.)
+// Whether the prefs table, when there is one, is the table this code creates (as SQLite keeps
+// its text) with nothing that runs on a write to it: the only table saves can rely on.
+// False with `why` set when it is another, or when the schema cannot be read.
+bool prefsAreOurs(sqlite3* db, std::string& why) {
     std::string table;
     int others = 0;
     {
@@ -120,10 +114,26 @@ bool isOurs(sqlite3* db, int version, std::string& why) {
         why = std::string("cannot read its header: ") + sqlite3_errmsg(db);
         return false;
     }
-    if (version <= Store::formatVersion && ((!table.empty() && table != kPrefsTable) || others > 0)) {
+    if ((!table.empty() && table != kPrefsTable) || others > 0) {
         why = "its prefs table is not the one this game writes";
         return false;
     }
+    return true;
+}
+
+// Whether a healthy file is one this game wrote: our stamp, or (from before the stamp) format
+// 1 with our table, or a file with nothing in it yet. `why` says what makes it someone else's.
+bool isOurs(sqlite3* db, int version, std::string& why) {
+    int id = 0, objects = 0, prefs = 0;
+    if (!pragmaInt(db, "PRAGMA application_id", id) ||
+        !pragmaInt(db, "SELECT count(*) FROM sqlite_schema", objects) ||
+        !pragmaInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", prefs)) {
+        why = std::string("cannot read its header: ") + sqlite3_errmsg(db);
+        return false;
+    }
+    // Saves must land in a file of this format. (A newer format may have changed the table;
+    // such a file is only read, and played on a copy in memory.)
+    if (version <= Store::formatVersion && !prefsAreOurs(db, why)) return false;
     if (id == Store::applicationId) return true;
     if (id != 0) {
         why = "the file of another application (id " + std::to_string(id) + ")";
@@ -136,26 +146,37 @@ bool isOurs(sqlite3* db, int version, std::string& why) {
     return false;
 }
 
-// Puts a healthy file of our format (or an empty one) in the shape saves rely on.
-bool setUp(sqlite3* db, int version) {
+// Puts a healthy file of our format (or an empty one) in the shape saves rely on. On failure
+// `error` says why and `code` is SQLite's code of the step that failed.
+bool setUp(sqlite3* db, int version, std::string& error, int& code) {
+    auto fail = [&](const char* step) {
+        error = std::string(step) + ": " + sqlite3_errmsg(db);
+        code = sqlite3_errcode(db);
+        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+        return false;
+    };
     {
         Statement statement = prepare(db, "PRAGMA journal_mode=WAL");
-        if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return false;
+        if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return fail("journal mode");
         const unsigned char* mode = sqlite3_column_text(statement.get(), 0);
-        if (!mode || std::strcmp(reinterpret_cast<const char*>(mode), "wal") != 0) return false;
+        if (!mode || std::strcmp(reinterpret_cast<const char*>(mode), "wal") != 0) {
+            error = std::string("journal mode stays ") + (mode ? reinterpret_cast<const char*>(mode) : "unknown");
+            code = SQLITE_CANTOPEN;  // the WAL could not be opened
+            return false;
+        }
     }
-    if (!exec(db, "PRAGMA synchronous=FULL")) return false;
-    if (!exec(db, "BEGIN IMMEDIATE")) return false;
-    bool ok = exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
-    if (ok && version != Store::formatVersion) ok = exec(db, "PRAGMA user_version = 1");
+    if (!exec(db, "PRAGMA synchronous=FULL")) return fail("synchronous");
+    if (!exec(db, "BEGIN IMMEDIATE")) return fail("starting");
+    if (!exec(db, kPrefsCreate)) return fail("the prefs table");
+    if (version != Store::formatVersion && !exec(db, "PRAGMA user_version = 1")) return fail("the format");
     static_assert(Store::formatVersion == 1, "the PRAGMA above writes the format version");
     int id = 0;
-    if (ok && (!pragmaInt(db, "PRAGMA application_id", id) || id != Store::applicationId))
-        ok = exec(db, "PRAGMA application_id = 1415934835");
+    if ((!pragmaInt(db, "PRAGMA application_id", id) || id != Store::applicationId) &&
+        !exec(db, "PRAGMA application_id = 1415934835"))
+        return fail("the stamp");
     static_assert(Store::applicationId == 1415934835, "the PRAGMA above stamps the application id");
-    if (ok) ok = exec(db, "COMMIT");
-    if (!ok && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
-    return ok;
+    if (!exec(db, "COMMIT")) return fail("committing");
+    return true;
 }
 
 sqlite3* openMemory() {
@@ -184,6 +205,54 @@ sqlite3* copyToMemory(sqlite3* source) {
     return memory;
 }
 
+// The rows of `from`'s prefs that read as a key and an integer, into `to`'s (ours). False
+// when none could be read.
+bool copyPrefs(sqlite3* from, sqlite3* to) {
+    Statement read = prepare(from, "SELECT key, value FROM main.prefs WHERE typeof(key) = 'text' AND typeof(value) = 'integer'");
+    Statement insert = prepare(to, "INSERT OR IGNORE INTO main.prefs(key, value) VALUES (?1, ?2)");
+    if (!read || !insert) return false;
+    while (sqlite3_step(read.get()) == SQLITE_ROW) {
+        sqlite3_bind_value(insert.get(), 1, sqlite3_column_value(read.get(), 0));
+        sqlite3_bind_value(insert.get(), 2, sqlite3_column_value(read.get(), 1));
+        sqlite3_step(insert.get());
+        sqlite3_reset(insert.get());
+    }
+    return true;
+}
+
+// A database in memory whose prefs table takes every save: a copy whose table has another
+// shape (a newer format's, a misspelt column, a trigger on it), or that SQLite may only read,
+// gets ours in its place, with the rows that still read as a key and an integer. Returns the
+// database to play on.
+sqlite3* withOurPrefs(sqlite3* memory, const std::string& path) {
+    std::string why = "SQLite may only read it";
+    // (SQLite learns that from the file's header when a write begins.)
+    const bool writable = exec(memory, "BEGIN IMMEDIATE") && exec(memory, "ROLLBACK");
+    if (writable && prefsAreOurs(memory, why) && exec(memory, kPrefsCreate)) return memory;
+    logWarn("store: the copy of %s in memory gets a fresh prefs table (%s)", path.c_str(), why.c_str());
+    // In place where it can be written, so that the game's other records stay.
+    int view = 0;
+    if (writable && exec(memory, "BEGIN") &&
+        exec(memory, "CREATE TEMP TABLE kept(key TEXT PRIMARY KEY, value INTEGER NOT NULL)")) {
+        bool rows = exec(memory, "INSERT OR IGNORE INTO kept SELECT key, value FROM main.prefs "
+                                         "WHERE typeof(key) = 'text' AND typeof(value) = 'integer'");
+        if (!rows) logWarn("store: no values read from the prefs of %s (%s)", path.c_str(), sqlite3_errmsg(memory));
+        if (pragmaInt(memory, "SELECT count(*) FROM main.sqlite_schema WHERE name = 'prefs' AND type = 'view'", view) &&
+            exec(memory, view ? "DROP VIEW main.prefs" : "DROP TABLE IF EXISTS main.prefs") &&
+            exec(memory, kPrefsCreate) && exec(memory, "INSERT INTO main.prefs SELECT key, value FROM kept") &&
+            exec(memory, "DROP TABLE kept") && exec(memory, "COMMIT") && prefsAreOurs(memory, why))
+            return memory;
+        if (!sqlite3_get_autocommit(memory)) exec(memory, "ROLLBACK");
+    }
+    // Else a fresh database with those rows.
+    sqlite3* fresh = openMemory();
+    if (!fresh) return memory;
+    if (!exec(fresh, kPrefsCreate)) logWarn("store: no prefs table in memory (%s)", sqlite3_errmsg(fresh));
+    copyPrefs(memory, fresh);
+    closeDb(memory);
+    return fresh;
+}
+
 // A path as an SQLite "file:" URI, for opening it with query parameters.
 std::string fileUri(const std::string& path) {
     static const char hex[] = "0123456789ABCDEF";
@@ -207,7 +276,7 @@ sqlite3* readOnlyCopy(const std::string& path) {
         sqlite3* db = nullptr;
         sqlite3* memory = nullptr;
         if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | flags, nullptr) == SQLITE_OK &&
-            quickCheck(db).verdict == Verdict::healthy) {
+            integrityCheck(db).verdict == Verdict::healthy) {
             memory = copyToMemory(db);
         }
         closeDb(db);
@@ -228,9 +297,10 @@ bool exists(const std::string& path) {
     return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
-// Renames `path` (and its sidecars) to `path.bad-<unix time>`, never onto an existing file.
-// Returns the new name, or "" if the file could not be moved.
-std::string moveAside(const std::string& path) {
+// Renames `path` and its sidecars to `path.bad-<unix time>` (with `fileToo` false only its
+// WAL and the WAL's index), never onto an existing file. Returns the new name (the WAL's is
+// that name with "-wal"), or "" if nothing could be moved.
+std::string moveAside(const std::string& path, bool fileToo = true) {
     std::string stamp = path + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = stamp;
     auto taken = [](const std::string& name) {
@@ -243,17 +313,91 @@ std::string moveAside(const std::string& path) {
     for (int n = 2; taken(target); ++n) target = stamp + "." + std::to_string(n);
 
     for (const char* sidecar : sidecars) {
+        if (!fileToo && std::strcmp(sidecar, "-journal") == 0) continue;
         std::string from = path + sidecar;
         if (std::rename(from.c_str(), (target + sidecar).c_str()) != 0 && errno != ENOENT) {
             logWarn("store: cannot move %s aside (%s)", from.c_str(), std::strerror(errno));
             return {};
         }
     }
-    if (std::rename(path.c_str(), target.c_str()) != 0) {
+    if (fileToo && std::rename(path.c_str(), target.c_str()) != 0) {
         logWarn("store: cannot move %s aside (%s)", path.c_str(), std::strerror(errno));
         return {};
     }
     return target;
+}
+
+// Brings back the WAL (and its index) that moveAside(path, false) moved to `aside`.
+void putWalBack(const std::string& aside, const std::string& path) {
+    std::error_code ignored;
+    // An index made while the file was tried alone must not be taken for the WAL's.
+    std::filesystem::remove(path + "-shm", ignored);
+    for (const char* sidecar : {"-wal", "-shm"}) {
+        if (exists(aside + sidecar) && std::rename((aside + sidecar).c_str(), (path + sidecar).c_str()) != 0)
+            logWarn("store: cannot bring %s%s back (%s)", aside.c_str(), sidecar, std::strerror(errno));
+    }
+}
+
+bool hasWal(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::file_size(path + "-wal", error) > 0 && !error;
+}
+
+// The file at `path` as SQLite opens it, and what it is to the store.
+enum class Found {
+    writable,    // healthy, ours, of this format, set up for saves
+    damaged,     // bad bytes, or a healthy file that is not ours
+    unreadable,  // cannot be read here (permissions, the WAL's index, an I/O error)
+    cannotOpen,  // not even opened (a missing folder)
+    newer,       // ours, of a newer format: only read
+    readOnly,    // healthy and ours, but no save can land in it
+};
+struct Opened {
+    Found found;
+    sqlite3* db;  // open except for cannotOpen (and after damaged: closed)
+    std::string detail;
+    // The failure may come from the WAL beside the file (so the file may work without it);
+    // false where it says nothing about the WAL (a lock held by another process, a missing folder).
+    bool walMayCause;
+};
+
+Opened openFile(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        Opened result{Found::cannotOpen, nullptr, db ? sqlite3_errmsg(db) : "out of memory", false};
+        closeDb(db);
+        return result;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    // Until we know we keep this file, closing it must not checkpoint its WAL into it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    auto walCause = [](int code) {
+        code &= 0xff;
+        return code == SQLITE_CANTOPEN || code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_READONLY;
+    };
+
+    Check check = integrityCheck(db);
+    // A healthy file that is not ours (another program's database, or our file with
+    // someone else's WAL replayed over it) is kept aside as a damaged one would be.
+    int version = 0;
+    if (check.verdict == Verdict::healthy && userVersion(db, version)) {
+        std::string why;
+        if (!isOurs(db, version, why)) check = {Verdict::damaged, why};
+    }
+    if (check.verdict == Verdict::damaged) {
+        closeDb(db);
+        return {Found::damaged, nullptr, check.detail, true};
+    }
+    if (check.verdict == Verdict::unreadable || !userVersion(db, version)) {
+        std::string detail = check.verdict == Verdict::unreadable ? check.detail : sqlite3_errmsg(db);
+        return {Found::unreadable, db, detail, walCause(sqlite3_errcode(db))};
+    }
+    if (version > Store::formatVersion) return {Found::newer, db, std::to_string(version), false};
+    if (sqlite3_db_readonly(db, "main") == 1) return {Found::readOnly, db, "the file is read-only", true};
+    std::string error;
+    int code = SQLITE_OK;
+    if (!setUp(db, version, error, code)) return {Found::readOnly, db, error, walCause(code)};
+    return {Found::writable, db, {}, false};
 }
 
 std::unique_ptr<Store>& current() {
@@ -272,9 +416,7 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
     // `memory` is a database already in memory (a copy of the file), or null for a fresh one.
     auto inMemory = [&path](sqlite3* memory) {
         if (!memory) memory = openMemory();
-        if (memory && !exec(memory, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)")) {
-            logWarn("store: no prefs table in memory (%s)", sqlite3_errmsg(memory));
-        }
+        if (memory) memory = withOurPrefs(memory, path);
         std::unique_ptr<Store> store(new Store(path, memory, true));
         store->load();
         return store;
@@ -282,54 +424,61 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
     if (path.empty()) return inMemory(nullptr);
 
     // Two rounds at most: the file as found, then a fresh one if that had to be moved aside.
+    bool walTried = false;
     for (int round = 0; round < 2; ++round) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-            logWarn("store: cannot open %s (%s); progress is kept in memory and lost on quit",
-                    path.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
-            closeDb(db);
+        Opened file = openFile(path);
+        // A WAL that cannot be replayed, or whose pages make the file unusable, must not cost
+        // the player the file itself: the file is tried as it stands, with its WAL kept aside.
+        if (file.found != Found::writable && file.walMayCause && !walTried && hasWal(path)) {
+            walTried = true;
+            closeDb(file.db);
+            const std::string aside = moveAside(path, false);
+            if (!aside.empty()) {
+                Opened alone = openFile(path);
+                if (alone.found == Found::writable) {
+                    logWarn("store: the WAL beside %s cannot be used (%s); kept it as %s-wal and opened the file as "
+                            "it stands", path.c_str(), file.detail.c_str(), aside.c_str());
+                    file = alone;
+                } else {
+                    closeDb(alone.db);
+                    putWalBack(aside, path);
+                }
+            }
+            if (file.found != Found::writable) file = openFile(path);
+        }
+        if (file.found == Found::cannotOpen) {
+            logWarn("store: cannot open %s (%s); progress is kept in memory and lost on quit", path.c_str(),
+                    file.detail.c_str());
             return inMemory(nullptr);
         }
-        sqlite3_busy_timeout(db, 2000);
-        // Until we know we keep this file, closing it must not checkpoint its WAL into it.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-        Check check = quickCheck(db);
-        // A healthy file that is not ours (another program's database, or our file with
-        // someone else's WAL replayed over it) is kept aside as a damaged one would be.
-        if (int v = 0; check.verdict == Verdict::healthy && userVersion(db, v)) {
-            std::string why;
-            if (!isOurs(db, v, why)) check = {Verdict::damaged, why};
-        }
-        if (check.verdict == Verdict::damaged) {
-            closeDb(db);
+        sqlite3* db = file.db;
+        if (file.found == Found::damaged) {
             std::string aside = round == 0 ? moveAside(path) : std::string();
             if (aside.empty()) {
                 logWarn("store: %s is damaged (%s) and stays where it is; progress is kept in memory",
-                        path.c_str(), check.detail.c_str());
+                        path.c_str(), file.detail.c_str());
                 return inMemory(nullptr);
             }
             logWarn("store: %s is damaged (%s); kept it as %s and starting from the defaults",
-                    path.c_str(), check.detail.c_str(), aside.c_str());
+                    path.c_str(), file.detail.c_str(), aside.c_str());
             continue;
         }
-        int version = 0;
-        if (check.verdict == Verdict::unreadable || !userVersion(db, version)) {
+        if (file.found == Found::unreadable) {
             logWarn("store: cannot use %s (%s); progress is kept in memory and lost on quit",
-                    path.c_str(), check.verdict == Verdict::unreadable ? check.detail.c_str() : sqlite3_errmsg(db));
+                    path.c_str(), file.detail.c_str());
             closeDb(db);
             return inMemory(readOnlyCopy(path));
         }
-        if (version > formatVersion) {
-            logWarn("store: %s has format %d, newer than this game's %d; leaving it untouched and "
-                    "playing on a copy in memory", path.c_str(), version, formatVersion);
+        if (file.found == Found::newer) {
+            logWarn("store: %s has format %s, newer than this game's %d; leaving it untouched and "
+                    "playing on a copy in memory", path.c_str(), file.detail.c_str(), formatVersion);
             sqlite3* memory = copyToMemory(db);
             closeDb(db);
             return inMemory(memory);
         }
-        if (sqlite3_db_readonly(db, "main") == 1 || !setUp(db, version)) {
+        if (file.found == Found::readOnly) {
             logWarn("store: cannot write %s (%s); progress is kept in memory and lost on quit",
-                    path.c_str(), sqlite3_errmsg(db));
+                    path.c_str(), file.detail.c_str());
             sqlite3* memory = copyToMemory(db);
             closeDb(db);
             return inMemory(memory);

@@ -2,9 +2,11 @@
 // The progress store: string keys with 32-bit integer values, kept in an SQLite file and
 // written only when the game asks for a save. A save is one committed transaction, so a
 // crash or a killed process leaves either the previous save or the new one, never a mix.
-// Opening never fails: a damaged file is moved aside, a file from a newer version of the
-// game is read into memory and left alone, and a folder we cannot write leaves the game
-// playable with the store in memory.
+// Opening never fails: a damaged file is moved aside, a WAL beside the file that cannot be
+// used (or is not the file's) is moved aside alone and the file opened as it stands, a file
+// from a newer version of the game is read into memory and left alone, and a folder we cannot
+// write leaves the game playable with the store in memory. In memory, the store always takes
+// saves, whatever shape the table it was copied from had.
 
 #include <cstdint>
 #include <map>
