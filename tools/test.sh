@@ -6,6 +6,7 @@
 #
 #   tools/test.sh                 every step, in the order of STEPS below
 #   tools/test.sh release asan    only the steps named
+#   tools/test.sh fuzz-long       open-ended fuzzing, not part of CI (see step_fuzz-long)
 #   TESSARINE_JOBS=4 tools/test.sh   build and test with 4 jobs (default: every core)
 #
 # Each step is a shell function step_<name>; STEPS lists them in the order they run. To add a
@@ -43,30 +44,70 @@ step_web() { JOBS="$jobs" bash tools/web.sh ci; }
 
 # The clang build: clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer over the
 # whole engine, the whole game and the game itself (cmake/fuzz.cmake). Every input kept from a
-# crash a fuzzer found is replayed, then each fuzzer runs a short while from its committed corpus
-# (TESSARINE_FUZZ_SECONDS each, 15 by default; what it finds new stays out of the tree).
-step_fuzz() {
+# crash a fuzzer found and every input of its committed corpus is replayed, then each fuzzer runs
+# FUZZ_RUNS inputs from the seed FUZZ_SEED, so that the same tree always gives the same result
+# (what it finds new stays out of the tree). Open-ended fuzzing is `tools/test.sh fuzz-long`.
+FUZZ_SEED=1
+# About 20 to 45 CPU-seconds each on a developer's machine.
+declare -A FUZZ_RUNS=([script]=8000 [store]=15000 [svg]=60000 [template_loader]=40000)
+
+fuzz_build() {
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j"$jobs"
-  local seconds="${TESSARINE_FUZZ_SECONDS:-15}" work corpus target fuzzer
-  work="$(mktemp -d)"
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+}
+
+# The -dict= option of a target, when it has a dictionary.
+fuzz_dict() {
+  if [ -f "tests/fuzz/$1.dict" ]; then echo "-dict=tests/fuzz/$1.dict"; fi
+}
+
+step_fuzz() {
+  fuzz_build
+  local work corpus target fuzzer runs kept
+  work="$(mktemp -d)"
   for corpus in tests/fuzz/corpus/*/; do
     target="$(basename "$corpus")"
     fuzzer="build/fuzz/fuzz_$target"
-    if [ -n "$(ls -A "tests/fuzz/regressions/$target" 2>/dev/null)" ]; then
-      "$fuzzer" -runs=0 "tests/fuzz/regressions/$target" 2>"$work/$target.log" ||
-        { tail -n 60 "$work/$target.log"; echo "$target: a kept crash input fails again"; return 1; }
-    fi
+    runs="${FUZZ_RUNS[$target]:-}"
+    [ -n "$runs" ] || { echo "$target: no count in FUZZ_RUNS (tools/test.sh)"; return 1; }
+    kept=("$corpus")
+    if [ -n "$(ls -A "tests/fuzz/regressions/$target" 2>/dev/null)" ]; then kept+=("tests/fuzz/regressions/$target"); fi
+    "$fuzzer" -runs=0 "${kept[@]}" 2>"$work/$target.log" ||
+      { tail -n 60 "$work/$target.log"; echo "$target: a kept input fails"; return 1; }
     mkdir "$work/$target"
-    local dict=()
-    if [ -f "tests/fuzz/$target.dict" ]; then dict=(-dict="tests/fuzz/$target.dict"); fi
-    "$fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$work/" "${dict[@]}" \
-      "$work/$target" "$corpus" 2>"$work/$target.log" ||
-      { tail -n 60 "$work/$target.log"; echo "$target: the fuzzer found a crash, kept in $work"; return 1; }
-    echo "$target: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/$target.log" | grep -o '[0-9]*$') inputs, no crash"
+    # shellcheck disable=SC2046
+    "$fuzzer" -seed="$FUZZ_SEED" -runs="$runs" -timeout=30 -print_final_stats=1 -artifact_prefix="$work/" \
+      $(fuzz_dict "$target") "$work/$target" "$corpus" 2>"$work/$target.log" ||
+      { tail -n 60 "$work/$target.log"; echo "$target: the fuzzer found a crash from seed $FUZZ_SEED, kept in $work"; return 1; }
+    echo "$target: its corpus and kept crashes replayed, $runs inputs from seed $FUZZ_SEED, no crash"
   done
   rm -rf "$work"
+}
+
+# Not part of CI: each fuzzer for TESSARINE_FUZZ_SECONDS (600 by default) from a random seed, on
+# TESSARINE_JOBS processes, carrying on after a crash. What it learns is kept between runs in
+# TESSARINE_FUZZ_WORK (~/.cache/tessarine/fuzz/<target>); every crash, hang or runaway input it
+# finds is written into tests/fuzz/regressions/<target>/: mend the fault, give the input a name
+# that says what it is, and commit both (the fuzz step replays it from then on).
+step_fuzz-long() {
+  fuzz_build
+  local seconds="${TESSARINE_FUZZ_SECONDS:-600}" base="${TESSARINE_FUZZ_WORK:-${XDG_CACHE_HOME:-$HOME/.cache}/tessarine/fuzz}"
+  local corpus target before after finds=0
+  for corpus in tests/fuzz/corpus/*/; do
+    target="$(basename "$corpus")"
+    mkdir -p "$base/$target" "tests/fuzz/regressions/$target"
+    before="$(ls "tests/fuzz/regressions/$target" | wc -l)"
+    # shellcheck disable=SC2046
+    "build/fuzz/fuzz_$target" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=30 \
+      -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="tests/fuzz/regressions/$target/" \
+      $(fuzz_dict "$target") "$base/$target" "$corpus" 2>"$base/$target.log" || true
+    after="$(ls "tests/fuzz/regressions/$target" | wc -l)"
+    echo "$target: $(grep -o '^#[0-9]*' "$base/$target.log" | tail -1 | tr -d '#') inputs" \
+      "in ${seconds} s, $((after - before)) new finds in tests/fuzz/regressions/$target (log: $base/$target.log)"
+    finds=$((finds + after - before))
+  done
+  [ "$finds" -eq 0 ] || { echo "fuzz-long: $finds finds to mend and keep (git status tests/fuzz/regressions)"; return 1; }
 }
 
 STEPS=(
