@@ -10,6 +10,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 src="$("$here/debian_source.sh" sqlite3)"
 out="$(dirname "$src")/amalgamation"
+# Two builds asking for it at once write it once.
+exec 9>"$(dirname "$src")/.amalgamation.lock"
+flock 9
 if [ ! -f "$out/.done" ]; then
   command -v tclsh >/dev/null || { echo "sqlite_source: tclsh is missing (apt-get install tcl)" >&2; exit 1; }
   rm -rf "$out" && mkdir -p "$out"

@@ -35,7 +35,9 @@ packages() {
   [ ${#missing[@]} -eq 0 ] && return 0
   say "installing ${missing[*]}"
   as_root apt-get update -q
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Another run may hold apt's lock while it installs the same packages.
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=600 \
+    --no-install-recommends "${missing[@]}"
 }
 
 # The unpacked source of a Debian package (tools/debian_source.sh fetches it once into its cache).
@@ -74,9 +76,18 @@ sqlite_lib() {
   touch "$prefix/.built-sqlite3"
 }
 
+# Every checkout on this machine shares the cache: one of them at a time builds the libraries
+# (the others wait, then find them built), so that no run removes or half-writes what another
+# is building. Reading the built libraries needs no lock: a library is built again only when
+# its mark is missing.
 libraries() {
   local start=$SECONDS
   mkdir -p "$prefix"
+  exec 8>"$cache/.lock"
+  if ! flock -n 8; then
+    say "waiting for another checkout's build of the libraries (lock $cache/.lock)"
+    flock 8
+  fi
   cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
   cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BROTLI=ON
@@ -90,6 +101,8 @@ libraries() {
   cmake_lib nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
   sqlite_lib
   [ "${1:-}" = tests ] && cmake_lib googletest -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON
+  flock -u 8
+  exec 8>&-
   say "libraries ready in $prefix ($((SECONDS - start)) s)"
 }
 
@@ -100,9 +113,10 @@ game() {
   local out="$root/build/web" start=$SECONDS tests=OFF target=(--target tessarine)
   [ "${1:-}" = tests ] && tests=ON && target=()
   say "building the game in $out"
+  mkdir -p "$out"
   emcmake cmake -S "$root" -B "$out" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DTESSARINE_WEB_PREFIX="$prefix" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DTESSARINE_BENCH=OFF -DTESSARINE_TESTS=$tests >"$cache/configure-game.log" || { cat "$cache/configure-game.log" >&2; return 1; }
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DTESSARINE_BENCH=OFF -DTESSARINE_TESTS=$tests >"$out/configure.log" || { cat "$out/configure.log" >&2; return 1; }
   cmake --build "$out" -j"$jobs" "${target[@]}"
   say "game built ($((SECONDS - start)) s)"
 }
