@@ -189,6 +189,35 @@ TEST_F(Desktop, DamagedSettingsAreNamedAndTheSettingsBelowStand) {
     engine::setAssetRoot(TESSARINE_SOURCE_ASSETS);
 }
 
+// A window manager's frame (a title bar of 20 and borders) is part of what must fit: on a
+// laptop's 1366 x 768 the game's own area is shortened by the frame, and the frame's corner
+// (the place kept) stays on the screen.
+TEST(WindowPlace, IsFittedFrameAndAll) {
+    using engine::WindowPlace;
+    const std::vector<engine::DisplayArea> laptop = {{0, 0, 1366, 768}};
+    const engine::FrameBorders frame{1, 20, 1, 5};
+    struct Case {
+        const char* name;
+        WindowPlace saved, want;
+    };
+    const Case cases[] = {
+        {"taller than the screen", {400, 0, 540, 960, true}, {400, 0, 540, 743, true}},
+        {"its bottom row below the screen", {400, 300, 540, 500, true}, {400, 243, 540, 500, true}},
+        {"its frame left of the screen", {-1, 100, 540, 500, true}, {0, 100, 540, 500, true}},
+        {"at the right edge", {900, 100, 540, 500, true}, {824, 100, 540, 500, true}},
+        {"never placed", {0, 0, 540, 960, false}, {412, 0, 540, 743, false}},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        c.saved.frame = frame;
+        const WindowPlace got = engine::fitToDisplays(c.saved, laptop);
+        EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}), std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}));
+        EXPECT_LE(got.x + got.w + frame.left + frame.right, 1366);
+        EXPECT_LE(got.y + got.h + frame.top + frame.bottom, 768);
+        EXPECT_TRUE(got.frame == frame);
+    }
+}
+
 // A saved place is kept where it still shows, pulled inside the display it mostly shows on,
 // and centred on the first display when it shows nowhere (its screen was unplugged).
 TEST(WindowPlace, IsFittedToTheDisplaysThereAre) {
@@ -214,6 +243,8 @@ TEST(WindowPlace, IsFittedToTheDisplaysThereAre) {
         {"no display known", {-9000, 5, 540, 960, true}, {-9000, 5, 540, 960, true}, {}},
         // A file's numbers may be anything an int holds: the far edge lies beyond them.
         {"at the end of the numbers", {INT_MAX - 10, INT_MAX - 10, 540, 960, true}, {690, 60, 540, 960, true}, two},
+        {"far beyond an int's reach", {2147483600, 2147483600, 2147483000, 960, true}, {0, 60, 1920, 960, true}, two},
+        {"from the far negative side", {-2147483647, -2147483647, 540, 960, true}, {690, 60, 540, 960, true}, two},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,6 +284,21 @@ TEST_F(Desktop, WindowPlaceFileRoundTripsAndToleratesDamage) {
         EXPECT_FALSE(engine::readWindowPlace(file));
         EXPECT_TRUE(log.has({file, "not a file"})) << log.all();
         fs::remove(file);
+    }
+
+    // The frame round the window is kept with its place; one no desktop draws is none.
+    engine::WindowPlace framed{10, 20, 540, 700, true};
+    framed.frame = {1, 20, 1, 5};
+    ASSERT_TRUE(engine::writeWindowPlace(file, framed));
+    back = engine::readWindowPlace(file);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->frame == framed.frame);
+    for (const char* frameText : {"[1, 20, 1]", "[1, -20, 1, 5]", "[1, 20, 1, 99999]", "\"none\"", "[1, 20.5, 1, 5]"}) {
+        write(file, std::string("{\"width\": 700, \"frame\": ") + frameText + "}");
+        back = engine::readWindowPlace(file);
+        ASSERT_TRUE(back) << frameText;
+        EXPECT_TRUE(back->frame == engine::FrameBorders{}) << frameText;
+        EXPECT_EQ(back->w, 700) << frameText;
     }
 
     // What the display taught about drawing: kept, and forgotten when it is not understood.

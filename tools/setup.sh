@@ -11,6 +11,9 @@ packages=(
 if [ "${1:-}" != "--play" ]; then
   # clang and its runtime (libFuzzer, the sanitizers) build the fuzzers of tools/test.sh's fuzz step.
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev)
+  # A real X server and window manager for the window's tests; lintian and the desktop's own
+  # checks for the package's.
+  packages+=(xvfb openbox x11-utils lintian desktop-file-utils)
 fi
 
 missing=()

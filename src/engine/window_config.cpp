@@ -22,6 +22,17 @@ namespace {
 constexpr int kWindowReachW = 100, kWindowReachH = 50;
 constexpr unsigned kFullScreenFlags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
 constexpr const char* kSoftwareRenderer = "software";
+// No window manager draws a frame wider than this on any side.
+constexpr int kFrameMost = 400;
+
+// The frame the window manager draws round the window; none where it draws none (or SDL
+// cannot tell).
+FrameBorders bordersOf(SDL_Window* window) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return {};
+    auto side = [](int v) { return std::clamp(v, 0, kFrameMost); };
+    return {side(left), side(top), side(right), side(bottom)};
+}
 
 #ifdef _WIN32
 #define TESSARINE_GL_CALL __stdcall
@@ -65,6 +76,17 @@ std::optional<WindowPlace> readWindowPlace(const std::string& file) {
     whole("height", p.h);
     if (auto it = doc.find("fullscreen"); it != doc.end() && it->is_boolean()) p.fullscreen = it->get<bool>();
     if (auto it = doc.find("renderer"); it != doc.end() && it->is_string()) p.softwareDrawing = *it == kSoftwareRenderer;
+    // The frame as [left, top, right, bottom]; anything else (or a frame no desktop draws) is none.
+    if (auto it = doc.find("frame"); it != doc.end() && it->is_array() && it->size() == 4) {
+        int side[4];
+        bool sound = true;
+        for (int i = 0; i < 4; ++i) {
+            const auto& v = (*it)[i];
+            sound = sound && v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= kFrameMost;
+            side[i] = sound ? v.get<int>() : 0;
+        }
+        if (sound) p.frame = {side[0], side[1], side[2], side[3]};
+    }
     return p;
 }
 
@@ -75,6 +97,8 @@ bool writeWindowPlace(const std::string& file, const WindowPlace& place) {
         doc["y"] = place.y;
     }
     if (place.softwareDrawing) doc["renderer"] = kSoftwareRenderer;
+    if (place.frame != FrameBorders{})
+        doc["frame"] = {place.frame.left, place.frame.top, place.frame.right, place.frame.bottom};
     const std::filesystem::path path(file);
     if (path.has_parent_path() && !ensureDir(path.parent_path().string())) return false;
     // Written beside and renamed over, so that a crash never leaves half a file.
@@ -91,35 +115,39 @@ bool writeWindowPlace(const std::string& file, const WindowPlace& place) {
 
 WindowPlace fitToDisplays(WindowPlace place, const std::vector<DisplayArea>& displays) {
     if (displays.empty()) return place;
-    // In 64 bits: a place read from a file may lie anywhere an int reaches, and its far edge beyond.
-    using Wide = long long;
-    auto overlap = [&](const DisplayArea& d, Wide& ow, Wide& oh) {
-        ow = std::min(Wide(place.x) + place.w, Wide(d.x) + d.w) - std::max(Wide(place.x), Wide(d.x));
-        oh = std::min(Wide(place.y) + place.h, Wide(d.y) + d.h) - std::max(Wide(place.y), Wide(d.y));
+    // In 64 bits throughout: a place read from a file may lie anywhere in an int's range.
+    using Span = long long;
+    const Span frameW = Span(place.frame.left) + place.frame.right, frameH = Span(place.frame.top) + place.frame.bottom;
+    auto overlap = [&](const DisplayArea& d, Span& ow, Span& oh) {
+        ow = std::min(Span(place.x) + place.w + frameW, Span(d.x) + d.w) - std::max(Span(place.x), Span(d.x));
+        oh = std::min(Span(place.y) + place.h + frameH, Span(d.y) + d.h) - std::max(Span(place.y), Span(d.y));
     };
     const DisplayArea* on = nullptr;
-    Wide best = 0;
+    Span best = 0;
     if (place.placed)
         for (const DisplayArea& d : displays) {
-            Wide ow, oh;
+            Span ow, oh;
             overlap(d, ow, oh);
-            if (ow > 0 && oh > 0 && ow >= std::min(kWindowReachW, place.w) && oh >= std::min(kWindowReachH, place.h) &&
+            if (ow > 0 && oh > 0 && ow >= std::min<Span>(kWindowReachW, place.w) && oh >= std::min<Span>(kWindowReachH, place.h) &&
                 ow * oh > best) {
                 best = ow * oh;
                 on = &d;
             }
         }
     const DisplayArea& d = on ? *on : displays.front();
-    place.w = std::clamp(place.w, std::min(kWindowMinW, d.w), d.w);
-    place.h = std::clamp(place.h, std::min(kWindowMinH, d.h), d.h);
+    // The game's own area may take what the display leaves inside the frame.
+    const Span roomW = std::max<Span>(1, d.w - frameW), roomH = std::max<Span>(1, d.h - frameH);
+    place.w = int(std::clamp<Span>(place.w, std::min<Span>(kWindowMinW, roomW), roomW));
+    place.h = int(std::clamp<Span>(place.h, std::min<Span>(kWindowMinH, roomH), roomH));
+    const Span outerW = place.w + frameW, outerH = place.h + frameH;
     if (!on) {
         // Nowhere to be seen (or never placed): the middle of the first display.
-        place.x = d.x + (d.w - place.w) / 2;
-        place.y = d.y + (d.h - place.h) / 2;
+        place.x = int(d.x + (d.w - outerW) / 2);
+        place.y = int(d.y + (d.h - outerH) / 2);
         return place;
     }
-    place.x = std::clamp(place.x, d.x, d.x + d.w - place.w);
-    place.y = std::clamp(place.y, d.y, d.y + d.h - place.h);
+    place.x = int(std::clamp<Span>(place.x, d.x, std::max<Span>(d.x, d.x + d.w - outerW)));
+    place.y = int(std::clamp<Span>(place.y, d.y, std::max<Span>(d.y, d.y + d.h - outerH)));
     return place;
 }
 
@@ -145,10 +173,18 @@ SDL_Window* WindowKeeper::open(const char* title, unsigned flags) {
     const bool placed = saved.placed;
     place_ = fitToDisplays(saved, displays);
     if (place_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A window manager puts the frame's corner where a new window asks to be, so the place
+    // asked for is the frame's (without a window manager the two are the same).
     SDL_Window* window = SDL_CreateWindow(title, placed ? place_.x : int(SDL_WINDOWPOS_CENTERED),
                                           placed ? place_.y : int(SDL_WINDOWPOS_CENTERED), place_.w, place_.h, flags);
     if (!window) return nullptr;
-    if (!placed) SDL_GetWindowPosition(window, &place_.x, &place_.y);
+    SDL_SetWindowMinimumSize(window, kWindowMinW, kWindowMinH);
+    displays_ = displays;
+    if (!placed) {
+        SDL_GetWindowPosition(window, &place_.x, &place_.y);
+        place_.x -= place_.frame.left;
+        place_.y -= place_.frame.top;
+    }
     place_.placed = true;
     return window;
 }
@@ -195,23 +231,39 @@ SDL_Renderer* WindowKeeper::makeRenderer(SDL_Window* window) {
     return r;
 }
 
-void WindowKeeper::event(SDL_Window* window, const SDL_Event& e) {
-    if (!window || e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window)) return;
-    if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
-    if (SDL_GetWindowFlags(window) & (kFullScreenFlags | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+void WindowKeeper::notePlace(SDL_Window* window) {
+    // SDL tells where the game's own area is; the place kept is its frame's.
+    place_.frame = bordersOf(window);
     SDL_GetWindowPosition(window, &place_.x, &place_.y);
+    place_.x -= place_.frame.left;
+    place_.y -= place_.frame.top;
     SDL_GetWindowSize(window, &place_.w, &place_.h);
     place_.placed = true;
+}
+
+void WindowKeeper::event(SDL_Window* window, const SDL_Event& e) {
+    if (!window || e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window)) return;
+    if (SDL_GetWindowFlags(window) & (kFullScreenFlags | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    // The frame is known once the window manager has put it round the window, by its first
+    // event: a frame unlike the one the place was fitted with (the first start, another
+    // desktop's) is fitted again, so that no title bar or bottom row is off the screen.
+    if (const FrameBorders frame = bordersOf(window); frame != place_.frame) {
+        WindowPlace now = place_;
+        now.frame = frame;
+        const WindowPlace fitted = fitToDisplays(now, displays_);
+        if (fitted.w != now.w || fitted.h != now.h) SDL_SetWindowSize(window, fitted.w, fitted.h);
+        if (fitted.x != now.x || fitted.y != now.y) SDL_SetWindowPosition(window, fitted.x + frame.left, fitted.y + frame.top);
+        place_ = fitted;
+        return;
+    }
+    if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
+    notePlace(window);
 }
 
 void WindowKeeper::toggleFullscreen(SDL_Window* window) {
     if (!window) return;
     const bool full = (SDL_GetWindowFlags(window) & kFullScreenFlags) != 0;
-    if (!full && !(SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED)) {
-        SDL_GetWindowPosition(window, &place_.x, &place_.y);
-        SDL_GetWindowSize(window, &place_.w, &place_.h);
-        place_.placed = true;
-    }
+    if (!full && !(SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED)) notePlace(window);
     if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         logWarn("cannot %s full screen: %s", full ? "leave" : "go", SDL_GetError());
         return;
@@ -219,7 +271,7 @@ void WindowKeeper::toggleFullscreen(SDL_Window* window) {
     // Back from full screen: the size and place it had before, whatever the desktop restores.
     if (full && place_.placed) {
         SDL_SetWindowSize(window, place_.w, place_.h);
-        SDL_SetWindowPosition(window, place_.x, place_.y);
+        SDL_SetWindowPosition(window, place_.x + place_.frame.left, place_.y + place_.frame.top);
     }
 }
 
@@ -227,11 +279,7 @@ bool WindowKeeper::save(SDL_Window* window) {
     if (file_.empty() || !window) return false;
     const Uint32 flags = SDL_GetWindowFlags(window);
     place_.fullscreen = (flags & kFullScreenFlags) != 0;
-    if (!(flags & (kFullScreenFlags | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
-        SDL_GetWindowPosition(window, &place_.x, &place_.y);
-        SDL_GetWindowSize(window, &place_.w, &place_.h);
-        place_.placed = true;
-    }
+    if (!(flags & (kFullScreenFlags | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) notePlace(window);
     if (writeWindowPlace(file_, place_)) return true;
     logWarn("cannot keep the window's place in %s", file_.c_str());
     return false;

@@ -16,12 +16,22 @@ union SDL_Event;
 
 namespace engine {
 
+// The frame a window manager draws round the window (title bar and borders), in pixels.
+struct FrameBorders {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const FrameBorders&) const = default;
+};
+
 struct WindowPlace {
-    int x = 0, y = 0;      // the top-left corner, in desktop coordinates (when `placed`)
-    int w = 540, h = 960;  // the size the window has when it does not fill the screen
+    // The top-left corner of the window's frame, title bar included, in desktop coordinates
+    // (when `placed`): what a window manager places when asked for a place, so that the
+    // place given back is the place kept, start after start.
+    int x = 0, y = 0;
+    int w = 540, h = 960;  // the size of the game's own area when it does not fill the screen
     bool placed = false;   // false: the desktop centres the window
     bool fullscreen = false;
     bool softwareDrawing = false;  // this display draws best with SDL's software renderer
+    FrameBorders frame;            // the frame round it when it was last seen (none without a window manager)
 };
 
 struct DisplayArea {
@@ -36,10 +46,10 @@ constexpr int kWindowMinW = 270, kWindowMinH = 480;
 std::optional<WindowPlace> readWindowPlace(const std::string& file);
 bool writeWindowPlace(const std::string& file, const WindowPlace& place);
 
-// The place fitted to the displays there are: a window that shows too little of itself on
-// every display (it was on a screen since unplugged) is centred on the first display; one
-// that shows on a display is moved and shrunk until it lies inside that display. With no
-// display known the place is kept.
+// The place fitted to the displays there are, frame and all: a window that shows too little
+// of itself on every display (it was on a screen since unplugged) is centred on the first
+// display; one that shows on a display is moved and shrunk until its frame lies inside that
+// display's usable area. With no display known the place is kept.
 WindowPlace fitToDisplays(WindowPlace place, const std::vector<DisplayArea>& displays);
 
 // True when an OpenGL renderer's name (GL_RENDERER) is a rasteriser on the processor.
@@ -67,8 +77,11 @@ public:
     const std::string& file() const { return file_; }
 
 private:
+    // Notes where the window is now, frame and all (it does not fill the screen).
+    void notePlace(SDL_Window* window);
     std::string file_;
     WindowPlace place_;
+    std::vector<DisplayArea> displays_;  // the displays' usable areas when the window opened
 };
 
 }  // namespace engine

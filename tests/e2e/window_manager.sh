@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The windowed game under a window manager, on a laptop's 1366 x 768 screen: the window comes
+# back where it was left, to the pixel, start after start (the place kept is the frame's, the
+# place the window manager is given), and a window saved taller than the screen opens with its
+# title bar and its bottom row on the screen. A real X server (Xvfb) and a real window manager
+# (openbox); the sound is SDL's dummy device.
+. "$(dirname "$0")/lib/common.sh"
+for tool in Xvfb openbox xwininfo; do
+  command -v "$tool" >/dev/null || { echo "window_manager: skipped, no $tool"; exit 0; }
+done
+# A display of the test's own: Xvfb picks a free number and writes it to the pipe.
+mkfifo "$work/display"
+Xvfb -displayfd 5 -screen 0 1366x768x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t 10 display <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$display"
+openbox >"$work/openbox.log" 2>&1 &
+wm=$!
+trap 'kill $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 1
+
+# One start: the game runs a moment and is closed (as a session's end closes it); prints the client area's
+# "x y width height" as the X server has it while the game runs.
+start() {
+  SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" >"$work/out" 2>"$work/log" &
+  local pid=$! id="" i
+  for i in $(seq 50); do
+    id="$(xwininfo -root -tree 2>/dev/null | awk '/"Tessarine"/ { print $1; exit }')"
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || { kill "$pid"; fail "no window showed"; }
+  sleep 1
+  xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print x, y, w, h }'
+  kill -TERM "$pid"
+  wait "$pid" || fail "the game did not end cleanly"
+}
+
+# A place of its own, then four more starts: the window may not creep.
+echo '{"x": 200, "y": 160, "width": 400, "height": 500}' >"$data/window.json"
+first="$(start)"
+for n in 2 3 4 5; do
+  again="$(start)"
+  [ "$again" = "$first" ] || fail "start $n put the window at $again, the first at $first"
+done
+read -r x y w h <<<"$first"
+[ "$w $h" = "400 500" ] || fail "the window is $w x $h, not the 400 x 500 it was left at"
+
+# Taller than the screen: shortened so that its frame fits, the same at the next start.
+echo '{"x": 300, "y": 0, "width": 540, "height": 960}' >"$data/window.json"
+tall="$(start)"
+read -r x y w h <<<"$tall"
+frame="$(tr -d ' \n' <"$data/window.json" | grep -o '"frame":\[[0-9,]*\]' | tr -d '"frame:[]')" || true
+IFS=, read -r left top right bottom <<<"$frame"
+[ -n "${bottom:-}" ] || fail "the window's frame was not kept: $(cat "$data/window.json")"
+[ $((y - top)) -ge 0 ] || fail "the title bar is above the screen (window at y $y, title bar $top)"
+[ $((y + h + bottom)) -le 768 ] || fail "the bottom of the window is below the screen ($y + $h + $bottom > 768)"
+[ "$(start)" = "$tall" ] || fail "the shortened window moved at the next start"
+echo "window_manager: five starts at $first to the pixel; a tall window fitted frame and all at $tall"
