@@ -234,6 +234,7 @@ TEST_F(EngineCli, HelpVersionAndBadOptionsAnswerAsAUserExpects) {
     for (const char* option : {"--headless", "--script FILE", "--data-dir DIR", "--cache-dir DIR", "--seed N", "--scene NAME", "--assets DIR",
                                "--check-assets", "--version", "--level N"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    for (const std::string& line : linesOf(r.out)) EXPECT_LE(line.size(), 80u) << "wider than a terminal: " << line;
 
     // A script that never ends a line (a device) is not read into memory without end.
     r = game("--headless --scene SceneDemo --script /dev/zero");
@@ -288,6 +289,8 @@ TEST_F(EngineCli, OptionsTakeTheirGnuForms) {
         {demo + "-- stray", 2, "", "unexpected argument 'stray'"},
         {demo + "--seed=many", 2, "", "--seed expects a whole number, got 'many'"},
         {demo + "--seed=", 2, "", "--seed expects a whole number, got ''"},
+        {demo + "--data-dir=", 2, "", "--data-dir needs a folder"},
+        {demo + "--cache-dir=", 2, "", "--cache-dir needs a folder"},
         {"--headless=yes", 2, "", "--headless takes no value"},
         {"-V=1", 2, "", "unknown option '-V=1'"},
         {"--frobnicate=1", 2, "", "unknown option '--frobnicate'"},
@@ -304,12 +307,15 @@ TEST_F(EngineCli, OptionsTakeTheirGnuForms) {
     EXPECT_TRUE(fs::exists(dir_ / "other" / "progress.db")) << "--data-dir=DIR keeps progress in DIR";
 }
 
-// Without a display the window would be drawn off screen, unseen, at full speed.
+// Without a display the window would be drawn off screen, unseen, at full speed. Such a start
+// leaves nothing behind: no data folder, no progress file.
 TEST_F(EngineCli, WithNoDisplayTheWindowedGameSaysSoAndPointsToHeadless) {
     env_ = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    fs::remove_all(dir_ / "data");
     Outcome r = game("--scene SceneDemo");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(linesOf(r.err), (Lines{"tessarine: no display to open a window on; use --headless to run without one"}));
+    EXPECT_FALSE(fs::exists(dir_ / "data")) << "a start with no window made its data folder";
     r = game("--headless --scene SceneDemo --script -", "state\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "SceneDemo");

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <limits>
 #include <set>
+#include <sstream>
 
 #include "engine/assets.h"
 #include "engine/audio_backend.h"
@@ -29,9 +30,6 @@
 #include "engine/window_config.h"
 #include "engine/world.h"
 
-#ifndef TESSARINE_SOURCE_ASSETS
-#define TESSARINE_SOURCE_ASSETS ""
-#endif
 #ifndef TESSARINE_INSTALLED_ASSETS
 #define TESSARINE_INSTALLED_ASSETS ""
 #endif
@@ -62,10 +60,11 @@ std::string findAssetRoot(const char* argv0) {
         base = b;
         SDL_free(b);
     }
-    // Beside the binary (a packaged build), then an installed tree, then the source tree
-    // the binary was built from.
-    const std::string candidates[] = {base + "assets", base + "../share/tessarine/assets", TESSARINE_INSTALLED_ASSETS,
-                                      TESSARINE_SOURCE_ASSETS};
+    // Beside the binary (a packaged build, and the build tree, where "assets" links to the
+    // sources' folder), then the installed tree around it, then where it was installed. Never
+    // the source tree by its own path: an installed game with its assets gone says so, and
+    // does not play on from the tree it was built in.
+    const std::string candidates[] = {base + "assets", base + "../share/tessarine/assets", TESSARINE_INSTALLED_ASSETS};
     for (const std::string& c : candidates)
         if (hasAssets(c)) return c;
     return "assets";
@@ -270,11 +269,31 @@ void setPictureCache(const std::string& given, bool headless) {
 
 void printHelp(const AppConfig& c) {
     std::cout << "Usage: " << c.name << " [options]\n\n" << c.summary << "\n\nOptions:\n";
+    // Each option's help beside it, wrapped to fit a terminal of 80 columns.
     auto line = [](const std::string& opt, const std::string& help) {
+        constexpr std::size_t kIndent = 28, kWidth = 80;
         std::string o = "  " + opt;
-        if (o.size() < 28) o.resize(28, ' ');
-        else o += "  ";
-        std::cout << o << help << "\n";
+        if (o.size() < kIndent) o.resize(kIndent, ' ');
+        else o += "\n" + std::string(kIndent, ' ');
+        std::size_t column = kIndent;
+        std::istringstream words(help);
+        std::string word;
+        bool first = true;
+        while (words >> word) {
+            if (!first && column + 1 + word.size() > kWidth) {
+                o += "\n" + std::string(kIndent, ' ');
+                column = kIndent;
+                first = true;
+            }
+            if (!first) {
+                o += ' ';
+                ++column;
+            }
+            o += word;
+            column += word.size();
+            first = false;
+        }
+        std::cout << o << "\n";
     };
     line("-h, --help", "show this help and exit");
     line("-V, --version", "show the version and exit");
@@ -288,7 +307,7 @@ void printHelp(const AppConfig& c) {
     line("--assets DIR", "read the game's assets from DIR");
     line("--check-assets", "load every scene, template and picture, report every fault, and exit");
     for (const AppOption& o : c.options) line(o.name + (o.valueName.empty() ? "" : " " + o.valueName), o.help);
-    std::cout << "\nAn option's value may also follow it after '=' (--seed=7); '--' ends the options.\n"
+    std::cout << "\nAn option's value may also follow it after '=' (--seed=7); '--' ends the\noptions.\n"
                  "\nEnvironment:\n";
     line("TESSARINE_ASSETS", "the folder of the game's assets, when --assets is not given");
     line("XDG_DATA_HOME", "where the data folder (progress, records) is made; ~/.local/share if unset");
@@ -395,10 +414,14 @@ std::optional<int> App::parse(int argc, char** argv) {
             p.checkAssetsOnly = true;
         } else if (a == "--script") {
             if (!value(p.script)) return 2;
-        } else if (a == "--data-dir") {
-            if (!value(p.dataDir)) return 2;
-        } else if (a == "--cache-dir") {
-            if (!value(p.cacheDir)) return 2;
+        } else if (a == "--data-dir" || a == "--cache-dir") {
+            std::string& folder = a == "--data-dir" ? p.dataDir : p.cacheDir;
+            if (!value(folder)) return 2;
+            // An empty folder would quietly mean the default one: the player's own progress.
+            if (folder.empty()) {
+                std::cerr << config.name << ": " << a << " needs a folder (see --help)\n";
+                return 2;
+            }
         } else if (a == "--scene") {
             if (!value(p.scene)) return 2;
         } else if (a == "--now") {
@@ -498,11 +521,46 @@ bool openWindow(const AppConfig& config, WindowKeeper& keeper, SDL_Window*& wind
     return true;
 }
 
+// The windowed game's display and video, started before anything is read or written: a
+// start that cannot show a window says so and leaves no trace (no data folder, no progress
+// file). False, having said why, when there is no window to open.
+bool startVideo(const AppConfig& config) {
+    // With no display SDL would fall back to drawing off screen and play unseen: say so
+    // in one line instead, before any library prints its own noise.
+    if (!displayAvailable()) {
+        std::cerr << config.name << ": no display to open a window on; use --headless to run without one\n";
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::cerr << config.name << ": SDL cannot start: " << SDL_GetError() << "\n";
+        return false;
+    }
+    sdlStarted = true;
+    skipComposeTable(true);
+    const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    skipComposeTable(false);
+    if (videoStarted != 0) {
+        std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "; use --headless to run without one\n";
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string chosen = driver ? driver : "";
+    if ((chosen == "offscreen" || chosen == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        std::cerr << config.name << ": no display to open a window on; use --headless to run without one\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<int> App::init() {
     State& p = *s_;
     const AppConfig& config = p.config;
+    const bool answersOnly = std::any_of(p.gameOptions.begin(), p.gameOptions.end(),
+                                         [](const auto& o) { return o.first->answersOnly; });
+    const bool windowed = !p.headless && !p.checkAssetsOnly && !answersOnly;
+    if (windowed && !startVideo(config)) return 1;
     // Data folder: the user's, unless told otherwise; then only the given folder's settings
     // are read, so that a test never reads the user's own.
     std::string dataDir = p.dataDir, configDir;
@@ -533,7 +591,7 @@ std::optional<int> App::init() {
         if (!startHeadless(hs)) return 1;
         catchStopSignals();
     } else {
-        if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        if (!sdlStarted && SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
             std::cerr << config.name << ": SDL cannot start: " << SDL_GetError() << "\n";
             return 1;
         }
@@ -562,25 +620,6 @@ std::optional<int> App::init() {
     if (config.alternateRun)
         if (auto code = config.alternateRun()) return *code;
     if (!p.headless) {
-        // With no display SDL would fall back to drawing off screen and play unseen: say so
-        // in one line instead, before any library prints its own noise.
-        if (!displayAvailable()) {
-            std::cerr << config.name << ": no display to open a window on; use --headless to run without one\n";
-            return 1;
-        }
-        skipComposeTable(true);
-        const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
-        skipComposeTable(false);
-        if (videoStarted != 0) {
-            std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "; use --headless to run without one\n";
-            return 1;
-        }
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const std::string chosen = driver ? driver : "";
-        if ((chosen == "offscreen" || chosen == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-            std::cerr << config.name << ": no display to open a window on; use --headless to run without one\n";
-            return 1;
-        }
         TTF_Init();
         quietAudioLibrary();
         p.lateAudio = setUpAudio();

@@ -20,6 +20,8 @@ struct AppOption {
     std::string help;
     // Returns an error message, or "" when the value was taken.
     std::function<std::string(const std::string& value)> apply;
+    // The option makes the run only answer (a listing): it needs no window or display.
+    bool answersOnly = false;
 };
 
 // A command of the automation script; the engine's own (wait, press, state...) and the game's

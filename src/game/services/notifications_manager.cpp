@@ -95,7 +95,8 @@ void addReminderListing(engine::AppConfig& config) {
     config.options.push_back({"--reminders", "", "list the reminders still to come and quit", [](const std::string&) {
                                   listReminders = true;
                                   return std::string();
-                              }});
+                              },
+                              true});
     // Another mode may have come first: it keeps its turn when this one is not asked for.
     auto previous = config.alternateRun;
     config.alternateRun = [previous]() -> std::optional<int> {
