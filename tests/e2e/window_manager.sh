@@ -21,8 +21,11 @@ sleep 1
 
 # One start: the game runs a moment and is closed (as a session's end closes it); prints the client area's
 # "x y width height" as the X server has it while the game runs.
+# (Under AddressSanitizer, no leak report: the X libraries that SDL loads at run time keep what
+# they allocate to the end, where LeakSanitizer cannot even name them; every other test of the
+# game checks its leaks.)
 start() {
-  SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" >"$work/out" 2>"$work/log" &
+  SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" --data-dir "$data" >"$work/out" 2>"$work/log" &
   local pid=$! id="" i
   for i in $(seq 50); do
     id="$(xwininfo -root -tree 2>/dev/null | awk '/"Tessarine"/ { print $1; exit }')"
