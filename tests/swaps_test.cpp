@@ -255,6 +255,27 @@ TEST_F(SwapsTest, DataChecksNameWhatCanNeverBeSolved) {
     }
 }
 
+// Level 40 ticks a target while its row or column adds up to it, and only then: none at the
+// start, the first row and the last column after two swaps, the three rows a swap later, all
+// six once solved.
+TEST_F(SwapsTest, Level40TicksTheLinesThatAddUp) {
+    ASSERT_NE(startCheckedPuzzle<game::GS40>(40), nullptr);
+    const char* boxes[] = {"Row0", "Row1", "Row2", "Column0", "Column1", "Column2"};
+    auto ticked = [&] {
+        std::vector<std::string> out;
+        for (const char* b : boxes)
+            if (find(std::string("GS40/Board/") + b + "/Tick")->activeInHierarchy()) out.push_back(b);
+        return out;
+    };
+    EXPECT_TRUE(ticked().empty());
+    script("press Board/Tile0\npress Board/Tile5\npress Board/Tile2\npress Board/Tile7");
+    EXPECT_EQ(ticked(), (std::vector<std::string>{"Row0", "Column2"}));
+    script("press Board/Tile4\npress Board/Tile6");
+    EXPECT_EQ(ticked(), (std::vector<std::string>{"Row0", "Row1", "Row2", "Column2"}));
+    script("press Board/Tile6\npress Board/Tile7");
+    EXPECT_EQ(ticked(), std::vector<std::string>(std::begin(boxes), std::end(boxes)));
+}
+
 // Each swap level's solution wins it from its start; every press on the way clicks but level
 // 23's, which is silent until a swap that does not solve.
 TEST_F(SwapsTest, EveryLevelIsWonByItsSolution) {

@@ -9,7 +9,7 @@ The same pictures serve both grids (they are drawn at each grid's own cell size)
 
 from .svg import (
     BLACK, CREAM, GOLD_DEEP, GOLD_PALE, GREEN, GREEN_DARK, GREEN_LIGHT, GREY, GREY_DARK,
-    GREY_LIGHT, WHITE, Sheet, el, gloss, panel_shape, rrect, stroked)
+    GREY_LIGHT, WHITE, Sheet, el, gloss, panel_shape, rrect, stroked, tick_badge)
 
 SHEET = Sheet("i")
 
@@ -40,11 +40,8 @@ def objective(p, fill_top, fill_bottom, frame, met):
     p.add(rrect(4, 4, CELL - 8, CELL - 12, R, fill=frame))
     p.add(rrect(16, 16, CELL - 32, CELL - 36, R - 12, fill=p.linear([(0, fill_top), (100, fill_bottom)])))
     if met:
-        # The tick badge in the upper right corner, clear of the number in the middle.
-        cx, cy, r = CELL - 30, 28, 24
-        p.add(el("circle", cx=cx, cy=cy + 3, r=r, fill=BLACK, fill_opacity=0.3))
-        p.add(el("circle", cx=cx, cy=cy, r=r, fill=GREEN_DARK, stroke=WHITE, stroke_width=4))
-        p.add(stroked("M%d %d L%d %d L%d %d" % (cx - 11, cy + 1, cx - 3, cy + 9, cx + 12, cy - 8), WHITE, w=7))
+        # The tick badge over the upper right corner, clear of the number in the middle.
+        p.add(*tick_badge(CELL - 30, 30, 28))
 
 
 @SHEET.picture("gs32_goal", CELL, CELL)

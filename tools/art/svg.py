@@ -246,6 +246,16 @@ def stroked(d, c, w=12, **kw):
               stroke_linejoin="round", **kw)
 
 
+def tick_badge(cx, cy, r):
+    """The sign of a line that adds up: a white tick on a green disc, its shadow below; the
+    tick spans most of the disc so that it reads at phone size."""
+    return [el("circle", cx=cx, cy=cy + r * 0.12, r=r, fill=BLACK, fill_opacity=0.3),
+            el("circle", cx=cx, cy=cy, r=r, fill=GREEN_DARK, stroke=WHITE, stroke_width=r * 0.16),
+            stroked("M%s %s L%s %s L%s %s" % tuple(num(v) for v in (
+                cx - r * 0.56, cy + r * 0.02, cx - r * 0.16, cy + r * 0.42, cx + r * 0.58, cy - r * 0.4)),
+                WHITE, w=r * 0.3)]
+
+
 def filled(d, c, round_edge=0, evenodd=False):
     kw = dict(d=d, fill=c)
     if evenodd:

@@ -2,12 +2,13 @@
 
 The tiles are cream keys with their glyph in ink, so that a letter or a digit reads at phone
 size on the dark boards; the rasteriser draws no text, so letters and digits are stroked
-paths here. The objective boxes that carry level 40's targets are orange-framed slots.
+paths here. The objective boxes that carry level 40's targets are orange-framed slots; a box whose
+line adds up carries the green tick badge of the sum grids over its corner.
 """
 
 from .svg import (
     BLACK, BLUE, BLUE_LIGHT, BLUE_LIP, INK, ORANGE, ORANGE_DEEP, SLATE_DARK, SLATE_EDGE, WHITE, Sheet, el, gloss, group,
-    rrect, stroked)
+    rrect, stroked, tick_badge)
 
 SHEET = Sheet("i")
 
@@ -119,6 +120,12 @@ def gs40_box(p):
           rrect(16, 16, 118, 92, 16, fill=SLATE_DARK),
           rrect(16, 16, 118, 92, 16, fill="none", stroke=SLATE_EDGE, stroke_width=2),
           rrect(10, 8, 130, 26, 14, fill=WHITE, fill_opacity=0.18))
+
+
+@SHEET.picture("gs40_tick", 80, 80)
+def gs40_tick(p):
+    """Laid over an objective box's corner when its row or column adds up."""
+    p.add(*tick_badge(40, 38, 34))
 
 
 def pictures():

@@ -168,6 +168,7 @@ void GS40::reflect(engine::Reflect<GS40>& r) {
     r.field("arrS", &GS40::arrS)
         .field("arrImg", &GS40::arrImg)
         .field("arrValue", &GS40::arrValue)
+        .field("arrTick", &GS40::arrTick)
         .handler("btnGames", &GS40::btnGames);
 }
 ENGINE_COMPONENT(GS40);
@@ -180,6 +181,8 @@ void GS40::awake() {
 
 void GS40::checkData(DataCheck& check) const {
     check.refs(arrImg, "arrImg");
+    check.refs(arrTick, "arrTick");
+    if (!arrTick.empty()) check.length(arrTick, 6, "arrTick");
     if (!check.length(arrImg, 9, "arrImg") || !check.length(arrValue, arrImg.size(), "arrValue")) return;
     bool inRange = true;
     for (size_t i = 0; i < arrValue.size(); ++i)
@@ -208,6 +211,13 @@ void GS40::showAll() {
         const int* v = at(arrValue, static_cast<int>(i), "arrValue");
         if (!img || !v) continue;
         if (const engine::Picture* p = at(arrS, *v - 1, "arrS")) img->picture = *p;
+    }
+    if (arrTick.empty() || arrValue.size() < 9) return;
+    for (int k = 0; k < 3; ++k) {
+        const bool row = at9(arrValue, 3 * k) + at9(arrValue, 3 * k + 1) + at9(arrValue, 3 * k + 2) == ROW_SUMS[k];
+        const bool column = at9(arrValue, k) + at9(arrValue, k + 3) + at9(arrValue, k + 6) == COLUMN_SUMS[k];
+        if (engine::Object* t = ref(arrTick, k, "arrTick")) t->setActive(row);
+        if (engine::Object* t = ref(arrTick, 3 + k, "arrTick")) t->setActive(column);
     }
 }
 

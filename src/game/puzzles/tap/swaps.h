@@ -4,7 +4,8 @@
 //   GS17  picture tiles, in any number, brought into their home order (level 17).
 //   GS23  nine numbers as texts meeting three sums printed beside the rows (level 23).
 //   GS25  nine numbers as texts forming a magic square of 15 (level 25).
-//   GS40  nine number pictures whose rows and columns meet the printed targets (level 40).
+//   GS40  nine number pictures whose rows and columns meet the printed targets, a tick by
+//         each target its line meets (level 40).
 // They differ in the mark (pictures 0.4, texts 0.5), in a second press on the selected
 // tile (GS23 and GS25 keep the selection; GS17 and GS40 swap it with itself, which clears
 // it) and in their sounds (GS23 is silent on selecting and clicks only on a swap that does
@@ -84,6 +85,9 @@ public:
     std::vector<engine::Picture> arrS;  // the picture of number v is arrS[v - 1]
     std::vector<engine::Ref<engine::Image>> arrImg;
     std::vector<int> arrValue;  // the numbers 1 to 9
+    // The ticks of rows 1 to 3, then columns 1 to 3, each shown while its line adds up to its
+    // target (none authored: no ticks).
+    std::vector<engine::Ref<engine::Object>> arrTick;
 
     // Rows 1 to 3 and columns 1 to 3 (tiles 0-1-2 are row 1, tiles 0-3-6 column 1).
     static constexpr int ROW_SUMS[3] = {8, 18, 19};
