@@ -149,6 +149,7 @@ void Text::draw(Renderer& r) {
         texture_ = makeTexture(r.sdl(), surface);
         texW_ = surface->w / ppu;
         texH_ = surface->h / ppu;
+        drawnFontSize_ = size;
         SDL_FreeSurface(surface);
         if (!texture_) return;
     }

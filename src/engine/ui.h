@@ -39,12 +39,17 @@ public:
     static void reflect(Reflect<Text>& r);
     void draw(Renderer& r) override;
     void setText(const std::string& t) { text = t; }
+    // As last drawn: the font size once fitted, and the drawn lines' box (canvas units, before
+    // the object's scale); zero before the first draw.
+    float drawnFontSize() const { return drawnFontSize_; }
+    Vec2 drawnSize() const { return {texW_, texH_}; }
 
 private:
     SDL_Texture* texture_ = nullptr;
     unsigned textureGeneration_ = 0;  // the renderer's, when texture_ was made
     std::string cachedKey_;
     float texW_ = 0, texH_ = 0;
+    float drawnFontSize_ = 0;
 };
 
 class Button : public Component, public PointerHandler {
