@@ -2,15 +2,23 @@
 // are not covered wherever the board can leave them (and never cut in half where it cannot),
 // its latch edge shows along much of its height, and the puzzle leaves enough of it bare that
 // the player sees it swing open at the win. Each level's pictures are measured by their
-// rectangles as the level scene places them; controls keep the size a thumb needs.
-// TESSARINE_DOOR_VIEW=1 prints each level's figures, and where its pictures and its smallest
-// control stand, for laying a board out.
+// rectangles as the level scene places them; controls keep the size a thumb needs; every clue
+// reads at a phone's size and stands clear of the screen's edge.
+// TESSARINE_DOOR_VIEW=1 prints each level's figures, where its pictures and its smallest
+// control stand, and its smallest clue and its closest to the edge, for laying a board out.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/app.h"
 #include "engine/scroll.h"
 #include "engine/ui.h"
 #include "support.h"
@@ -250,6 +258,205 @@ TEST_F(DoorViewTest, ControlsKeepTheirSize) {
         EXPECT_EQ(controls.empty(), t.swiped) << "level " << t.level;
         for (const auto& [o, side] : controls)
             EXPECT_GE(side, 119.5f) << "level " << t.level << ": " << o->path() << " is " << side << " across";
+    }
+}
+
+// ---- Clues at a phone's size ----------------------------------------------------------
+// At 540 x 960, half the canvas, a clue reads when it spans 14 px or more and stands 8 px or
+// more from the screen's edge. A text's size is its largest letter's ink, as the font draws it
+// at the size the text was fitted to; a picture's is its larger side; a picture whose symbols
+// are the clue (a guide, the dots on a button) is drawn as the game draws it and every patch
+// of one colour in it is measured. The canvas is the screen at 540 x 960: its edge is the
+// screen's.
+
+constexpr float kPhonePixelsPerUnit = 540.0f / 1080.0f;
+constexpr float kClueUnits = 14 / kPhonePixelsPerUnit;
+constexpr float kEdgeUnits = 8 / kPhonePixelsPerUnit;
+
+// The ink of one letter of the game's bold font, as a share of the font's size.
+engine::Vec2 letterInk(Uint32 codepoint, bool bold) {
+    static TTF_Font* fonts[2] = {nullptr, nullptr};
+    TTF_Font*& f = fonts[bold ? 1 : 0];
+    if (!f) f = TTF_OpenFont(bold ? TESSARINE_SOURCE_ASSETS "/fonts/Quicksand-Bold.ttf" : TESSARINE_SOURCE_ASSETS "/fonts/Quicksand-Regular.ttf", 1000);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (!f || TTF_GlyphMetrics32(f, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return {0, 0};
+    return {(maxx - minx) / 1000.0f, (maxy - miny) / 1000.0f};
+}
+
+std::vector<Uint32> codepoints(const std::string& s) {
+    std::vector<Uint32> out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        Uint32 cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k) cp = (cp << 6) | (s[i + static_cast<size_t>(k)] & 0x3F);
+        out.push_back(cp);
+        i += static_cast<size_t>(n);
+    }
+    return out;
+}
+
+// The larger side of the largest letter's ink, in canvas units as drawn.
+float textClue(const engine::Object& o, const engine::Text& t) {
+    const engine::Affine m = o.canvasMatrix();
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    float largest = 0;
+    for (Uint32 cp : codepoints(t.text)) {
+        if (cp == ' ') continue;
+        const engine::Vec2 ink = letterInk(cp, t.bold);
+        largest = std::max({largest, ink.x * t.drawnFontSize() * sx, ink.y * t.drawnFontSize() * sy});
+    }
+    return largest;
+}
+
+// Where a text's lines are drawn on the canvas, as the game places them in its rectangle.
+Box textBox(const engine::Object& o, const engine::Text& t) {
+    const engine::Vec2 d = t.drawnSize();
+    float l = o.left();
+    if (t.align == engine::Text::Center) l += (o.size.x - d.x) / 2;
+    else if (t.align == engine::Text::Right) l += o.size.x - d.x;
+    const float b = o.bottom() + (o.size.y - d.y) / 2;
+    const engine::Affine m = o.canvasMatrix();
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const engine::Vec2 c : {engine::Vec2{l, b}, engine::Vec2{l + d.x, b}, engine::Vec2{l, b + d.y}, engine::Vec2{l + d.x, b + d.y}}) {
+        const engine::Vec2 p = m.apply(c);
+        box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
+    }
+    return box;
+}
+
+float edgeMargin(const Box& b) {
+    return std::min({b.x0 + 540, 540 - b.x1, b.y0 + 960, 960 - b.y1});
+}
+
+// The picture drawn at `w` x `h` pixels by the rasteriser the game draws with.
+SDL_Surface* drawnAt(const std::string& name, int w, int h) {
+    std::ifstream in(std::string(TESSARINE_SOURCE_ASSETS) + "/" + name + ".svg", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string svg = ss.str();
+    if (svg.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!drawn) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    return rgba;
+}
+
+// The patches of one colour in a drawn picture (solid pixels joined to a neighbour that
+// differs by at most 20 in every channel), by their bounding boxes in pixels. Translucent
+// pixels (shadows, shine, a hollow dot's tinted middle) are no symbol; patches smaller than 40
+// pixels are the blending along the edges of shapes.
+std::vector<std::pair<int, int>> patchesOf(SDL_Surface* s) {
+    constexpr int kSolid = 160;
+    const int w = s->w, h = s->h;
+    auto at = [&](int x, int y) { return static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4; };
+    auto alike = [](const Uint8* a, const Uint8* b) {
+        for (int k = 0; k < 4; ++k)
+            if (std::abs(a[k] - b[k]) > 20) return false;
+        return true;
+    };
+    std::vector<char> seen(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    std::vector<std::pair<int, int>> out;
+    std::vector<std::pair<int, int>> todo;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[static_cast<size_t>(y0 * w + x0)] || at(x0, y0)[3] < kSolid) continue;
+            int left = x0, right = x0, top = y0, bottom = y0, area = 0;
+            seen[static_cast<size_t>(y0 * w + x0)] = 1;
+            todo.assign(1, {x0, y0});
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                ++area;
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[static_cast<size_t>(ny * w + nx)]) continue;
+                    if (at(nx, ny)[3] < kSolid || !alike(at(x, y), at(nx, ny))) continue;
+                    seen[static_cast<size_t>(ny * w + nx)] = 1;
+                    todo.push_back({nx, ny});
+                }
+            }
+            if (area >= 40) out.emplace_back(right - left + 1, bottom - top + 1);
+        }
+    return out;
+}
+
+// Pictures whose symbols are the clue, drawn at the size of the object that shows them (a
+// picture named here is one the puzzle shows there later).
+struct SymbolPicture {
+    int level;
+    const char* object;
+    const char* picture = "";  // "": the object's own
+};
+const SymbolPicture kSymbolPictures[] = {
+    {28, "Rings/Ring0/Hub"},  {41, "Guide"},
+    {43, "Grid/Cell0", "i/gs32_met"},  {40, "Board/Row0/Tick"},
+    {46, "Rings/Ring0/Hub"},  {48, "Lock/Button0/Icon"}, {48, "Lock/Button1/Icon"}, {48, "Lock/Button2/Icon"},
+    {48, "Lock/Button3/Icon"}, {53, "Rings/Ring0/Hub"},
+};
+
+class ClueSizeTest : public DoorViewTest {};
+
+TEST_F(ClueSizeTest, EveryClueReadsAndStandsClearOfTheEdge) {
+    const bool print = std::getenv("TESSARINE_DOOR_VIEW") != nullptr;
+    for (int level = 1; level <= game::ControlGames::LEVEL_AMOUNT; ++level) {
+        engine::Object* puzzle = startLevel(level);
+        ASSERT_NE(puzzle, nullptr);
+        engine::renderFrame();  // texts are fitted to their rectangles as they are drawn
+        float smallest = 1e9f, closest = 1e9f;
+        std::vector<const engine::Object*> todo{puzzle};
+        while (!todo.empty()) {
+            const engine::Object* o = todo.back();
+            todo.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            for (const auto& child : o->children()) todo.push_back(child.get());
+            float size = 0;
+            Box box{};
+            if (const auto* t = o->getComponent<engine::Text>()) {
+                if (t->text.empty() || t->color.a <= 0) continue;
+                size = textClue(*o, *t);
+                box = textBox(*o, *t);
+            } else if (const auto* i = o->getComponent<engine::Image>()) {
+                if (i->color.a <= 0 || i->picture.name.empty()) continue;
+                box = canvasBox(*o);
+                size = std::max(box.x1 - box.x0, box.y1 - box.y0);
+            } else {
+                continue;
+            }
+            smallest = std::min(smallest, size);
+            closest = std::min(closest, edgeMargin(box));
+            EXPECT_GE(size, kClueUnits) << "level " << level << ": " << o->path() << " spans "
+                                        << size * kPhonePixelsPerUnit << " px at 540 x 960";
+            EXPECT_GE(edgeMargin(box), kEdgeUnits) << "level " << level << ": " << o->path() << " stands "
+                                                   << edgeMargin(box) * kPhonePixelsPerUnit << " px from the edge";
+        }
+        if (print)
+            std::cout << "level " << level << ": smallest clue " << smallest * kPhonePixelsPerUnit << " px, closest to the edge "
+                      << closest * kPhonePixelsPerUnit << " px\n";
+    }
+}
+
+TEST_F(ClueSizeTest, EverySymbolOfAPictureReads) {
+    for (const SymbolPicture& s : kSymbolPictures) {
+        engine::Object* puzzle = startLevel(s.level);
+        ASSERT_NE(puzzle, nullptr);
+        engine::Object* o = puzzle->find(s.object);
+        ASSERT_NE(o, nullptr) << "level " << s.level << ": " << s.object;
+        const auto* image = o->getComponent<engine::Image>();
+        ASSERT_NE(image, nullptr) << "level " << s.level << ": " << s.object;
+        const std::string picture = *s.picture ? s.picture : image->picture.name;
+        const Box box = canvasBox(*o);
+        SDL_Surface* drawn = drawnAt(picture, static_cast<int>(std::lround(box.x1 - box.x0)), static_cast<int>(std::lround(box.y1 - box.y0)));
+        ASSERT_NE(drawn, nullptr) << picture;
+        float smallest = 1e9f;
+        for (const auto [w, h] : patchesOf(drawn)) smallest = std::min(smallest, static_cast<float>(std::max(w, h)));
+        SDL_FreeSurface(drawn);
+        EXPECT_GE(smallest, kClueUnits) << "level " << s.level << ": " << picture << " at " << s.object << " has a symbol of "
+                                        << smallest * kPhonePixelsPerUnit << " px at 540 x 960";
     }
 }
 

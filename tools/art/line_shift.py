@@ -77,7 +77,7 @@ def gs41_guide(p):
                   symbol(c, x + (step - 2) / 2, y + (step - 2) / 2, 13.5, INK if c == 2 else CREAM))
 
 
-SHEET.panel("gs41_board", 1080, 1020)
+SHEET.panel("gs41_board", 1040, 1240)
 
 
 def pictures():

@@ -169,7 +169,7 @@ def hint(n, w, h):
 
 
 # The spot distance of each level's rings, as its template places them.
-LEVELS = {28: (2, 170, 900, 580), 46: (3, 140, 1020, 480), 53: (4, 116, 1060, 420)}
+LEVELS = {28: (2, 170, 900, 580), 46: (3, 140, 1020, 480), 53: (4, 112, 1040, 412)}
 HINTS = {28: (720, 420), 46: (720, 320), 53: (720, 260)}
 
 for _level, (_n, _r, _w, _h) in LEVELS.items():

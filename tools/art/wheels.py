@@ -729,7 +729,8 @@ def coupling_icon(steps):
         for x, s in zip(xs, steps):
             if s:
                 out.append(el("circle", cx=x, cy=54, r=12, fill=c))
-                out.append(stroked("M%s 28 L%s 18 L%s 28" % (num(x - 8), num(x), num(x + 8)), c, w=6))
+                # A chevron as wide as a phone needs, short of its neighbour's.
+                out.append(stroked("M%s 32 L%s 16 L%s 32" % (num(x - 10), num(x), num(x + 10)), c, w=6))
             else:
                 out.append(el("circle", cx=x, cy=54, r=9.5, fill=BLACK, fill_opacity=0.4,
                               stroke=c, stroke_width=4.5))
