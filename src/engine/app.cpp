@@ -140,15 +140,18 @@ void catchStopSignals() {
 
 namespace {
 long frameAllowance = -1;
+std::function<void()> frameHook;
 }  // namespace
 
 void setFrameAllowance(long frames) { frameAllowance = frames; }
+void setFrameHook(std::function<void()> hook) { frameHook = std::move(hook); }
 
 bool runFrames(int n) {
     for (int i = 0; i < n; ++i) {
         if (stopRequested || frameAllowance == 0) return false;
         if (frameAllowance > 0) --frameAllowance;
         world().step(kHeadlessStep);
+        if (frameHook) frameHook();
     }
     return true;
 }

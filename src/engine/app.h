@@ -77,6 +77,9 @@ bool runFrames(int n);
 // Bounds how many more frames runFrames may run, for a caller that must end in bounded time
 // whatever a script asks of it (random scripts fed by a fuzzer); negative: no bound.
 void setFrameAllowance(long frames);
+// Called after each frame runFrames steps (nothing: none): a benchmark that plays a headless
+// run as a window does draws and paces each frame there.
+void setFrameHook(std::function<void()> hook);
 // Draws the current frame and writes it as PNG, or as BMP to a name ending in ".bmp"; false
 // for any other name, and when the file could not be written whole.
 bool saveScreenshot(const std::string& path);
