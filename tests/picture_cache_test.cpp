@@ -290,6 +290,49 @@ TEST_F(PictureCacheTest, AStillPictureIsDrawnAtItsSizeAnAnimatedOneFromABucket) 
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(444, 296)), sizes.end());
 }
 
+// A zoom: the drawing thread makes no raster for it, no bucket is larger than what is drawn,
+// and once the picture is at rest its buckets go and its own raster stays.
+TEST_F(PictureCacheTest, AGrowingPictureWaitsForNoRasterAndKeepsOnlyItsOwnSizeAtRest) {
+    writeAsset("pic/rings.svg", kRings);  // 120 x 80
+    engine::Object* o = addTree(R"({"name": "P", "size": [300, 200], "components": [{"type": "Image", "picture": "pic/rings"}]})");
+    firstFrame();
+    drawnPixels();
+    const int waited = counts().waited;
+    float drawnW = 300;
+    for (int i = 0; i < 40; ++i) {
+        const float s = 1.0f + 0.05f * static_cast<float>(i + 1);
+        o->scale = {s, s, 1};
+        drawnW = 300 * s;
+        drawnPixels();
+        for (const auto& [w, h] : engine::resources().textureSizes("pic/rings"))
+            EXPECT_LE(w, std::ceil(drawnW)) << "a bucket larger than the picture drawn, at scale " << s;
+        if (i % 10 == 0) engine::resources().finishBackground(engine::renderer().sdl());
+    }
+    EXPECT_EQ(counts().waited, waited) << "a frame of the zoom waited for a raster";
+    for (int i = 0; i < 3; ++i) drawnPixels();
+    engine::resources().finishBackground(engine::renderer().sdl());
+    for (int i = 0; i < 70; ++i) drawnPixels();
+    EXPECT_EQ(engine::resources().textureSizes("pic/rings"), (std::vector<std::pair<int, int>>{{900, 600}}));
+}
+
+// A one-colour picture over the whole screen is filled, and holds a texel, not a screenful.
+TEST_F(PictureCacheTest, AOneColourPictureHoldsOneTexel) {
+    writeAsset("pic/veil.svg", kVeil);
+    for (const bool fromDisk : {false, true}) {
+        SCOPED_TRACE(fromDisk ? "read from the disk" : "drawn");
+        engine::world().clear();
+        forget();
+        engine::resources().setCacheFolder(folder_.string(), 64ull << 20);
+        addTree(R"({"name": "Veil", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/veil", "color": [1, 1, 1, 0.5]}]})");
+        firstFrame();
+        drawnPixels();
+        EXPECT_EQ(counts().fromDisk, fromDisk ? 1 : 0);
+        engine::Color c;
+        EXPECT_TRUE(engine::resources().solidColor("pic/veil", c));
+        EXPECT_LE(counts().textureBytes, 4u);
+    }
+}
+
 TEST_F(PictureCacheTest, ReleasingMemoryKeepsWhatTheSceneShowsAndTheSceneToCome) {
     writePictures();
     writeAsset("pic/gone.svg", kDot);

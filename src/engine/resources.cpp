@@ -148,13 +148,15 @@ Resources::Size Resources::exactSize(const PictureData& p, float pixelW, float p
 }
 
 // Size buckets are powers of two of the native size, so a picture whose scale animates (a
-// door opening, a panel popping in) reuses one texture.
+// door opening, a panel popping in) reuses one texture. A bucket is never larger than the size
+// drawn (drawn a little enlarged while it moves): rounded up, a background grown by a tenth
+// would be rasterised at twice its size, four times the pixels, for the frames of a zoom.
 Resources::Size Resources::bucketSize(const PictureData& p, float pixelW, float pixelH) const {
     if (!p.svg) return {0, 0};
     const float nw = std::max(1.0f, p.native.x), nh = std::max(1.0f, p.native.y);
     float ratio = std::max(pixelW / nw, pixelH / nh);
     if (!(ratio > 0)) ratio = 1.0f / 64;
-    const int bucket = std::clamp(static_cast<int>(std::ceil(std::log2(std::max(ratio, 1.0f / 64)) - 0.1f)), -4, 2);
+    const int bucket = std::clamp(static_cast<int>(std::floor(std::log2(std::max(ratio, 1.0f / 64)) + 0.05f)), -4, 2);
     // The raster never passes maxPictureSide on a side, whatever the viewBox says.
     const float f = std::min(std::ldexp(1.0f, bucket), maxPictureSide / std::max(nw, nh));
     return {std::clamp(static_cast<int>(std::lround(nw * f)), 1, kMaxSide),
@@ -241,13 +243,21 @@ SDL_Surface* Resources::make(PictureCache& disk, const Job& job, std::atomic<int
 }
 
 SDL_Texture* Resources::keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, Size size, SDL_Surface* surface) {
-    SDL_Texture* tex = surface ? makeTexture(renderer, surface) : nullptr;
+    if (surface && p.solid < 0) p.solid = oneColour(surface, p.solidColor) ? 1 : 0;
+    // A picture of one colour (a cover, a veil) is filled, or stretched from a single texel:
+    // kept at the size it covers, a full-screen one would hold 8 MB of the same pixel.
+    SDL_Surface* texel = nullptr;
+    if (surface && p.svg && p.solid == 1 && (surface->w > 1 || surface->h > 1) && surface->format->BytesPerPixel == 4 &&
+        !SDL_MUSTLOCK(surface) && (texel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, surface->format->format)))
+        std::memcpy(texel->pixels, surface->pixels, 4);
+    SDL_Surface* source = texel ? texel : surface;
+    SDL_Texture* tex = source ? makeTexture(renderer, source) : nullptr;
     // A worker's own error text stays on its thread: a picture it could not rasterise is only named.
     if (!surface) logOnce("picture '" + name + "' could not be rasterised");
     else if (!tex) logOnce("picture '" + name + "' could not be drawn: " + SDL_GetError());
     else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    if (surface && p.solid < 0) p.solid = oneColour(surface, p.solidColor) ? 1 : 0;
-    hold(p, size, tex, surface ? static_cast<std::uint64_t>(surface->w) * surface->h * 4 : 0);
+    hold(p, size, tex, source ? static_cast<std::uint64_t>(source->w) * source->h * 4 : 0);
+    if (texel) SDL_FreeSurface(texel);
     if (surface && surface != p.surface) SDL_FreeSurface(surface);
     return tex;
 }
@@ -261,6 +271,7 @@ SDL_Texture* Resources::hold(PictureData& p, Size size, SDL_Texture* tex, std::u
     e.texture = tex;
     e.bytes = bytes;
     e.lastDrawn = frame_;
+    e.drawn = false;
     textureBytes_ += e.bytes;
     ++made_;
     return tex;
@@ -364,7 +375,20 @@ std::vector<Resources::JobPtr> Resources::readIntoTextures(SDL_Renderer* rendere
                 else p->solid = 0;
             }
         }
-        hold(*p, r.job->size, r.texture, static_cast<std::uint64_t>(r.entry.w) * r.entry.h * 4);
+        std::uint64_t bytes = static_cast<std::uint64_t>(r.entry.w) * r.entry.h * 4;
+        // One colour: a single texel serves, as where the raster is drawn (keep).
+        if (r.solid && p->solid == 1 && bytes > 4)
+            if (SDL_Texture* texel = makeTexture(renderer, r.entry.format, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+                if (SDL_UpdateTexture(texel, nullptr, &r.pixel, 4) == 0) {
+                    SDL_SetTextureBlendMode(texel, SDL_BLENDMODE_BLEND);
+                    SDL_DestroyTexture(r.texture);
+                    r.texture = texel;
+                    bytes = 4;
+                } else {
+                    SDL_DestroyTexture(texel);
+                }
+            }
+        hold(*p, r.job->size, r.texture, bytes);
         ++exactMade_;
         ++waited_;
         served.push_back(r.job);
@@ -386,6 +410,7 @@ SDL_Texture* Resources::texture(SDL_Renderer* renderer, const std::string& name,
     const Size exact = exactSize(*p, pixelW, pixelH);
     if (auto it = p->textures.find(exact); it != p->textures.end()) {
         it->second.lastDrawn = frame_;
+        it->second.drawn = true;
         return it->second.texture;
     }
     // A picture of one colour is filled, not drawn from its texture: any size serves.
@@ -409,11 +434,21 @@ SDL_Texture* Resources::texture(SDL_Renderer* renderer, const std::string& name,
         std::erase_if(p->asked, [this](const auto& a) { return a.second.first + 2 < frame_; });
     if (auto it = p->textures.find(bucket); it != p->textures.end()) {
         it->second.lastDrawn = frame_;
+        it->second.drawn = true;
         return it->second.texture;
     }
-    Job job{name, bucket, p->svgText, p->hash};
-    ++waited_;
-    return keep(renderer, name, *p, bucket, make(disk_, job, rasterised_, fromDisk_));
+    // No bucket yet: it is made in the background, and meanwhile the raster nearest in size
+    // is drawn scaled. A frame that moves a picture never waits for a raster.
+    queueBackground(name, *p, bucket);
+    auto nearest = p->textures.begin();
+    const auto distance = [&exact](const Size& s) {
+        return std::fabs(std::log(static_cast<double>(s.first) * s.second / (static_cast<double>(exact.first) * exact.second)));
+    };
+    for (auto it = p->textures.begin(); it != p->textures.end(); ++it)
+        if (distance(it->first) < distance(nearest->first)) nearest = it;
+    nearest->second.lastDrawn = frame_;
+    nearest->second.drawn = true;
+    return nearest->second.texture;
 }
 
 bool Resources::solidColor(const std::string& name, Color& color) {
@@ -724,6 +759,39 @@ void Resources::beginFrame(SDL_Renderer* renderer, const World& world) {
         releaseUnused(world);
         nextReleaseCheck_ = world.frame() + 60;
     }
+    if (frame_ >= nextStaleCheck_) {
+        releaseStaleSizes();
+        nextStaleCheck_ = frame_ + 30;
+    }
+}
+
+// A picture that moved was drawn from its buckets, and once at rest from its own raster: a
+// size it was drawn at, where another size of it has been drawn for a while since, goes.
+// (A size made ahead and not drawn yet, a hidden panel's or the scene to come's, stays.)
+void Resources::releaseStaleSizes() {
+    bool any = false;
+    for (auto& [name, p] : pictures_) {
+        if (p.textures.size() < 2) continue;
+        std::uint64_t newest = 0;
+        for (auto& [_, e] : p.textures) newest = std::max(newest, e.lastDrawn);
+        for (auto it = p.textures.begin(); it != p.textures.end();) {
+            TextureEntry& e = it->second;
+            if (!e.drawn || e.lastDrawn + kStaleFrames >= newest) {
+                ++it;
+                continue;
+            }
+            if (e.texture) SDL_DestroyTexture(e.texture);
+            textureBytes_ -= e.bytes;
+            ++released_;
+            any = true;
+            it = p.textures.erase(it);
+        }
+    }
+#if defined(__GLIBC__)
+    if (any) malloc_trim(0);
+#else
+    (void)any;
+#endif
 }
 
 void Resources::finishBackground(SDL_Renderer* renderer) {

@@ -129,6 +129,7 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t bytes = 0;
         std::uint64_t lastDrawn = 0;  // frame
+        bool drawn = false;           // made ahead and not drawn yet: false
     };
     struct PictureData {
         bool loaded = false, missing = false, svg = false;
@@ -177,6 +178,7 @@ private:
     static void runSideBySide(std::vector<JobPtr>& jobs, PictureCache& disk, std::atomic<int>& rasterised, std::atomic<int>& fromDisk);
     void release(PictureData& p, const std::string& name);
     void releaseUnused(const World& world, std::uint64_t budget);
+    void releaseStaleSizes();
     bool releaseTemplates(const World& world);
 
     std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> templates_;
@@ -188,6 +190,8 @@ private:
     double sliceSeconds_ = 0.004;
     std::uint64_t unusedBudget_ = 4ull << 20;
     long nextReleaseCheck_ = 0;  // the world's frame
+    static constexpr std::uint64_t kStaleFrames = 30;
+    std::uint64_t nextStaleCheck_ = 0;  // frame_
     std::uint64_t frame_ = 1;
     std::uint64_t textureBytes_ = 0, usedBytesAtRelease_ = 0;
 
