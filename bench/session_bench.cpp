@@ -167,6 +167,7 @@ void BM_PlayedSession(benchmark::State& state) {
             unsigned seed = 0;
             for (const std::string& line : solution(level, seed))
                 if (!run(line)) break;
+            solution(level + 1, seed);  // the next level's
             if (game::ControlGames::inStatus == game::ControlGames::GAMES_WIN) ++won;
             for (int i = 0; i < 900 && !active("BtnNext"); ++i) run("frames 1");
             // The panel at rest, its rays turning, the time a player reads it.
