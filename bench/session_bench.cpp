@@ -33,6 +33,7 @@
 #include "bench_support.h"
 #include "engine/app.h"
 #include "engine/automation.h"
+#include "engine/input.h"
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/world.h"
@@ -145,30 +146,46 @@ void BM_PlayedSession(benchmark::State& state) {
         };
         Pacer pacer;
         engine::setFrameHook([&pacer] { pacer.frame(); });
-        benchsupport::openScene("SceneMenu", 1);
+        // TESSARINE_SESSION_FROM=N starts the session at level N (a quick look at the later ones).
+        const int from = std::getenv("TESSARINE_SESSION_FROM") ? std::atoi(std::getenv("TESSARINE_SESSION_FROM")) : 1;
+        unsigned firstSeed = 0;
+        solution(from, firstSeed);
+        if (firstSeed) engine::world().seed(firstSeed);
+        benchsupport::openScene("SceneMenu", from);
         run("frames 1");  // the start: its first frame
         pacer.measuring = true;
         run("wait 2");
         const double menuCpu = cpuPerFrame(120);  // the menu at rest
-        pacer.level = 1;
-        run("press BtnPlay");
+        pacer.level = from;
+        if (from == 1) run("press BtnPlay");
+        else {  // the menu's play leads to the first level not won: this one is loaded instead
+            game::ControlGames::mLevel = from;
+            run("load SceneGames");
+        }
         int won = 0, rates = 0;
         double panelCpu = 0, rssMost = 0;
         int panels = 0;
-        for (int level = 1; level <= last && error.empty(); ++level) {
+        for (int level = from; level <= last && error.empty(); ++level) {
             pacer.level = level;
             // In the level scene, its cover gone, as a player starts to play.
-            for (int i = 0; i < 600 && !(engine::world().sceneName() == "SceneGames" &&
-                                         game::ControlGames::mLevel == level &&
-                                         game::ControlGames::inStatus == game::ControlGames::GAMES_PLAY);
-                 ++i)
-                run("frames 1");
+            auto playing = [level] {
+                return engine::world().sceneName() == "SceneGames" && game::ControlGames::mLevel == level &&
+                       game::ControlGames::inStatus == game::ControlGames::GAMES_PLAY;
+            };
+            for (int i = 0; i < 600 && !playing(); ++i) run("frames 1");
+            if (!playing() && error.empty()) error = "level " + std::to_string(level) + " was not entered";
             run("wait 0.5");
             unsigned seed = 0;
-            for (const std::string& line : solution(level, seed))
+            std::string lastAt;
+            for (const std::string& line : solution(level, seed)) {
                 if (!run(line)) break;
+                if (line.rfind("down ", 0) == 0 || line.rfind("move ", 0) == 0) lastAt = line.substr(5);
+            }
+            // A solution may end with the finger still down on its winning move: it lifts.
+            if (engine::input().pointerHeld() && !lastAt.empty()) run("up " + lastAt);
             solution(level + 1, seed);  // the next level's
             if (game::ControlGames::inStatus == game::ControlGames::GAMES_WIN) ++won;
+            else if (error.empty()) error = "level " + std::to_string(level) + " was not won by its solution";
             for (int i = 0; i < 900 && !active("BtnNext"); ++i) run("frames 1");
             // The panel at rest, its rays turning, the time a player reads it.
             panelCpu += cpuPerFrame(30);
@@ -225,6 +242,6 @@ void BM_PlayedSession(benchmark::State& state) {
     }
     std::filesystem::remove_all(cache);
 }
-BENCHMARK(BM_PlayedSession)->Arg(game::ControlGames::LEVEL_AMOUNT)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayedSession)->Arg(game::ControlGames::LEVEL_AMOUNT)->Arg(6)->Arg(36)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace sessionbench

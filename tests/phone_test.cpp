@@ -11,6 +11,7 @@
 
 #include "engine/camera.h"
 #include "engine/render.h"
+#include "engine/resources.h"
 #include "engine_support.h"
 #include "support.h"
 
@@ -125,6 +126,9 @@ TEST_F(PhoneTest, ARenderResetMakesEveryTextureAgainAndDrawsTheSameFrame) {
     engine::App app(config_);
     SDL_Renderer* r = engine::renderer().sdl();
     ASSERT_NE(r, nullptr);
+    // The level scene that play leads to is made ahead meanwhile: done before the reset.
+    engine::renderFrame();
+    engine::resources().finishBackground(r);
     for (Uint32 type : {SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET}) {
         SCOPED_TRACE(type == SDL_RENDER_DEVICE_RESET ? "device reset" : "targets reset");
         engine::renderer().texturesLost();  // from nothing cached

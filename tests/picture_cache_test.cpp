@@ -290,6 +290,39 @@ TEST_F(PictureCacheTest, AStillPictureIsDrawnAtItsSizeAnAnimatedOneFromABucket) 
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(444, 296)), sizes.end());
 }
 
+// The scene to come in several files: each laid out under its own parent, and a panel's
+// hidden parts made too where it is sure to show; a hidden part of another file is not.
+TEST_F(PictureCacheTest, TheSceneToComeMayBeSeveralFilesAndAPanelsHiddenParts) {
+    writePictures();
+    writeAsset("p/Shell.json", R"({"name": "Shell", "size": [1080, 1920], "children": [
+        {"name": "Back", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/veil"}]},
+        {"name": "Later", "active": false, "size": [300, 60], "components": [{"type": "Image", "picture": "pic/bar"}]}]})");
+    writeAsset("p/Panel.json", R"({"name": "Panel", "size": [800, 800], "children": [
+        {"name": "Card", "size": [600, 400], "components": [{"type": "Image", "picture": "pic/rings"}]},
+        {"name": "Next", "active": false, "size": [200, 200],
+         "children": [{"name": "Button", "size": [200, 200], "components": [{"type": "Image", "picture": "pic/dot"}]}]}]})");
+    engine::Object* anchor = addTree(R"({"name": "Anchor", "size": [1080, 1920]})");
+    firstFrame();
+    drawnPixels();
+    engine::resources().prepareTemplates({{"p/Panel", {1080, 1920}, true}, {"p/Shell", anchor->size}});
+    engine::resources().finishBackground(engine::renderer().sdl());
+    EXPECT_EQ(engine::resources().textureSizes("pic/rings"), (std::vector<std::pair<int, int>>{{600, 400}}));
+    EXPECT_EQ(engine::resources().textureSizes("pic/dot"), (std::vector<std::pair<int, int>>{{200, 200}})) << "the panel's hidden button";
+    EXPECT_TRUE(engine::resources().hasTexture("pic/veil"));
+    EXPECT_FALSE(engine::resources().hasTexture("pic/bar")) << "hidden in a file not sure to show";
+    // Kept from release while they are the scene to come, and then made at once.
+    engine::resources().setUnusedBudget(0);
+    engine::resources().releaseUnused(engine::world());
+    for (const char* name : {"pic/rings", "pic/dot", "pic/veil"}) EXPECT_TRUE(engine::resources().hasTexture(name)) << name;
+    const int made = counts().rasterised;
+    engine::Object* panel = engine::world().instantiate("p/Panel", anchor, {0, 0});
+    ASSERT_NE(panel, nullptr);
+    panel->find("Next")->setActive(true);
+    engine::world().step(0);
+    drawnPixels();
+    EXPECT_EQ(counts().rasterised, made) << "the panel and its button drew what was made ahead";
+}
+
 // A zoom: the drawing thread makes no raster for it, no bucket is larger than what is drawn,
 // and once the picture is at rest its buckets go and its own raster stays.
 TEST_F(PictureCacheTest, AGrowingPictureWaitsForNoRasterAndKeepsOnlyItsOwnSizeAtRest) {

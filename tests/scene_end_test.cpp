@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include "engine/platform.h"
+#include "engine/render.h"
+#include "engine/resources.h"
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "game/level/game_general.h"
@@ -241,6 +243,37 @@ TEST_F(SceneEndTest, EveryFifthNextPressWhileUnratedOpensTheRatingScreen) {
     EXPECT_EQ(ratingAt, (std::vector<int>{5, 10}));
     EXPECT_EQ(CG::inRate, 14);
     EXPECT_EQ(CG::mLevel, 12);
+}
+
+// Made ahead while the level is played: the panel (its buttons too), the rating screen that
+// this Next opens, and the level after it, so that none of them waits for a picture.
+TEST_F(SceneEndTest, ThePanelTheRatingScreenAndTheLevelAfterItAreMadeAhead) {
+    engine::overrideSetting("adsFill", false);
+    CG::inRate = 4;  // this Next is the fifth
+    open("SceneGames", 4);
+    auto draw = [this](int n) {
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            engine::renderFrame();
+        }
+    };
+    draw(40);
+    engine::resources().finishBackground(engine::renderer().sdl());
+    const int waited = engine::resources().counts().waited;
+    showPanel();
+    draw(150);
+    EXPECT_TRUE(shown("Next/BtnNext"));
+    EXPECT_EQ(engine::resources().counts().waited, waited) << "the panel waited for a picture";
+    script("press BtnNext");
+    draw(2);
+    ASSERT_EQ(engine::world().sceneName(), "SceneRate");
+    EXPECT_EQ(engine::resources().counts().waited, waited) << "the rating screen waited for a picture";
+    draw(60);
+    script("press BtnCancel");
+    draw(2);
+    ASSERT_EQ(engine::world().sceneName(), "SceneGames");
+    EXPECT_EQ(CG::mLevel, 5);
+    EXPECT_EQ(engine::resources().counts().waited, waited) << "the level after the rating screen waited for a picture";
 }
 
 }  // namespace

@@ -221,6 +221,7 @@ private:
         for (const char* k : {"components", "children", "repeat"})
             if (node.contains(k)) ctx_.error(std::string("'") + k + "' cannot be added to a template instance");
         if (node.contains("name")) o->name = nodeName(node);
+        o->templatePath = path;  // made from that file, as an instance made by code is
         readIdentity(node, *o);
         readRect(node, *o);
         return o;

@@ -486,9 +486,11 @@ void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest
         for (const PictureRequest& r : requests) {
             PictureData* p = picture(r.name);
             if (!p || !p->svg) continue;  // a PNG is decoded once already
-            if (p->solid == 1 && !p->textures.empty()) continue;
+            // A picture with a raster already is drawn from it, scaled, until its own size is
+            // made in the background (texture()): a panel popping in, a door opening, asks
+            // for sizes it keeps for a frame only, which no frame should wait for.
+            if (!p->textures.empty()) continue;
             const Size size = exactSize(*p, r.pixelW, r.pixelH);
-            if (p->textures.count(size)) continue;
             auto key = std::make_pair(r.name, size);
             auto it = inFlight_.find(key);
             if (it == inFlight_.end()) {
@@ -641,12 +643,17 @@ void Resources::stopBackground() {
 }
 
 void Resources::prepareTemplate(const std::string& path, const Object& parent) {
-    pendingTemplate_ = path;
-    pendingParent_ = parent.size;
+    std::vector<Coming> templates;
+    if (!path.empty()) templates.push_back({path, parent.size});
+    prepareTemplates(std::move(templates));
+}
+
+void Resources::prepareTemplates(std::vector<Coming> templates) {
+    pending_ = std::move(templates);
     pendingFrom_ = world().frame() + kPrepareAfterFrames;
-    if (path.empty()) {
+    if (pending_.empty()) {
         comingPictures_.clear();
-        comingTemplate_.clear();
+        comingTemplates_.clear();
     }
 }
 
@@ -709,42 +716,45 @@ void Resources::namedByCode(const Object& root, std::vector<PictureRequest>& req
 }
 
 void Resources::buildPendingTemplate() {
-    const std::string path = std::move(pendingTemplate_);
-    pendingTemplate_.clear();
+    const std::vector<Coming> templates = std::move(pending_);
+    pending_.clear();
     comingPictures_.clear();
-    comingTemplate_ = path;
-    const nlohmann::json* doc = templateJson(path);
-    if (!doc) return;
-    std::vector<std::string> errors;
-    std::unique_ptr<Object> tree = Loader::build(*doc, path + ".json", errors);
-    if (!tree) return;  // its faults are reported when it is made for real
-    // Laid out under a stand-in for the object it will be made under; never brought to life.
-    Object parent("Prepared");
-    parent.size = pendingParent_;
-    Object* root = parent.addChild(std::move(tree));
-    std::vector<PictureRequest> requests;
-    std::function<void(const Object&)> visit = [&](const Object& o) {
-        if (!o.activeSelf()) return;
-        for (auto& c : o.components())
-            if (auto* g = dynamic_cast<const Graphic*>(c.get())) g->neededPictures(requests, viewport().scale);
-        for (auto& ch : o.children()) visit(*ch);
-    };
-    visit(parent);
-    namedByCode(*root, requests);
-    for (const PictureRequest& r : requests) {
-        PictureData* p = picture(r.name);
-        if (!p) continue;
-        comingPictures_.insert(r.name);
-        if (!p->svg) continue;
-        const Size size = exactSize(*p, r.pixelW, r.pixelH);
-        if (!p->textures.count(size)) queueBackground(r.name, *p, size);
+    comingTemplates_.clear();
+    for (const Coming& coming : templates) {
+        comingTemplates_.push_back(coming.path);
+        const nlohmann::json* doc = templateJson(coming.path);
+        if (!doc) continue;
+        std::vector<std::string> errors;
+        std::unique_ptr<Object> tree = Loader::build(*doc, coming.path + ".json", errors);
+        if (!tree) continue;  // its faults are reported when it is made for real
+        // Laid out under a stand-in for the object it will be made under; never brought to life.
+        Object parent("Prepared");
+        parent.size = coming.parentSize;
+        Object* root = parent.addChild(std::move(tree));
+        std::vector<PictureRequest> requests;
+        std::function<void(const Object&)> visit = [&](const Object& o) {
+            if (!o.activeSelf() && !coming.hiddenToo) return;
+            for (auto& c : o.components())
+                if (auto* g = dynamic_cast<const Graphic*>(c.get())) g->neededPictures(requests, viewport().scale);
+            for (auto& ch : o.children()) visit(*ch);
+        };
+        visit(parent);
+        namedByCode(*root, requests);
+        for (const PictureRequest& r : requests) {
+            PictureData* p = picture(r.name);
+            if (!p) continue;
+            comingPictures_.insert(r.name);
+            if (!p->svg) continue;
+            const Size size = exactSize(*p, r.pixelW, r.pixelH);
+            if (!p->textures.count(size)) queueBackground(r.name, *p, size);
+        }
     }
 }
 
 void Resources::beginFrame(SDL_Renderer* renderer, const World& world) {
     ++frame_;
     // The scene to come waits for this one's first frames: they have the machine to themselves.
-    if (!pendingTemplate_.empty() && world.frame() >= pendingFrom_) {
+    if (!pending_.empty() && world.frame() >= pendingFrom_) {
         // What the scenes before left goes first, all of it: the room is the next scene's, and
         // three scenes' pictures are never held at once.
         releaseUnused(world, 0);
@@ -795,7 +805,7 @@ void Resources::releaseStaleSizes() {
 }
 
 void Resources::finishBackground(SDL_Renderer* renderer) {
-    if (!pendingTemplate_.empty()) buildPendingTemplate();
+    if (!pending_.empty()) buildPendingTemplate();
     if (threads_) {
         std::unique_lock<std::mutex> lock(mutex_);
         if (!queue_.empty() && !workerRunning_) startWorker();
@@ -888,8 +898,8 @@ bool Resources::releaseTemplates(const World& world) {
         auto it = templates_.find(path);
         if (it != templates_.end()) todo.push_back(it->second.get());
     };
-    keep(pendingTemplate_);
-    keep(comingTemplate_);
+    for (const Coming& c : pending_) keep(c.path);
+    for (const std::string& path : comingTemplates_) keep(path);
     std::vector<const Object*> objects;
     for (auto& r : world.roots()) objects.push_back(r.get());
     while (!objects.empty()) {
@@ -956,8 +966,8 @@ void Resources::clear() {
     pictures_.clear();
     templates_.clear();
     missingTemplates_.clear();
-    pendingTemplate_.clear();
-    comingTemplate_.clear();
+    pending_.clear();
+    comingTemplates_.clear();
     comingPictures_.clear();
     templatesRead_ = 0;
     rasterised_ = 0;

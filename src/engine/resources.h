@@ -71,9 +71,19 @@ public:
     void prepare(SDL_Renderer* renderer, const std::vector<PictureRequest>& requests);
     // The pictures an instance of template `path` will draw when made under `parent` (an
     // object of its size) are made in the background from the frame drawn 30 frames later, and kept
-    // from release while they are the scene to come. One template at a time: a later call
+    // from release while they are the scene to come. One scene to come at a time: a later call
     // replaces an earlier one; "" forgets it.
     void prepareTemplate(const std::string& path, const Object& parent);
+    // A template the scene to come makes, the size of the object it is made under, and whether
+    // the pictures of its hidden objects are made too (a panel that is sure to show).
+    struct Coming {
+        std::string path;
+        Vec2 parentSize{0, 0};
+        bool hiddenToo = false;
+    };
+    // The scene to come as several templates (a scene and the level made in it), in order:
+    // as prepareTemplate, the earlier ones first. An empty list forgets it.
+    void prepareTemplates(std::vector<Coming> templates);
     // Once a frame, before drawing: makes textures of the rasters the background finished,
     // runs a slice of background work when there are no threads, and releases pictures
     // under the memory budget.
@@ -195,13 +205,12 @@ private:
     std::uint64_t frame_ = 1;
     std::uint64_t textureBytes_ = 0, usedBytesAtRelease_ = 0;
 
-    // The scene to come: its template, until built; then the pictures it needs.
-    std::string pendingTemplate_;
-    Vec2 pendingParent_{0, 0};
+    // The scene to come: its templates, until built; then the pictures it needs.
+    std::vector<Coming> pending_;
     static constexpr int kPrepareAfterFrames = 30;
     long pendingFrom_ = 0;  // the world's frame
     std::set<std::string> comingPictures_;
-    std::string comingTemplate_;
+    std::vector<std::string> comingTemplates_;
 
     // Background rasters: every one not yet made into a texture, by picture and size.
     mutable std::mutex mutex_;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/camera.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/progress/control_audio.h"
 #include "game/progress/control_data.h"
 #include "game/progress/control_games.h"
+#include "game/level/scene_end.h"
 
 namespace game {
 
@@ -40,11 +42,26 @@ void GameGeneral::awake() {
     // A level with no template leaves the anchor empty.
     if (engine::Object* anchor = mT_Lv.get()) {
         mPuzzle.reset(engine::world().instantiate("p/GS" + std::to_string(CG::mLevel), anchor, {0, 0}));
-        // The level Next leads to is made ready while this one is played, so that it opens
-        // at once.
+        // This level's win (the panel, its buttons too, hidden until their turn, and the
+        // fireworks before it) and the level Next leads to are made ready while it is played,
+        // so that the panel shows and the next level opens at once; the soonest shown first.
+        const engine::Vec2 canvas{engine::kCanvasWidth, engine::kCanvasHeight};
+        std::vector<engine::Resources::Coming> win;
+        if (engine::Object* end = mEndGames.get(); end && !end->templatePath.empty())
+            win.push_back({end->templatePath, canvas, true});
+        for (const engine::TemplateRef& firework : arrFireWork) win.push_back({firework.path, canvas});
+        if (SceneEnd::nextLeadsToRating()) win.push_back({"scenes/SceneRate", canvas});
         const int next = std::min(CG::mLevel + 1, CG::LEVEL_AMOUNT);
-        engine::resources().prepareTemplate(next != CG::mLevel ? "p/GS" + std::to_string(next) : "", *anchor);
+        prepareLevelScene(next != CG::mLevel ? next : 0, anchor->size, std::move(win));
     }
+}
+
+void GameGeneral::prepareLevelScene(int level, engine::Vec2 levelParent, std::vector<engine::Resources::Coming> first) {
+    std::vector<engine::Resources::Coming> coming = std::move(first);
+    // The scene itself, though this one shows it: a rating screen in between lets it go.
+    coming.push_back({"scenes/SceneGames", {engine::kCanvasWidth, engine::kCanvasHeight}});
+    if (level > 0) coming.push_back({"p/GS" + std::to_string(level), levelParent});
+    engine::resources().prepareTemplates(std::move(coming));
 }
 
 bool GameGeneral::onBack() {

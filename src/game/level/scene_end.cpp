@@ -143,8 +143,9 @@ void SceneEnd::btnNext() {
     if (isLeaving) return;
     sound::button();
     if (ControlData::GetRate() == 0) {
+        const bool prompt = nextLeadsToRating();
         ++CG::inRate;
-        if (CG::inRate % kRatePromptEvery == 0) {
+        if (prompt) {
             // The rating screen leads on to the level scene, which plays the next level.
             isLeaving = true;
             engine::world().loadScene("SceneRate");
@@ -152,6 +153,10 @@ void SceneEnd::btnNext() {
         }
     }
     leave(true);
+}
+
+bool SceneEnd::nextLeadsToRating() {
+    return ControlData::GetRate() == 0 && (CG::inRate + 1) % kRatePromptEvery == 0;
 }
 
 void SceneEnd::btnHome() {

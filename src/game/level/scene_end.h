@@ -37,6 +37,8 @@ public:
     bool onBack() override;
 
     void btnNext();
+    // Whether the next press of Next opens the rating screen before the next level.
+    static bool nextLeadsToRating();
     void btnHome();
 
 private:

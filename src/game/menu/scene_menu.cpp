@@ -4,7 +4,9 @@
 
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "game/level/game_general.h"
 #include "game/progress/control_audio.h"
+#include "game/progress/control_games.h"
 #include "game/progress/control_data.h"
 #include "game/services/contro_gp.h"
 
@@ -34,6 +36,9 @@ void SceneMenu::awake() {
     ControlData::mLoadCoin();
     if (auto* t = mTextIQ.get()) t->setText(std::to_string(ControlData::inIQ));
     if (auto* t = mTextCoins.get()) t->setText(std::to_string(ControlData::inCoin));
+    // Play leads to the level scene: its pictures are made while the menu waits, so that the
+    // door opens onto a level that is ready. The level is made under one that covers the canvas.
+    GameGeneral::prepareLevelScene(ControlGames::mLevel, {engine::kCanvasWidth, engine::kCanvasHeight});
 }
 
 bool SceneMenu::onBack() {
