@@ -195,6 +195,8 @@ void BM_PlayedSession(benchmark::State& state) {
             char name[32];
             std::snprintf(name, sizeof name, "level%02d_MB", level);
             state.counters[name] = rss;
+            std::snprintf(name, sizeof name, "level%02d_textures_MB", level);
+            state.counters[name] = static_cast<double>(engine::resources().counts().textureBytes) / (1 << 20);
             if (level == last) break;
             // The next level's random start is drawn as a --seed run draws it: from the seed, at
             // its load (the panel's leaving waits a moment before it).

@@ -346,6 +346,20 @@ TEST_F(PictureCacheTest, AGrowingPictureWaitsForNoRasterAndKeepsOnlyItsOwnSizeAt
     engine::resources().finishBackground(engine::renderer().sdl());
     for (int i = 0; i < 70; ++i) drawnPixels();
     EXPECT_EQ(engine::resources().textureSizes("pic/rings"), (std::vector<std::pair<int, int>>{{900, 600}}));
+
+    // Zoomed past the screen's edges: no raster holds more pixels than the screen.
+    o->size = {1080, 720};
+    o->scale = {1, 1, 1};
+    drawnPixels();
+    engine::resources().finishBackground(engine::renderer().sdl());
+    for (int i = 0; i < 25; ++i) {  // to 3.5 times: short of the largest raster, 4096 on a side
+        const float s = 1.0f + 0.1f * static_cast<float>(i + 1);
+        o->scale = {s, s, 1};
+        drawnPixels();
+        engine::resources().finishBackground(engine::renderer().sdl());
+        for (const auto& [w, h] : engine::resources().textureSizes("pic/rings"))
+            EXPECT_LE(static_cast<double>(w) * h, 1080.0 * 1920 * 1.01) << w << " x " << h << " at scale " << s;
+    }
 }
 
 // A one-colour picture over the whole screen is filled, and holds a texel, not a screenful.

@@ -156,7 +156,11 @@ Resources::Size Resources::bucketSize(const PictureData& p, float pixelW, float 
     const float nw = std::max(1.0f, p.native.x), nh = std::max(1.0f, p.native.y);
     float ratio = std::max(pixelW / nw, pixelH / nh);
     if (!(ratio > 0)) ratio = 1.0f / 64;
-    const int bucket = std::clamp(static_cast<int>(std::floor(std::log2(std::max(ratio, 1.0f / 64)) + 0.05f)), -4, 2);
+    int bucket = std::clamp(static_cast<int>(std::floor(std::log2(std::max(ratio, 1.0f / 64)) + 0.05f)), -4, 2);
+    // Nor more pixels than the screen holds: a background zoomed past the screen's edges is
+    // drawn enlarged for the frames it moves, not from a raster four times the screen's size.
+    const double screen = static_cast<double>(viewport().outputWidth) * viewport().outputHeight;
+    while (bucket > -4 && static_cast<double>(nw) * nh * std::ldexp(1.0, 2 * bucket) > screen * 1.01) --bucket;
     // The raster never passes maxPictureSide on a side, whatever the viewBox says.
     const float f = std::min(std::ldexp(1.0f, bucket), maxPictureSide / std::max(nw, nh));
     return {std::clamp(static_cast<int>(std::lround(nw * f)), 1, kMaxSide),
@@ -545,11 +549,15 @@ void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest
 
 // ---- the background
 
-void Resources::queueBackground(const std::string& name, PictureData& p, Size size) {
+void Resources::queueBackground(const std::string& name, PictureData& p, Size size, bool ahead) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto key = std::make_pair(name, size);
-    if (inFlight_.count(key)) return;
+    if (auto it = inFlight_.find(key); it != inFlight_.end()) {
+        it->second->ahead = it->second->ahead || ahead;
+        return;
+    }
     auto job = std::make_shared<Job>(Job{name, size, p.svgText, p.hash});
+    job->ahead = ahead;
     inFlight_[key] = job;
     queue_.push_back(job);
     if (threads_ && !workerRunning_) startWorker();
@@ -623,6 +631,7 @@ void Resources::collectDone(SDL_Renderer* renderer) {
             continue;
         }
         keep(renderer, j->name, *p, j->size, j->surface);
+        p->textures[j->size].ahead = j->ahead;
         ++exactMade_;
     }
 }
@@ -746,7 +755,7 @@ void Resources::buildPendingTemplate() {
             comingPictures_.insert(r.name);
             if (!p->svg) continue;
             const Size size = exactSize(*p, r.pixelW, r.pixelH);
-            if (!p->textures.count(size)) queueBackground(r.name, *p, size);
+            if (!p->textures.count(size)) queueBackground(r.name, *p, size, true);
         }
     }
 }
@@ -776,8 +785,9 @@ void Resources::beginFrame(SDL_Renderer* renderer, const World& world) {
 }
 
 // A picture that moved was drawn from its buckets, and once at rest from its own raster: a
-// size it was drawn at, where another size of it has been drawn for a while since, goes.
-// (A size made ahead and not drawn yet, a hidden panel's or the scene to come's, stays.)
+// size it was drawn at (or made for, and came too late), where another size of it has been
+// drawn for a while since, goes. (A size made ahead for the scene to come and not drawn yet,
+// a hidden panel's, stays.)
 void Resources::releaseStaleSizes() {
     bool any = false;
     for (auto& [name, p] : pictures_) {
@@ -786,7 +796,7 @@ void Resources::releaseStaleSizes() {
         for (auto& [_, e] : p.textures) newest = std::max(newest, e.lastDrawn);
         for (auto it = p.textures.begin(); it != p.textures.end();) {
             TextureEntry& e = it->second;
-            if (!e.drawn || e.lastDrawn + kStaleFrames >= newest) {
+            if ((e.ahead && !e.drawn) || e.lastDrawn + kStaleFrames >= newest) {
                 ++it;
                 continue;
             }

@@ -139,7 +139,8 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t bytes = 0;
         std::uint64_t lastDrawn = 0;  // frame
-        bool drawn = false;           // made ahead and not drawn yet: false
+        bool drawn = false;           // drawn since it was made
+        bool ahead = false;           // made for the scene to come
     };
     struct PictureData {
         bool loaded = false, missing = false, svg = false;
@@ -163,6 +164,7 @@ private:
         SDL_Surface* surface = nullptr;
         enum class State { Queued, Running, Done } state = State::Queued;
         bool diskTried = false;  // the disk cache was looked in already: the raster is drawn
+        bool ahead = false;      // for the scene to come, not for a size drawn now
     };
     using JobPtr = std::shared_ptr<Job>;
 
@@ -177,7 +179,7 @@ private:
     // the disk are read straight into new textures, side by side, while the drawing thread
     // makes the next texture; those are kept and returned, and taken out of `jobs`.
     std::vector<JobPtr> readIntoTextures(SDL_Renderer* renderer, std::vector<JobPtr>& jobs);
-    void queueBackground(const std::string& name, PictureData& p, Size size);
+    void queueBackground(const std::string& name, PictureData& p, Size size, bool ahead = false);
     void startWorker();
     void workerLoop();
     void stopBackground();
