@@ -343,10 +343,23 @@ TEST_F(EngineCli, CheckAssetsReportsEveryFaultOfABrokenFolder) {
     write("assets/ui/fine.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#f08a05"/></svg>)");
     write("assets/p/Fine.json", R"({"name": "Fine", "components": [{"type": "Image", "picture": "ui/fine"}]})");
     write("assets/scenes/Holder.json", R"({"name": "Holder", "children": [{"name": "Slot", "template": "p/Dangling"}]})");
+    // Files cut short, as a copy that ran out of room leaves them: the rest of each is never drawn or heard.
+    auto cut = [this](const std::string& real, const std::string& rel, double part) {
+        const std::string whole = readOutput(fs::path(TESSARINE_SOURCE_ASSETS) / real);
+        write(rel, whole.substr(0, static_cast<size_t>(whole.size() * part)));
+    };
+    cut("i/gs21_outline.svg", "assets/ui/cut.svg", 0.9);
+    cut("fonts/Quicksand-Bold.ttf", "assets/fonts/cut.ttf", 0.99);
+    cut("audio/mSoundPass.wav", "assets/audio/cut.wav", 0.5);
+    cut("audio/music.ogg", "assets/audio/cut.ogg", 0.9);
 
     const Outcome r = game("--check-assets --assets " + quoted((dir_ / "assets").string()));
     EXPECT_EQ(r.code, 1);
     const Lines out = linesOf(r.out);
+    for (const char* fault : {"ui/cut.svg: cut short: the <svg> element is never closed", "fonts/cut.ttf: cut short: table ",
+                              "audio/cut.wav: cannot be read as a WAV sound", "audio/cut.ogg: cut short"})
+        EXPECT_TRUE(std::any_of(out.begin(), out.end(), [fault](const std::string& l) { return l.rfind(fault, 0) == 0; }))
+            << fault << "\n" << r.out;
     // Each fault once, though the holder shows the dangling template's fault again.
     for (const char* fault : {"scenes/Broken.json: object 'Broken/Knob': unknown component type 'Gizmo'",
                               "p/Dangling.json: object 'Dangling', Button: field 'onClick': unknown handler 'Button.none'",
@@ -355,7 +368,12 @@ TEST_F(EngineCli, CheckAssetsReportsEveryFaultOfABrokenFolder) {
     EXPECT_NE(r.out.find("ui/words.svg: "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Fine"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("fine.svg"), std::string::npos) << r.out;
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("\\n6 files checked, [1-9][0-9]* faults\\n$"))) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\\n10 files checked, [1-9][0-9]* faults\\n$"))) << r.out;
+
+    // A folder that is not there is no folder with nothing wrong in it.
+    const Outcome none = game("--check-assets --assets " + quoted((dir_ / "nowhere").string()));
+    EXPECT_EQ(none.code, 1);
+    EXPECT_NE(none.out.find("nowhere/: no folder of assets there"), std::string::npos) << none.out;
 }
 
 // Each level template is built on its own and its puzzle checks its data: a short answer

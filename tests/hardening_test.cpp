@@ -50,6 +50,13 @@ TEST_F(HardeningTest, BadPicturesAreNamedAndDrawNothingOrABoundedRaster) {
         {"flat", box("0 0 0 10"), "has no area"},
         {"huge", box("0 0 100000 100000"), "is larger than 4096 on a side"},
         {"vast", box("0 0 1e30 1e30"), "is larger than 4096 on a side"},
+        // A dash a unit long round a shape ten million long: ten million steps of the rasteriser.
+        {"dashed", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="1e7" height="5" fill="none" stroke="#123456" stroke-dasharray="1 1"/></svg>)",
+         "stroke-dasharray: some 10000005 dashes to draw, more than 100000 (line 1)"},
+        {"dashed in a style",
+         R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g transform="scale(1e-5)"><circle r="1e6" style="fill:none;stroke:#123456;stroke-dasharray:1"/></g></svg>)svg",
+         "stroke-dasharray: some"},
+        {"cut short", box("0 0 10 10").substr(0, 70), "cut short: the <svg> element is never closed"},
     };
     std::vector<engine::PictureRequest> all;
     for (const Case& c : cases) {
@@ -81,6 +88,10 @@ TEST_F(HardeningTest, BadPicturesAreNamedAndDrawNothingOrABoundedRaster) {
     EXPECT_EQ(w, 400);
     EXPECT_EQ(h, 200);
     EXPECT_TRUE(engine::checkSvgSubset(box("0 0 100 50")).empty());
+    // Dashes of a size pictures have, and a comment after the end, are no fault.
+    EXPECT_TRUE(engine::checkSvgSubset(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><circle cx="50" cy="50" r="40" fill="none" stroke="#123456" stroke-dasharray="4 2"/></svg>
+<!-- drawn by hand -->
+)").empty());
 }
 
 TEST_F(HardeningTest, BadTemplatesAreNamedFaultsNotCrashes) {

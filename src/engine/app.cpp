@@ -5,7 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -204,20 +206,156 @@ bool saveScreenshot(const std::string& path) {
     return ok;
 }
 
+namespace {
+
+// "" when the font opens and draws the digits and letters the game shows; else what fails
+// (a cut font may open and then draw every text as nothing).
+std::string fontFault(const std::string& bytes) {
+    // Its tables first: a font cut short opens and draws the glyphs that came early in it, and
+    // nothing of the rest. Each table lies whole in the file, its checksum right ('head' holds
+    // the whole file's adjustment, so its own sum is not kept).
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto u32 = [&](size_t at) { return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3]; };
+    if (bytes.size() < 12) return "cut short: no font header";
+    const size_t tables = static_cast<size_t>(b[4]) << 8 | b[5];
+    if (bytes.size() < 12 + 16 * tables) return "cut short in its table of tables";
+    for (size_t t = 0; t < tables; ++t) {
+        const size_t rec = 12 + 16 * t;
+        const std::string tag(bytes.data() + rec, 4);
+        const std::uint64_t offset = u32(rec + 8), length = u32(rec + 12);
+        if (offset + length > bytes.size()) return "cut short: table '" + tag + "' lies past the end";
+        if (tag == "head") continue;
+        std::uint32_t sum = 0;
+        for (std::uint64_t at = offset; at < offset + length; at += 4) {
+            std::uint32_t word = 0;
+            for (int k = 0; k < 4; ++k) word = word << 8 | (at + k < offset + length ? b[at + k] : 0);
+            sum += word;
+        }
+        if (sum != u32(rec + 4)) return "damaged: table '" + tag + "' fails its checksum";
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 48) : nullptr;
+    if (!font) return std::string("cannot be read as a font: ") + TTF_GetError();
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, "Tessarine 0123456789", SDL_Color{255, 255, 255, 255});
+    bool inked = false;
+    if (s && SDL_LockSurface(s) == 0) {
+        for (int y = 0; y < s->h && !inked; ++y)
+            for (int x = 0; x < s->w && !inked; ++x) {
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b, &a);
+                inked = a > 0;
+            }
+        SDL_UnlockSurface(s);
+    }
+    const std::string why = s ? "" : TTF_GetError();
+    if (s) SDL_FreeSurface(s);
+    TTF_CloseFont(font);
+    if (!inked) return "opens as a font but draws no text" + (why.empty() ? std::string() : ": " + why);
+    return "";
+}
+
+// "" when the sound reads whole: a WAV with all the data its header promises, an Ogg stream
+// of whole pages, each with its checksum right, the last one marked as the end.
+std::string soundFault(const std::string& rel, const std::string& bytes) {
+    if (rel.ends_with(".wav")) {
+        // SDL reads a cut file as far as it goes unless told to be strict; told so for this read only.
+        const char* names[] = {SDL_HINT_WAVE_TRUNCATION, SDL_HINT_WAVE_FACT_CHUNK};
+        std::string before[2];
+        for (int i = 0; i < 2; ++i) before[i] = SDL_GetHint(names[i]) ? SDL_GetHint(names[i]) : "";
+        SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+        SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
+        SDL_AudioSpec spec;
+        Uint8* buffer = nullptr;
+        Uint32 length = 0;
+        const bool read = SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec,
+                                         &buffer, &length) != nullptr;
+        const std::string why = read ? "" : SDL_GetError();
+        if (read) SDL_FreeWAV(buffer);
+        for (int i = 0; i < 2; ++i) SDL_SetHint(names[i], before[i].empty() ? nullptr : before[i].c_str());
+        if (!read) return "cannot be read as a WAV sound: " + why;
+        if (length == 0) return "a WAV sound with no samples";
+        return "";
+    }
+    // Ogg: the page checksum is CRC-32 with the polynomial 0x04c11db7, unreflected, no final xor.
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t r = i << 24;
+            for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t at = 0;
+    int pages = 0;
+    bool ended = false;
+    while (at < bytes.size()) {
+        if (ended) return "holds more after the page that ends its stream";
+        if (bytes.size() - at < 27 || std::memcmp(b + at, "OggS", 4) != 0 || b[at + 4] != 0)
+            return "cut short or damaged: page " + std::to_string(pages + 1) + " is no Ogg page";
+        const size_t segments = b[at + 26];
+        if (bytes.size() - at < 27 + segments) return "cut short in page " + std::to_string(pages + 1);
+        size_t body = 0;
+        for (size_t k = 0; k < segments; ++k) body += b[at + 27 + k];
+        const size_t size = 27 + segments + body;
+        if (bytes.size() - at < size) return "cut short in page " + std::to_string(pages + 1);
+        std::uint32_t crc = 0;
+        for (size_t k = 0; k < size; ++k) {
+            const unsigned char byte = (k >= 22 && k < 26) ? 0 : b[at + k];  // its own checksum counts as zeros
+            crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xff];
+        }
+        const std::uint32_t stored = b[at + 22] | (b[at + 23] << 8) | (b[at + 24] << 16) | (std::uint32_t(b[at + 25]) << 24);
+        if (crc != stored) return "damaged: page " + std::to_string(pages + 1) + " fails its checksum";
+        ended = (b[at + 5] & 0x04) != 0;
+        at += size;
+        ++pages;
+    }
+    if (pages == 0) return "an empty sound";
+    if (!ended) return "cut short: its last page does not end the stream";
+    return "";
+}
+
+}  // namespace
+
 int checkAssets(bool verbose, const std::vector<AssetCheck>& extra) {
     namespace fs = std::filesystem;
     int faults = 0;
     const fs::path root = assetRoot();
     std::vector<fs::path> files;
     std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        std::cout << assetRoot() << ": no folder of assets there\n";
+        if (verbose) std::cout << "0 files checked, 1 faults\n";
+        return 1;
+    }
     for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it)
         if (it->is_regular_file()) files.push_back(it->path());
     std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::cout << assetRoot() << ": holds no files to check\n";
+        ++faults;
+    }
     int checked = 0;
     std::set<std::string> reported;
     for (const fs::path& f : files) {
         const std::string rel = fs::relative(f, root).generic_string();
-        if (f.extension() == ".svg") {
+        const std::string ext = f.extension().string();
+        if (ext == ".ttf" || ext == ".otf") {
+            const auto bytes = readAssetText(rel);
+            if (const std::string fault = fontFault(bytes ? *bytes : ""); !fault.empty()) {
+                std::cout << rel << ": " << fault << "\n";
+                ++faults;
+            }
+            ++checked;
+        } else if (ext == ".wav" || ext == ".ogg") {
+            const auto bytes = readAssetText(rel);
+            if (const std::string fault = soundFault(rel, bytes ? *bytes : ""); !fault.empty()) {
+                std::cout << rel << ": " << fault << "\n";
+                ++faults;
+            }
+            ++checked;
+        } else if (f.extension() == ".svg") {
             auto text = readAssetText(rel);
             for (const std::string& p : checkSvgSubset(text ? *text : "")) {
                 std::cout << rel << ": " << p << "\n";

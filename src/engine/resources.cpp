@@ -86,6 +86,12 @@ Resources::PictureData* Resources::picture(const std::string& name) {
         p.svg = true;
         p.path = name + ".svg";
         p.hash = contentHash(svg->data(), svg->size());
+        // Dashes past counting would hold the game up for as long as they take to walk.
+        if (const double dashes = svgDashCount(*svg); dashes > maxDashes) {
+            logWarn("%s: some %.0f dashes to draw, more than %.0f; not drawn", p.path.c_str(), dashes, maxDashes);
+            p.missing = true;
+            return nullptr;
+        }
         p.svgText = std::make_shared<const std::string>(std::move(*svg));
         if (!svgSize(*p.svgText, p.native)) {
             logWarn("%s: no viewBox or size", p.path.c_str());

@@ -12,6 +12,8 @@ namespace engine {
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -66,12 +68,23 @@ public:
         size_t pos = 0;
         while ((pos = text_.find('<', pos)) != std::string::npos) pos = markup(pos);
         if (!sawRoot_) report("no <svg> element", 1);
+        // A file cut short draws nothing at all: the rasteriser wants the root closed.
+        if (sawRoot_ && !rootClosed_) report("cut short: the <svg> element is never closed", lineAt(text_.size()));
+        if (const double dashes = dashCount(); dashes > maxDashes)
+            report("stroke-dasharray: some " + std::to_string(static_cast<long long>(std::min(dashes, 1e18))) +
+                       " dashes to draw, more than " + std::to_string(static_cast<long long>(maxDashes)),
+                   dashLine_);
         for (const GradientRef& ref : refs_) {
             if (!gradientIds_.count(ref.id))
                 report(ref.where + " refers to '#" + ref.id + "', which is not a gradient",
                        ref.line);
         }
         return std::move(problems_);
+    }
+
+    double dashCount() const {
+        if (shortestDashes_ == HUGE_VAL) return 0;
+        return shapesLength_ * stretch_ / shortestDashes_;
     }
 
 private:
@@ -82,8 +95,16 @@ private:
     bool sawRoot_ = false;
     bool stopAtRoot_ = false;
     std::vector<std::pair<std::string, std::string>> rootAttrs_;
+    bool rootClosed_ = false;
     size_t lineScanned_ = 0;
     int line_ = 1;
+    // The rasteriser's work on dashes: it walks every dash of every dashed shape, so a dash of
+    // one unit along a shape 1e7 long is 1e7 steps (minutes). Bounded from above: the length of
+    // every shape of the file, stretched as a transform may, over the shortest dash pattern.
+    double shapesLength_ = 0;
+    double stretch_ = 1;
+    double shortestDashes_ = HUGE_VAL;
+    int dashLine_ = 0;
 
     // Line numbers are counted lazily, as the scan only moves forward.
     int lineAt(size_t pos) {
@@ -108,7 +129,15 @@ private:
         if (rest.starts_with("<!--")) return skipPast(pos + 4, "-->");
         if (rest.starts_with("<![CDATA[")) return skipPast(pos + 9, "]]>");
         if (rest.starts_with("<?")) return skipPast(pos + 2, "?>");
-        if (rest.starts_with("<!") || rest.starts_with("</")) return skipPast(pos + 2, ">");
+        if (rest.starts_with("</")) {
+            size_t end = pos + 2;
+            while (end < text_.size() && isNameChar(text_[end])) ++end;
+            // The last closing tag of the file is the root's when it is whole.
+            rootClosed_ = localName(std::string_view(text_).substr(pos + 2, end - pos - 2)) == "svg" &&
+                          text_.find('>', end) != std::string::npos;
+            return skipPast(pos + 2, ">");
+        }
+        if (rest.starts_with("<!")) return skipPast(pos + 2, ">");
 
         int line = lineAt(pos);
         size_t i = pos + 1;
@@ -193,6 +222,8 @@ private:
             }
         }
 
+        rootClosed_ = false;  // an element after the root's close: the close was not the end
+        shapesLength_ += shapeLength(local, attrs);
         bool gradient = local == "lineargradient" || local == "radialgradient";
         if (gradient) gradientGeometry(attrs, line);
         for (const auto& [attr, value] : attrs) {
@@ -251,6 +282,69 @@ private:
         }
         if (prop == "fill" || prop == "stroke" || prop == "stop-color" || prop == "color")
             colour(value, prop + suffix, line);
+        if (prop == "stroke-dasharray") dashes(value, line);
+        if (prop == "transform") transform(value);
+    }
+
+    // Every number in a value, whatever separates them ("M0,0 L1e7-5", "1 2, 3").
+    static std::vector<double> numbersIn(std::string_view v) {
+        std::vector<double> out;
+        const std::string copy(v);
+        const char* p = copy.c_str();
+        while (*p) {
+            if (std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == '-' || *p == '+') {
+                char* end = nullptr;
+                const double n = std::strtod(p, &end);
+                if (end != p) {
+                    if (std::isfinite(n)) out.push_back(n);
+                    p = end;
+                    continue;
+                }
+            }
+            ++p;
+        }
+        return out;
+    }
+
+    static double number(const std::vector<std::pair<std::string, std::string>>& attrs, const char* name) {
+        for (const auto& [attr, value] : attrs)
+            if (attr == name) {
+                const std::vector<double> n = numbersIn(value);
+                return n.empty() ? 0 : std::fabs(n.front());
+            }
+        return 0;
+    }
+
+    // At least the length of the shape's outline (a path's: the sum of its numbers, which no
+    // outline through those points exceeds by much).
+    static double shapeLength(const std::string& local, const std::vector<std::pair<std::string, std::string>>& attrs) {
+        auto n = [&](const char* name) { return number(attrs, name); };
+        if (local == "rect") return 2 * (n("width") + n("height"));
+        if (local == "circle") return 2 * kPi * n("r");
+        if (local == "ellipse") return 2 * kPi * std::max(n("rx"), n("ry"));
+        if (local == "line") return std::fabs(n("x2") - n("x1")) + std::fabs(n("y2") - n("y1"));
+        double sum = 0;
+        for (const auto& [attr, value] : attrs)
+            if ((attr == "d" && local == "path") || (attr == "points" && (local == "polyline" || local == "polygon")))
+                for (double v : numbersIn(value)) sum += std::fabs(v);
+        return 2 * sum;
+    }
+
+    void dashes(const std::string& value, int line) {
+        const std::vector<double> n = numbersIn(value);
+        double period = 0;
+        for (double v : n) period += std::fabs(v);
+        if (n.size() % 2 == 1) period *= 2;  // an odd list is repeated to make it even
+        if (period <= 0) return;
+        if (dashLine_ == 0) dashLine_ = line;
+        shortestDashes_ = std::min(shortestDashes_, period);
+    }
+
+    // How much a transform may lengthen a shape against its dashes: the rasteriser scales the
+    // dashes by the mean of the transform's two stretches, so the shape grows against them by
+    // at most twice, however lopsided the transform (or the transforms it is nested in).
+    void transform(const std::string& value) {
+        if (value.find('(') != std::string::npos) stretch_ = 2;
     }
 
     void colour(const std::string& raw, const std::string& where, int line) {
@@ -358,6 +452,12 @@ bool readViewBox(const std::string& value, float box[4], std::string& fault) {
 
 std::vector<std::string> checkSvgSubset(const std::string& svgText) {
     return Scanner(svgText).run();
+}
+
+double svgDashCount(const std::string& svgText) {
+    Scanner scan(svgText);
+    scan.run();
+    return scan.dashCount();
 }
 
 bool readSvgSize(const std::string& svgText, float& width, float& height) {

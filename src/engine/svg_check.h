@@ -15,6 +15,12 @@ namespace engine {
 // with the line it was found on. Empty when fine.
 std::vector<std::string> checkSvgSubset(const std::string& svgText);
 
+// Some count of the dashes the rasteriser walks for the file's dashed strokes, never fewer
+// than it does (0 when nothing is dashed). Each is a step of its own: past maxDashes a
+// picture would hold the game up for seconds, and is not drawn.
+double svgDashCount(const std::string& svgText);
+constexpr double maxDashes = 100000;
+
 // The largest width or height a picture is drawn at, in pixels (and the largest viewBox
 // side a picture may have): a bigger one would take hundreds of megabytes to rasterise.
 constexpr float maxPictureSide = 4096;
