@@ -89,6 +89,8 @@ TEST_F(CardsTest, InputOpensASecondAfterTheLevelShows) {
     script("wait 0.5");
     EXPECT_EQ(card(0)->state(), Card::INS_BG);
     EXPECT_EQ(gs26_->firstCard(), -1);
+    tap(0);  // past half a second, still short of the whole one
+    EXPECT_EQ(gs26_->firstCard(), -1);
     EXPECT_TRUE(sounds().empty());
     script("wait 0.5");
     tap(0);

@@ -160,6 +160,21 @@ TEST_F(LineShiftTest, AfterTheWinButtonsAreDeadAndAOneColourColumnShiftsUnseen) 
     EXPECT_EQ(p->arrValue, solved);
 }
 
+// Every row counts: columns of one colour down to the row above the bottom are no win.
+TEST_F(LineShiftTest, TheBottomRowCountsToo) {
+    game::GS41* p = startIt();
+    ASSERT_NE(p, nullptr);
+    // Solved but for the bottom row (row 4, cells 5c + 4), which stands two to the left.
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) p->arrValue[static_cast<size_t>(5 * c + r)] = r == 4 ? (c + 2) % 5 : c;
+    press("Grid/Left4");
+    EXPECT_FALSE(p->isWin) << "the bottom row is still one off";
+    press("Grid/Left4");
+    EXPECT_FALSE(p->isWin);
+    press("Grid/Left4");
+    EXPECT_TRUE(p->isWin);
+}
+
 TEST_F(LineShiftTest, IndexPastTheLinesAndFaultyColoursAreCaught) {
     game::GS41* p = startIt();
     ASSERT_NE(p, nullptr);

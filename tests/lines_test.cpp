@@ -90,6 +90,7 @@ TEST_F(LinesTest, StrokesCommitNeighboursAndEndOnEndpoints) {
          "down 179 1260\nmove " + cell(1, 0) + "\nup " + cell(1, 0), BOARD, false, 0, 0},
         {"a press on the corner is in cell (0, 0)", "down 180 1320\nmove " + cell(1, 0), A1, true, 3, 1},
         {"a two-cell jump commits nothing, and the stroke goes on", stroke({{0, 0}, {2, 0}}, false), BOARD, true, 2, 0},
+        {"a diagonal step commits nothing, and the stroke goes on", stroke({{0, 0}, {1, 1}}, false), BOARD, true, 2, 0},
         {"back to a neighbour after the jump commits it and finishes",
          stroke({{0, 0}, {2, 0}, {1, 0}, {2, 0}}),
          {10, 0, 10, 11, 4, 4, 4, 4, 11},

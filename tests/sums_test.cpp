@@ -48,8 +48,8 @@ protected:
         return out;
     }
     // Every pattern of numbers switched off that meets all targets (a small solver, for the
-    // 4 x 4 block only), as sets of cells off.
-    std::vector<std::set<int>> solutions() const {
+    // 4 x 4 block only), as sets of cells off; with `columns` false, the rows' targets alone.
+    std::vector<std::set<int>> solutions(bool columns = true) const {
         const std::vector<int> cells = inner();
         const int W = grid_->numW;
         std::vector<std::set<int>> out;
@@ -67,7 +67,7 @@ protected:
             }
             bool ok = true;
             for (int k = 1; k <= W - 2; ++k)
-                ok = ok && colSum[static_cast<size_t>(k)] == grid_->arrValue[static_cast<size_t>(k)] &&
+                ok = ok && (!columns || colSum[static_cast<size_t>(k)] == grid_->arrValue[static_cast<size_t>(k)]) &&
                      rowSum[static_cast<size_t>(k)] == grid_->arrValue[static_cast<size_t>(W * k)];
             if (ok) out.push_back(off);
         }
@@ -205,6 +205,23 @@ TEST_F(SumsTest, AnotherPatternMeetingEveryTargetWins) {
     pressCell(cells.back());
     EXPECT_EQ(shown(cells.back()), SUM_OFF);
     EXPECT_TRUE(sounds().empty());
+}
+
+// Every line counts: a pattern that meets each row's target and misses a column's is no win.
+TEST_F(SumsTest, MeetingTheRowsAloneIsNoWin) {
+    ASSERT_NE(level(32, 1), nullptr);
+    const auto both = solutions();
+    std::set<int> rowsOnly;
+    for (const auto& s : solutions(false))
+        if (std::count(both.begin(), both.end(), s) == 0) rowsOnly = s;
+    ASSERT_FALSE(rowsOnly.empty()) << "seed 1 has no pattern that meets the rows alone";
+    for (int i : rowsOnly) pressCell(i);
+    EXPECT_FALSE(grid_->isWin);
+    EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
+    const std::vector<std::string> labels = labelPictures();  // the columns', then the rows'
+    const std::string met = std::string(MET) + "|" + MET;
+    EXPECT_EQ(std::vector<std::string>(labels.begin() + 4, labels.end()), std::vector<std::string>(4, met)) << "every row is ticked";
+    EXPECT_LT(std::count(labels.begin(), labels.begin() + 4, met), 4) << "and a column is not";
 }
 
 // ---- both levels, on their real templates -----------------------------------------------

@@ -222,6 +222,7 @@ TEST_F(SwapsTest, RulesOnTheArrangementsThatMatter) {
         {"magic square", game::GS25::rule, SOLVED_25, true},
         {"its mirror", game::GS25::rule, {6, 7, 2, 1, 5, 9, 8, 3, 4}, true},
         {"rows and columns of 15 but not the diagonals", game::GS25::rule, {1, 5, 9, 6, 7, 2, 8, 3, 4}, false},
+        {"all but the diagonal from the top right: 9 + 8 + 7", game::GS25::rule, {2, 4, 9, 6, 8, 1, 7, 3, 5}, false},
         {"row and column targets", game::GS40::rule, SOLVED_40, true},
         {"rows right, columns 15, 10, 20", game::GS40::rule, {1, 3, 4, 6, 5, 7, 8, 2, 9}, false},
         {"eight tiles", game::GS25::rule, {2, 7, 6, 9, 5, 1, 4, 3}, false},

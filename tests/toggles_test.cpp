@@ -188,6 +188,8 @@ TEST_F(TogglesTest, PathSwitchesOnlyNextToTheLastAndClicksWhenRefused) {
         {1, true, "beside"},
         {5, true, "a row below"},
         {4, true, "back to a cell switched before: it switches off again"},
+        {9, false, "a diagonal step down (4 + 5)"},
+        {1, false, "a diagonal step up (4 - 3)"},
     };
     std::vector<int> want(16, 0);
     for (const Step& s : steps) {
@@ -198,6 +200,17 @@ TEST_F(TogglesTest, PathSwitchesOnlyNextToTheLastAndClicksWhenRefused) {
         EXPECT_EQ(drawn(16), asText(want));
         EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
     }
+}
+
+// A value list shorter than the pictures (a fault of the template): the cells it lacks are
+// never on, and nothing past its end is read.
+TEST_F(TogglesTest, PathWithAShortValueListIsNeverWonAndReadsNoFurther) {
+    game::GS51* p = path(2, {0, 1, 1});
+    ASSERT_NE(p, nullptr);
+    tap(0);
+    EXPECT_FALSE(p->isWin);
+    EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
+    EXPECT_EQ(asText(p->arrValue), "###");
 }
 
 TEST_F(TogglesTest, PathWinningPressPlaysThePassOnly) {

@@ -151,7 +151,7 @@ void GS51::btnGames(int inB) {
     if (isWin || !has(arrImg, inB, "arrImg") || !has(arrValue, inB, "arrValue")) return;
     if (inB_Save == -1 || isNeighbor(inB, inB_Save)) changeValue(inB);
     for (size_t i = 0; i < arrImg.size(); ++i)
-        if (arrValue[i] == 0) {
+        if (!has(arrValue, static_cast<int>(i), "arrValue") || arrValue[i] == 0) {
             // A press that switched nothing clicks all the same.
             soundButton();
             return;
