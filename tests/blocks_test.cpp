@@ -165,6 +165,20 @@ TEST_F(BlocksTest, AGlidingBlockCountsWhereItIsGoing) {
     EXPECT_EQ(cellOf(gs, 0), Cell(0, 0));
 }
 
+// A block glides at 600 units a second, and lands exactly on its cells.
+TEST_F(BlocksTest, ABlockGlidesAtItsSpeedAndLandsOnItsCells) {
+    game::GS27* gs = board(4, 2, {{{0, 0}, ONE}});
+    ASSERT_NE(gs, nullptr);
+    const engine::Vec2 from = gs->arrItem[0]->getPoint();
+    gs->moveItemDir(0, 1);  // right, to (3, 0): 600 units
+    frames(6);
+    EXPECT_NEAR(gs->arrItem[0]->getPoint().x - from.x, 60.0f, 0.01f);
+    EXPECT_EQ(gs->arrItem[0]->getPoint().y, from.y);
+    frames(54);
+    EXPECT_FALSE(gs->arrItem[0]->gliding());
+    EXPECT_EQ(gs->arrItem[0]->getPoint(), (engine::Vec2{from.x + 600, from.y}));
+}
+
 // The crate arrived at the exit wins at the next once-a-second look, not at the slide; then
 // the board takes no drag and is silent.
 TEST_F(BlocksTest, TheWinComesAtTheNextTick) {

@@ -167,6 +167,34 @@ TEST_F(GroupsTest, TheWinComesAtTheNextHalfSecond) {
     EXPECT_TRUE(sounds().empty());
 }
 
+// After the first look, every half second: onto the win cells just after the look at 0.5 s,
+// the win waits for the one at 1 s.
+TEST_F(GroupsTest, AfterTheFirstLookTheWinIsLookedForEveryHalfSecond) {
+    game::GS52* gs = board({0, 3}, {4, 3}, SAME, SAME, {0, 4}, {4, 4});
+    ASSERT_NE(gs, nullptr);
+    frames(34);
+    dir(0);  // at 0.6 s
+    frames(20);
+    EXPECT_FALSE(gs->isWin) << "0.93 s";
+    frames(6);
+    EXPECT_TRUE(gs->isWin);
+}
+
+// A piece glides at its speed and is snapped onto its cell once strictly within 2 units of it:
+// at 951 units a second a step is 15.85, and the tenth leaves 1.5 of the 160 to go.
+TEST_F(GroupsTest, APieceGlidesAtItsSpeedAndSnapsOntoItsCell) {
+    game::GS52* gs = board({0, 0}, {4, 4}, SAME, SAME, {0, 4}, {4, 0}, 951);
+    ASSERT_NE(gs, nullptr);
+    const engine::Vec2 from = gs->arrItem[0]->object().anchoredPosition;
+    dir(0);  // piece 0 up a cell; piece 1 held at the edge
+    frames(8);  // nine steps: the press's release frame took the first
+    EXPECT_TRUE(gs->arrItem[0]->gliding());
+    EXPECT_NEAR(gs->arrItem[0]->object().anchoredPosition.y - from.y, 9 * 951.0f / 60, 0.01f);
+    frames(1);
+    EXPECT_FALSE(gs->arrItem[0]->gliding());
+    EXPECT_EQ(gs->arrItem[0]->object().anchoredPosition, game::GS52Move::cellPosition({0, 1}));
+}
+
 // Level 52's kept solution, through its arrows: won at the tick after the last press, which
 // clicks; a press after the win changes nothing and is silent; the panel follows.
 TEST_F(GroupsTest, SolutionWinsThroughTheArrows) {

@@ -213,6 +213,19 @@ TEST_F(SwipeTest, TheWinComesAtTheTickAndThenTheBoardIsStill) {
     EXPECT_TRUE(sounds().empty());
 }
 
+// After the first look the win is looked for every second: gathered just after one look, it
+// waits for the next.
+TEST_F(SwipeTest, AfterTheFirstLookTheWinIsLookedForEverySecond) {
+    ASSERT_NE(board({{{1, 1}, NONE}, {{1, 1}, UP}, {{1, 1}, UP}, {{0, 0}, UP}}), nullptr);
+    frames(70);  // the look at 1 s found a cup apart
+    EXPECT_FALSE(gs38_->isWin);
+    piece(3)->mPos = {1, 1};
+    frames(49);  // 1.98 s
+    EXPECT_FALSE(gs38_->isWin);
+    frames(3);
+    EXPECT_TRUE(gs38_->isWin);
+}
+
 TEST_F(SwipeTest, DataCheckNamesPiecesOffTheirCellsAndWrongSides) {
     ASSERT_NE(board({{{1, 1}, NONE}, {{1, 1}, {1, 1}}, {{3, 0}, RIGHT}, {{0, 0}, RIGHT}}), nullptr);
     piece(3)->object().anchoredPosition = {0, 0};
@@ -229,8 +242,11 @@ TEST_F(SwipeTest, LevelIsWonByItsSolutionAtTheTick) {
     ASSERT_NE(gs38_, nullptr);
 
     // A quick swipe puts the ball into cup 1; once they rest, and within half a second of the
-    // swipe's press, a tap on pause far up and left of it.
+    // swipe's press, a tap on pause far up and left of it: the pause button's own click, and
+    // no press of the board's.
+    sounds();
     script("down 540 1050\nup 860 1050\nwait 0.3\npress BtnPause\nwait 0.5");
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundNumber", "mSoundButton"}));
     EXPECT_EQ(piece(0)->mPos, (Vec2{1, 0}));
     EXPECT_EQ(piece(1)->mPos, (Vec2{1, 0}));
     EXPECT_TRUE(find("PanelPause")->activeInHierarchy());
