@@ -244,10 +244,13 @@ TEST_F(StoreTest, ABatchIsOneTransaction) {
     sqlite3_close(reader);
 }
 
-TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheGameStartsFromTheDefaults) {
+// A damaged file is kept aside as it was, and a fresh one takes its place with the values that
+// can still be read from it: its prefs rows, row by row (keys "keyNNNNN-..." hold NNNNN).
+TEST_F(StoreTest, DamagedFileIsKeptAsideAndAFreshOneKeepsWhatCanStillBeRead) {
     struct Case {
         const char* name;
         std::function<void(const std::string& path)> damage;
+        size_t least = 0, most = 0;  // how many values the fresh file starts with
     };
     const Case cases[] = {
         {"garbage bytes",
@@ -265,12 +268,37 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheGameStartsFromTheDefaults) {
              bytes.replace(20 * 4096, 3 * 4096, randomBytes(3 * 4096, 4));
              writeBytes(path, bytes);
              ASSERT_TRUE(fs::exists(path + "-wal"));
-         }},
+         },
+         2500, 3000},
         {"cut short",
          [](const std::string& path) {
              writeBigStore(path);
              fs::resize_file(path, fs::file_size(path) / 2);
-         }},
+         },
+         1000, 2999},
+        {"our other table's first page zeroed",
+         [](const std::string& path) {
+             {
+                 auto s = Store::open(path);
+                 for (int i = 1; i <= 10; ++i) s->setInt("key0000" + std::to_string(i - 1) + "-won", i - 1);
+                 ASSERT_TRUE(s->save());
+                 ASSERT_EQ(sqlite3_exec(s->handle(),
+                                        "CREATE TABLE reminders(at INTEGER, text TEXT);"
+                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                                        "  INSERT INTO reminders SELECT i, hex(randomblob(40)) FROM n;",
+                                        nullptr, nullptr, nullptr),
+                           SQLITE_OK);
+             }
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+             const int page = std::stoi(query(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'reminders'"));
+             sqlite3_close(db);
+             std::string bytes = readBytes(path);
+             ASSERT_GE(bytes.size(), size_t(page) * 4096);
+             bytes.replace(size_t(page - 1) * 4096, 4096, std::string(4096, '\0'));
+             writeBytes(path, bytes);
+         },
+         10, 10},
         {"an index out of step with its table",
          [](const std::string& path) {
              {
@@ -288,7 +316,8 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheGameStartsFromTheDefaults) {
              ASSERT_LT(at, size_t(page) * 4096);
              bytes[at + 1] = 'f';
              writeBytes(path, bytes);
-         }},
+         },
+         3, 3},
         // Healthy SQLite files that this game did not write.
         {"another program's database",
          [](const std::string& path) { runSql(path, "CREATE TABLE t(x); INSERT INTO t VALUES (1);"); }},
@@ -325,9 +354,15 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheGameStartsFromTheDefaults) {
         {
             auto s = Store::open(path);
             EXPECT_FALSE(s->inMemoryOnly());
-            EXPECT_TRUE(s->keys().empty());
-            EXPECT_EQ(s->getInt("late", -1), -1);
-            EXPECT_EQ(query(s->handle(), "PRAGMA quick_check"), "ok");
+            const std::vector<std::string> keys = s->keys();
+            EXPECT_GE(keys.size(), c.least);
+            EXPECT_LE(keys.size(), c.most);
+            for (const std::string& key : keys) {
+                if (key.starts_with("key")) EXPECT_EQ(s->getInt(key, -1), std::stoi(key.substr(3, 5))) << key;
+            }
+            EXPECT_EQ(query(s->handle(), "PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(query(s->handle(), "SELECT count(*) FROM prefs"), std::to_string(keys.size()))
+                << "what was read is in the fresh file";
             s->setInt("level", 2);
             EXPECT_TRUE(s->save());
         }

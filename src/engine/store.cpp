@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <utility>
 
 namespace engine {
@@ -359,6 +360,7 @@ struct Opened {
     // The failure may come from the WAL beside the file (so the file may work without it);
     // false where it says nothing about the WAL (a lock held by another process, a missing folder).
     bool walMayCause;
+    bool badBytes = false;  // damaged: its bytes, not a healthy file of someone else's
 };
 
 Opened openFile(const std::string& path) {
@@ -380,13 +382,14 @@ Opened openFile(const std::string& path) {
     // A healthy file that is not ours (another program's database, or our file with
     // someone else's WAL replayed over it) is kept aside as a damaged one would be.
     int version = 0;
+    bool foreign = false;
     if (check.verdict == Verdict::healthy && userVersion(db, version)) {
         std::string why;
-        if (!isOurs(db, version, why)) check = {Verdict::damaged, why};
+        if (!isOurs(db, version, why)) check = {Verdict::damaged, why}, foreign = true;
     }
     if (check.verdict == Verdict::damaged) {
         closeDb(db);
-        return {Found::damaged, nullptr, check.detail, true};
+        return {Found::damaged, nullptr, check.detail, true, !foreign};
     }
     if (check.verdict == Verdict::unreadable || !userVersion(db, version)) {
         std::string detail = check.verdict == Verdict::unreadable ? check.detail : sqlite3_errmsg(db);
@@ -398,6 +401,68 @@ Opened openFile(const std::string& path) {
     int code = SQLITE_OK;
     if (!setUp(db, version, error, code)) return {Found::readOnly, db, error, walCause(code)};
     return {Found::writable, db, {}, false};
+}
+
+// What can still be read of the prefs of a damaged file of ours, row by row: the table is read
+// from both ends by row and through its index from both ends by key (a damaged page stops a
+// scan, and the scan from the other end reads up to it), so one bad page costs only its rows.
+std::map<std::string, int32_t> salvagePrefs(const std::string& path) {
+    std::map<std::string, int32_t> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        closeDb(db);
+        db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            closeDb(db);
+            return rows;
+        }
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Reads on where the file is shorter than its header says (nothing is written through it).
+    exec(db, "PRAGMA writable_schema = ON");
+    // Only from a file that says it is ours: another application's rows are not the player's.
+    int id = -1, version = -1;
+    if (!pragmaInt(db, "PRAGMA application_id", id) || !pragmaInt(db, "PRAGMA user_version", version) ||
+        !(id == Store::applicationId || (id == 0 && version == 1))) {
+        closeDb(db);
+        return rows;
+    }
+    std::set<sqlite3_int64> seen;  // rowids read
+    auto take = [&](sqlite3_stmt* statement) {  // columns: rowid, key, value
+        seen.insert(sqlite3_column_int64(statement, 0));
+        if (sqlite3_column_type(statement, 1) != SQLITE_TEXT || sqlite3_column_type(statement, 2) != SQLITE_INTEGER)
+            return;
+        sqlite3_int64 value = sqlite3_column_int64(statement, 2);
+        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return;
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        rows.emplace(std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, 1))),
+                     static_cast<int32_t>(value));
+    };
+    for (const char* sql : {"SELECT rowid, key, value FROM prefs NOT INDEXED ORDER BY rowid",
+                            "SELECT rowid, key, value FROM prefs NOT INDEXED ORDER BY rowid DESC"}) {
+        if (Statement statement = prepare(db, sql)) {
+            while (sqlite3_step(statement.get()) == SQLITE_ROW) take(statement.get());
+        }
+    }
+    // Rows the table scans could not reach, found through the index, each read on its own.
+    std::vector<sqlite3_int64> more;
+    for (const char* sql : {"SELECT rowid FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key",
+                            "SELECT rowid FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key DESC"}) {
+        if (Statement statement = prepare(db, sql)) {
+            while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+                if (!seen.count(sqlite3_column_int64(statement.get(), 0))) more.push_back(sqlite3_column_int64(statement.get(), 0));
+            }
+        }
+    }
+    if (Statement lookup = prepare(db, "SELECT rowid, key, value FROM prefs NOT INDEXED WHERE rowid = ?1")) {
+        for (sqlite3_int64 rowid : more) {
+            sqlite3_bind_int64(lookup.get(), 1, rowid);
+            if (sqlite3_step(lookup.get()) == SQLITE_ROW) take(lookup.get());
+            sqlite3_reset(lookup.get());
+        }
+    }
+    closeDb(db);
+    return rows;
 }
 
 std::unique_ptr<Store>& current() {
@@ -423,6 +488,14 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
     };
     if (path.empty()) return inMemory(nullptr);
 
+    // The values read from a damaged file, saved into the fresh one that takes its place.
+    std::map<std::string, int32_t> salvaged;
+    auto withSalvaged = [&salvaged](std::unique_ptr<Store> store) {
+        if (salvaged.empty()) return store;
+        store->pending_ = salvaged;
+        if (!store->save()) logWarn("store: the values read from the damaged file are kept in memory only");
+        return store;
+    };
     // Two rounds at most: the file as found, then a fresh one if that had to be moved aside.
     bool walTried = false;
     for (int round = 0; round < 2; ++round) {
@@ -449,39 +522,46 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         if (file.found == Found::cannotOpen) {
             logWarn("store: cannot open %s (%s); progress is kept in memory and lost on quit", path.c_str(),
                     file.detail.c_str());
-            return inMemory(nullptr);
+            return withSalvaged(inMemory(nullptr));
         }
         sqlite3* db = file.db;
         if (file.found == Found::damaged) {
             std::string aside = round == 0 ? moveAside(path) : std::string();
             if (aside.empty()) {
-                logWarn("store: %s is damaged (%s) and stays where it is; progress is kept in memory",
-                        path.c_str(), file.detail.c_str());
-                return inMemory(nullptr);
+                if (round == 0 && file.badBytes) salvaged = salvagePrefs(path);
+                logWarn("store: %s is damaged (%s) and stays where it is; progress (%zu values read from it) is kept "
+                        "in memory", path.c_str(), file.detail.c_str(), salvaged.size());
+                return withSalvaged(inMemory(nullptr));
             }
-            logWarn("store: %s is damaged (%s); kept it as %s and starting from the defaults",
-                    path.c_str(), file.detail.c_str(), aside.c_str());
+            if (file.badBytes) salvaged = salvagePrefs(aside);
+            if (salvaged.empty()) {
+                logWarn("store: %s is damaged (%s); kept it as %s and starting from the defaults", path.c_str(),
+                        file.detail.c_str(), aside.c_str());
+            } else {
+                logWarn("store: %s is damaged (%s); kept it as %s and starting afresh from the %zu values still "
+                        "read from it", path.c_str(), file.detail.c_str(), aside.c_str(), salvaged.size());
+            }
             continue;
         }
         if (file.found == Found::unreadable) {
             logWarn("store: cannot use %s (%s); progress is kept in memory and lost on quit",
                     path.c_str(), file.detail.c_str());
             closeDb(db);
-            return inMemory(readOnlyCopy(path));
+            return withSalvaged(inMemory(readOnlyCopy(path)));
         }
         if (file.found == Found::newer) {
             logWarn("store: %s has format %s, newer than this game's %d; leaving it untouched and "
                     "playing on a copy in memory", path.c_str(), file.detail.c_str(), formatVersion);
             sqlite3* memory = copyToMemory(db);
             closeDb(db);
-            return inMemory(memory);
+            return withSalvaged(inMemory(memory));
         }
         if (file.found == Found::readOnly) {
             logWarn("store: cannot write %s (%s); progress is kept in memory and lost on quit",
                     path.c_str(), file.detail.c_str());
             sqlite3* memory = copyToMemory(db);
             closeDb(db);
-            return inMemory(memory);
+            return withSalvaged(inMemory(memory));
         }
         // The file is ours from here on: closing may fold the WAL back in as usual.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -498,9 +578,9 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             nullptr);
         std::unique_ptr<Store> store(new Store(path, db, false));
         store->load();
-        return store;
+        return withSalvaged(std::move(store));
     }
-    return inMemory(nullptr);
+    return withSalvaged(inMemory(nullptr));
 }
 
 void Store::load() {
