@@ -21,6 +21,7 @@
 #include "engine/app.h"
 #include "engine/scroll.h"
 #include "engine/ui.h"
+#include "game/level/obj_door.h"
 #include "support.h"
 
 namespace {
@@ -218,7 +219,8 @@ const InSight kInSight[] = {
     {54},
 };
 // The levels whose boards are wider than the door beside the knob and taller than the door
-// above it, their controls no smaller than a thumb: they hide the knob and the keyhole wholly.
+// above it, their controls no smaller than a thumb: they hide the knob and the keyhole wholly,
+// and fade away at the win so that the door is seen to open.
 const int kHidden[] = {32, 33, 36, 41, 42, 43, 50};
 
 TEST_F(DoorViewTest, EveryLevelIsJudged) {
@@ -246,6 +248,42 @@ TEST_F(DoorViewTest, NothingCutsTheKnobOrTheKeyhole) {
         const View v = measure(level);
         EXPECT_EQ(v.knobHidden, 1) << "level " << level << " hides part of the knob";
         EXPECT_EQ(v.keyholeHidden, 1) << "level " << level << " hides part of the keyhole";
+    }
+}
+
+// Where the board hides the door, it fades at the win: as the door starts to open nothing of
+// the board is drawn, so the player sees it swing open. The solved board shows a moment first.
+TEST_F(DoorViewTest, TheBoardsThatHideTheDoorFadeBeforeItOpens) {
+    auto drawnGraphics = [](const engine::Object& root) {
+        int drawn = 0;
+        std::vector<const engine::Object*> todo{&root};
+        while (!todo.empty()) {
+            const engine::Object* o = todo.back();
+            todo.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            for (const auto& child : o->children()) todo.push_back(child.get());
+            for (const auto& c : o->components())
+                if (const auto* g = dynamic_cast<const engine::Graphic*>(c.get()); g && g->color.a > 0.001f) ++drawn;
+        }
+        return drawn;
+    };
+    for (int level : kHidden) {
+        engine::Object* puzzle = startLevel(level);
+        ASSERT_NE(puzzle, nullptr);
+        const game::ObjDoor* door = find("Room/Door")->getComponent<game::ObjDoor>();
+        ASSERT_NE(door, nullptr);
+        playSolution(level);
+        EXPECT_FALSE(door->isOpen) << "level " << level;
+        EXPECT_GT(drawnGraphics(*puzzle), 0) << "level " << level << ": the solved board shows at the win";
+        int frames = 0;
+        while (!door->isOpen && frames < 120) {
+            this->frames(1);
+            ++frames;
+        }
+        EXPECT_TRUE(door->isOpen) << "level " << level;
+        EXPECT_EQ(drawnGraphics(*puzzle), 0) << "level " << level << ": the board still shows as the door opens";
+        // A line drawn to the win ends with the finger still down; it lifts before the next level.
+        script("up 1 1");
     }
 }
 

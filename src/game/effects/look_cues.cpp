@@ -133,6 +133,41 @@ void WinPicture::update(float) {
     if (auto* img = object().getComponent<engine::Image>()) img->setPicture(picture.name);
 }
 
+void FadeOnWin::reflect(engine::Reflect<FadeOnWin>& r) {
+    r.field("timeWait", &FadeOnWin::timeWait).field("timeFade", &FadeOnWin::timeFade);
+}
+ENGINE_COMPONENT(FadeOnWin);
+
+float FadeOnWin::strength() const {
+    if (sinceWin < timeWait) return 1;
+    if (timeFade <= 0) return 0;
+    return std::clamp(1 - (sinceWin - timeWait) / timeFade, 0.0f, 1.0f);
+}
+
+void FadeOnWin::collect(engine::Object& o) {
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<engine::Graphic*>(c.get())) faded.emplace_back(engine::Ref<engine::Graphic>(g), g->color.a);
+    for (const auto& child : o.children()) collect(*child);
+}
+
+void FadeOnWin::update(float dt) {
+    if (sinceWin < 0) {
+        if (ControlGames::inStatus != ControlGames::GAMES_WIN) return;
+        sinceWin = 0;
+    } else {
+        sinceWin += dt;
+    }
+    if (sinceWin < timeWait) return;
+    // Taken as the fade begins, so that the solved board's own last looks are what fades.
+    if (!collected) {
+        collected = true;
+        collect(object());
+    }
+    const float f = strength();
+    for (auto& [g, alpha] : faded)
+        if (engine::Graphic* graphic = g.getIfAlive()) graphic->color.a = alpha * f;
+}
+
 void KeepUpright::reflect(engine::Reflect<KeepUpright>&) {}
 ENGINE_COMPONENT(KeepUpright);
 

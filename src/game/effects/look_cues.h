@@ -2,8 +2,10 @@
 // Look-only parts of a level template: they watch what the puzzle shows and change only
 // pictures, never the puzzle's state or sounds.
 
+#include <utility>
 #include <vector>
 
+#include "engine/graphic.h"
 #include "engine/math.h"
 #include "engine/registry.h"
 #include "engine/ui.h"
@@ -74,6 +76,27 @@ public:
 
 private:
     bool isShown = false;
+};
+
+// Fades its object's pictures, texts and lines away once the level is won, so that a board
+// that covers the door lets the player see the door swing open: the solved board shows for
+// timeWait seconds, then fades over timeFade, gone before the door starts to open.
+class FadeOnWin : public engine::Component {
+public:
+    float timeWait = 0.3f;
+    float timeFade = 0.6f;
+
+    static void reflect(engine::Reflect<FadeOnWin>& r);
+    void update(float dt) override;
+    // 1 until the fade starts, 0 once it is done.
+    float strength() const;
+
+private:
+    float sinceWin = -1;  // negative until the win
+    bool collected = false;
+    // Every graphic under the object, active or not, with its alpha as the fade began.
+    std::vector<std::pair<engine::Ref<engine::Graphic>, float>> faded;
+    void collect(engine::Object& o);
 };
 
 // Keeps its object upright on the screen whatever its parents turn to: a symbol on a piece
