@@ -25,6 +25,8 @@ protected:
     void send(engine::App& app, Uint32 type) {
         SDL_Event e{};
         e.type = type;
+        // What earlier tests left queued (more than a poll or two takes) goes first.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
         // SDL's own marker of the end of a poll may stand before it: what else waits is skipped.
         SDL_Event got{};
