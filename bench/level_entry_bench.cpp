@@ -24,6 +24,7 @@
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "game/level/level.h"
 #include "game/progress/control_games.h"
 
 namespace entrybench {
@@ -215,16 +216,16 @@ void BM_PlayWhilePreparing(benchmark::State& state) {
 }
 
 const bool registered = [] {
-    for (int n = 2; n < game::ControlGames::LEVEL_AMOUNT; ++n)
+    for (int n = 2; n < game::Level::count(); ++n)
         if (hasLevel(n) && hasLevel(n - 1) && hasLevel(n + 1))
             for (int threads : {1, 0})
                 benchmark::RegisterBenchmark("BM_PlayWhilePreparing", BM_PlayWhilePreparing)
                     ->Args({n, threads})->Iterations(2)->Unit(benchmark::kMillisecond);
-    for (int n = 2; n <= game::ControlGames::LEVEL_AMOUNT; ++n)
+    for (int n = 2; n <= game::Level::count(); ++n)
         if (hasLevel(n) && hasLevel(n - 1))
             benchmark::RegisterBenchmark("BM_EnterLevelPrepared", BM_EnterLevelPrepared)
                 ->Arg(n)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-    for (int n = 1; n <= game::ControlGames::LEVEL_AMOUNT; ++n)
+    for (int n = 1; n <= game::Level::count(); ++n)
         if (hasLevel(n))
             benchmark::RegisterBenchmark("BM_EnterLevelWarmDisk", BM_EnterLevelWarmDisk)
                 ->Arg(n)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

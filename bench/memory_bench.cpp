@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "game/level/level.h"
 #include "game/progress/control_games.h"
 
 extern char** environ;
@@ -85,7 +86,7 @@ void BM_ResidentMemoryOverLevels(benchmark::State& state) {
         const double level1 = state.counters["level1_MB"], level1Peak = state.counters["level1_peak_MB"];
         double most = level1;
         int entries = 1;
-        for (int level = 2; level <= game::ControlGames::LEVEL_AMOUNT; ++level) {
+        for (int level = 2; level <= game::Level::count(); ++level) {
             answer = run(g, "press BtnHint\nframes 20\npress BtnBuyHint\nframes 20\npress BtnSkip\nwait 3\n" + play);
             if (answer.find("\"level\":" + std::to_string(level) + ",") == std::string::npos) {
                 state.SkipWithError(("level " + std::to_string(level) + " was not entered").c_str());

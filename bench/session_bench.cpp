@@ -13,7 +13,8 @@
 // menu's at rest in the same run (`panel_vs_menu`). The first frame (the start, with its own
 // budget) is left out of the frames and reported alone.
 //
-// Argument: the last level played (54 for the whole session; fewer for a quick look).
+// Argument: the last level played (0 for the whole session, to the last level; fewer for a
+// quick look).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -38,6 +39,7 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/game_app.h"
+#include "game/level/level.h"
 #include "game/progress/control_games.h"
 
 namespace sessionbench {
@@ -63,7 +65,7 @@ struct Pacer {
     std::vector<double> frames;  // seconds, wall
     Clock::time_point start = Clock::now(), next = start;
     int level = 0;
-    std::vector<double> worstOfLevel = std::vector<double>(game::ControlGames::LEVEL_AMOUNT + 1, 0.0);
+    std::vector<double> worstOfLevel = std::vector<double>(game::Level::count() + 1, 0.0);
     double worst = 0;
     int worstLevel = 0;
     bool measuring = false;
@@ -126,11 +128,12 @@ bool active(const std::string& name) {
 }
 
 void BM_PlayedSession(benchmark::State& state) {
-    const int last = static_cast<int>(state.range(0));
+    int last = 0;
     const auto cache = std::filesystem::temp_directory_path() / ("tessarine-session-" + std::to_string(getpid()));
     for (auto _ : state) {
         std::filesystem::remove_all(cache);
         benchsupport::startRuntime();
+        last = state.range(0) > 0 ? static_cast<int>(state.range(0)) : game::Level::count();
         engine::resources().clear();
         engine::resources().setCacheFolder(cache.string(), 256ull << 20);
         const engine::AppConfig config = game::makeGameConfig();
@@ -244,6 +247,6 @@ void BM_PlayedSession(benchmark::State& state) {
     }
     std::filesystem::remove_all(cache);
 }
-BENCHMARK(BM_PlayedSession)->Arg(game::ControlGames::LEVEL_AMOUNT)->Arg(6)->Arg(36)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayedSession)->Arg(0)->Arg(6)->Arg(36)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace sessionbench

@@ -19,8 +19,11 @@
 #include <sstream>
 
 #include "engine/app.h"
+#include "engine/loader.h"
+#include "engine/resources.h"
 #include "engine/scroll.h"
 #include "engine/ui.h"
+#include "game/level/level.h"
 #include "game/level/obj_door.h"
 #include "support.h"
 
@@ -157,82 +160,51 @@ protected:
     }
 };
 
-// The levels whose puzzles leave the knob, the keyhole and the door's wood in sight, with the
-// most of the door each may cover and the least of its latch edge it must show where it may
-// differ from the rest, and why.
+// How each level stands before the door, as its template says (its Level component): either
+// its puzzle leaves the knob, the keyhole and the door's wood in sight, with the most of the
+// door it may cover and the least of its latch edge it must show (and why a level differs
+// from the rest), or its board is wider than the door beside the knob and taller than the
+// door above it, its controls no smaller than a thumb, and it hides the knob and the keyhole
+// wholly and fades away at the win so that the door is seen to open.
 struct InSight {
     int level;
-    float maxCovered = 0.65f;
-    float minLatchEdge = 0.4f;
-    const char* why = "";
-    bool swiped = false;  // played by swipes anywhere: it has no control of its own
+    float maxCovered;
+    float minLatchEdge;
+    std::string why;
+    bool swiped;  // played by swipes anywhere: it has no control of its own
 };
-constexpr const char* kClueAndLock = "the clue above the knob and the lock below it are each wider than the door";
-constexpr const char* kPiecesWaitBelow = "its pieces wait below the board, across the door";
-const InSight kInSight[] = {
-    {1},
-    {2},
-    {3, 0.71f, 0.29f, kClueAndLock},
-    {4},
-    {5},
-    {6, 0.71f, 0.29f, kClueAndLock},
-    {7},
-    {8},
-    {9, 0.71f, 0.29f, kClueAndLock},
-    {10},
-    {11},
-    {12, 0.65f, 0.38f, kClueAndLock},
-    {13, 0.68f, 0.32f, kClueAndLock},
-    {14, 0.71f, 0.29f, kClueAndLock},
-    {15},
-    {16},
-    {17},
-    {18, 0.65f, 0.38f, kClueAndLock},
-    {19},
-    {20},
-    {21, 0.68f, 0.4f, "the key's outline spans the door above the knob and its four pieces wait round the knob"},
-    {22},
-    {23},
-    {24, 0.66f, 0.4f, kPiecesWaitBelow},
-    {25},
-    {26},
-    {27},
-    {28},
-    {29},
-    {30},
-    {31},
-    {34, 0.7f, 0.4f, kPiecesWaitBelow},
-    {35},
-    {37},
-    {38, 0.65f, 0.4f, "", true},
-    {39},
-    {40},
-    {44},
-    {45},
-    {46},
-    {47},
-    {48, 0.66f, 0.34f, kClueAndLock},
-    {49},
-    {51},
-    {52},
-    {53},
-    {54},
+struct Judged {
+    std::vector<InSight> inSight;
+    std::vector<int> hidden;
+    std::vector<int> unjudged;  // levels whose templates say nothing
 };
-// The levels whose boards are wider than the door beside the knob and taller than the door
-// above it, their controls no smaller than a thumb: they hide the knob and the keyhole wholly,
-// and fade away at the win so that the door is seen to open.
-const int kHidden[] = {32, 33, 36, 41, 42, 43, 50};
+
+Judged judgedByTheTemplates() {
+    Judged out;
+    for (int level = 1; level <= game::Level::count(); ++level) {
+        const std::string path = game::Level::templatePath(level);
+        const nlohmann::json* doc = engine::resources().templateJson(path);
+        std::vector<std::string> errors;
+        std::unique_ptr<engine::Object> tree = doc ? engine::Loader::build(*doc, path + ".json", errors) : nullptr;
+        const game::Level* facts = tree ? tree->getComponent<game::Level>() : nullptr;
+        if (!facts) out.unjudged.push_back(level);
+        else if (facts->hidesKnob) out.hidden.push_back(level);
+        else
+            out.inSight.push_back(
+                {level, facts->doorCoveredAtMost, facts->latchEdgeShownAtLeast, facts->doorViewWhy, facts->playedBySwipes});
+    }
+    return out;
+}
 
 TEST_F(DoorViewTest, EveryLevelIsJudged) {
-    std::vector<int> seen(game::ControlGames::LEVEL_AMOUNT + 1, 0);
-    for (const InSight& t : kInSight) ++seen.at(static_cast<size_t>(t.level));
-    for (int level : kHidden) ++seen.at(static_cast<size_t>(level));
-    for (int level = 1; level <= game::ControlGames::LEVEL_AMOUNT; ++level)
-        EXPECT_EQ(seen[static_cast<size_t>(level)], 1) << "level " << level;
+    const Judged judged = judgedByTheTemplates();
+    EXPECT_TRUE(judged.unjudged.empty()) << "level " << (judged.unjudged.empty() ? 0 : judged.unjudged[0])
+                                         << " says nothing of the door";
+    EXPECT_EQ(static_cast<int>(judged.inSight.size() + judged.hidden.size()), game::Level::count());
 }
 
 TEST_F(DoorViewTest, TheDoorShowsRoundThePuzzles) {
-    for (const InSight& t : kInSight) {
+    for (const InSight& t : judgedByTheTemplates().inSight) {
         const View v = measure(t.level);
         EXPECT_TRUE(v.knobShows()) << "level " << t.level << " covers " << v.knobHidden << " of the door's knob and "
                                    << v.keyholeHidden << " of its keyhole";
@@ -244,7 +216,7 @@ TEST_F(DoorViewTest, TheDoorShowsRoundThePuzzles) {
 // Where a puzzle cannot leave them in sight it hides the knob and the keyhole wholly: nothing
 // cuts either in half.
 TEST_F(DoorViewTest, NothingCutsTheKnobOrTheKeyhole) {
-    for (int level : kHidden) {
+    for (int level : judgedByTheTemplates().hidden) {
         const View v = measure(level);
         EXPECT_EQ(v.knobHidden, 1) << "level " << level << " hides part of the knob";
         EXPECT_EQ(v.keyholeHidden, 1) << "level " << level << " hides part of the keyhole";
@@ -267,7 +239,7 @@ TEST_F(DoorViewTest, TheBoardsThatHideTheDoorFadeBeforeItOpens) {
         }
         return drawn;
     };
-    for (int level : kHidden) {
+    for (int level : judgedByTheTemplates().hidden) {
         engine::Object* puzzle = startLevel(level);
         ASSERT_NE(puzzle, nullptr);
         const game::ObjDoor* door = find("Room/Door")->getComponent<game::ObjDoor>();
@@ -289,7 +261,7 @@ TEST_F(DoorViewTest, TheBoardsThatHideTheDoorFadeBeforeItOpens) {
 
 // Scaled down to leave the door in sight, every control still takes a thumb.
 TEST_F(DoorViewTest, ControlsKeepTheirSize) {
-    for (const InSight& t : kInSight) {
+    for (const InSight& t : judgedByTheTemplates().inSight) {
         engine::Object* puzzle = startLevel(t.level);
         ASSERT_NE(puzzle, nullptr);
         const auto controls = controlSizes(*puzzle);
@@ -441,7 +413,7 @@ class ClueSizeTest : public DoorViewTest {};
 
 TEST_F(ClueSizeTest, EveryClueReadsAndStandsClearOfTheEdge) {
     const bool print = std::getenv("TESSARINE_DOOR_VIEW") != nullptr;
-    for (int level = 1; level <= game::ControlGames::LEVEL_AMOUNT; ++level) {
+    for (int level = 1; level <= game::Level::count(); ++level) {
         engine::Object* puzzle = startLevel(level);
         ASSERT_NE(puzzle, nullptr);
         engine::renderFrame();  // texts are fitted to their rectangles as they are drawn

@@ -5,6 +5,7 @@
 
 #include "engine/ui.h"
 #include "game/level/game_hint.h"
+#include "game/level/level.h"
 #include "game/puzzles/draw/cards.h"
 #include "support.h"
 
@@ -227,7 +228,7 @@ TEST_F(HintPanelTest, HintTable) {
         nullptr,                                                         // 53
         "Mixed 2 colors.",                                               // 54
     };
-    for (int l = 1; l <= 54; ++l) {
+    for (int l = 1; l <= static_cast<int>(expected.size()); ++l) {
         const char* want = expected[static_cast<size_t>(l - 1)];
         const char* got = GameHint::hintText(l);
         if (want == nullptr)
@@ -236,7 +237,7 @@ TEST_F(HintPanelTest, HintTable) {
             EXPECT_STREQ(got, want) << "level " << l;
     }
     EXPECT_EQ(GameHint::hintText(0), nullptr);
-    EXPECT_EQ(GameHint::hintText(55), nullptr);
+    EXPECT_EQ(GameHint::hintText(game::Level::count() + 1), nullptr);
 }
 
 }  // namespace

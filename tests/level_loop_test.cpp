@@ -3,6 +3,7 @@
 
 #include "engine/scroll.h"
 #include "game/level/game_general.h"
+#include "game/level/level.h"
 #include "game/puzzles/gs1.h"
 #include "support.h"
 
@@ -58,11 +59,11 @@ TEST_F(ProgressTest, StatusTransitions) {
         EXPECT_EQ(ControlData::getLevelStatus(7), r.after) << "from " << r.before << " by op " << r.op;
         EXPECT_EQ(result, r.winResult) << "from " << r.before << " by op " << r.op;
     }
-    // Past the last level the current level comes back to 54 and nothing is written.
+    // Past the last level the current level comes back to the last and nothing is written.
     engine::setStore(engine::Store::open(""));
-    CG::mLevel = 55;
+    CG::mLevel = game::Level::count() + 1;
     ControlData::setLevelUnlock();
-    EXPECT_EQ(CG::mLevel, 54);
+    EXPECT_EQ(CG::mLevel, game::Level::count());
     EXPECT_TRUE(engine::store().keys().empty());
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/resources.h"
 #include "engine/store.h"
+#include "game/level/level.h"
 #include "support.h"
 
 namespace {
@@ -62,10 +63,10 @@ protected:
         const int coins = s.getInt(CG::TEXT_COINS, 5);
         EXPECT_GE(coins, 0) << where;
         EXPECT_LE(coins, ControlData::MAX_COINS) << where;
-        for (int l = 1; l <= CG::LEVEL_AMOUNT; ++l) {
+        for (int l = 1; l <= game::Level::count(); ++l) {
             const int status = s.getInt(ControlData::levelKey(l), l < 2 ? CG::LEVEL_PLAY : CG::LEVEL_LOCK);
             EXPECT_TRUE(status >= 0 && status <= 7 && status != 2) << where << ": level " << l << " is " << status;
-            if (l < CG::LEVEL_AMOUNT && status >= CG::LEVEL_WIN) {
+            if (l < game::Level::count() && status >= CG::LEVEL_WIN) {
                 EXPECT_NE(ControlData::getLevelStatus(l + 1), CG::LEVEL_LOCK)
                     << where << ": level " << l << " won, " << l + 1 << " locked";
             }
@@ -106,7 +107,7 @@ TEST_F(Monkey, RandomFingersOverEverySceneKeepTheProgressSound) {
     unsigned seed = 1;
     for (const char* scene : {"SceneMenu", "SceneShop", "SceneRate"})
         if (engine::resources().templateExists(std::string("scenes/") + scene)) play(scene, 0, seed++);
-    for (int level = 1; level <= CG::LEVEL_AMOUNT; ++level)
+    for (int level = 1; level <= game::Level::count(); ++level)
         if (engine::resources().templateExists("p/GS" + std::to_string(level))) play("SceneGames", level, seed++);
     engine::setStore(engine::Store::open(""));
     EXPECT_GT(rewardedShown, 0) << "the stream never got a rewarded video on screen";

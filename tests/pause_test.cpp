@@ -4,6 +4,7 @@
 #include "engine/ui.h"
 #include "game/level/game_pause.h"
 #include "game/level/games_btn_level.h"
+#include "game/level/level.h"
 #include "support.h"
 
 using game::ControlAudio;
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(PauseTest, ListPlacesEveryLevelFromItsTopLeft) {
     openPaused(1);
-    ASSERT_EQ(content()->children().size(), 54u);
+    ASSERT_EQ(content()->children().size(), static_cast<size_t>(game::Level::count()));
     struct Place {
         int level;
         float x, y;
@@ -50,7 +51,7 @@ TEST_F(PauseTest, ListPlacesEveryLevelFromItsTopLeft) {
         EXPECT_EQ(b->anchoredPosition.x, p.x) << p.level;
         EXPECT_EQ(b->anchoredPosition.y, p.y) << p.level;
     }
-    for (int l = 1; l <= 54; ++l)
+    for (int l = 1; l <= game::Level::count(); ++l)
         EXPECT_EQ(content()->children()[static_cast<size_t>(l - 1)]->name, "Level" + GamesBtnLevel::levelLabel(l));
 }
 
@@ -85,7 +86,7 @@ TEST_F(PauseTest, TheListEndsCloseToTheViewportAtTheTopAndAtTheBottom) {
     script("drag 540 500 540 1250 0.2\ndrag 540 500 540 1250 0.2\ndrag 540 500 540 1250 0.2\ndrag 540 500 540 1250 0.2");
     const float above = topOf(view()) - topOf(button(1));
     script("drag 540 1250 540 420 0.2\ndrag 540 1250 540 420 0.2\ndrag 540 1250 540 420 0.2\ndrag 540 1250 540 420 0.2");
-    const float below = bottomOf(button(54)) - bottomOf(view());
+    const float below = bottomOf(button(game::Level::count())) - bottomOf(view());
     EXPECT_GE(above, 20);
     EXPECT_LE(above, 130) << "an empty band above the first row";
     EXPECT_GE(below, 20);
@@ -174,7 +175,7 @@ TEST_F(PauseTest, ResumeUncoversTheLevelAndReusesTheList) {
     EXPECT_FALSE(find("Canvas/PanelPause")->activeSelf());
     EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
     script("press BtnPause");
-    EXPECT_EQ(content()->children().size(), 54u);
+    EXPECT_EQ(content()->children().size(), static_cast<size_t>(game::Level::count()));
     EXPECT_EQ(button(1), first);
 }
 

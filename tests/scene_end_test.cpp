@@ -9,6 +9,7 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "game/level/game_general.h"
+#include "game/level/level.h"
 #include "support.h"
 
 using game::ControlData;
@@ -54,13 +55,14 @@ TEST_F(SceneEndTest, RecordsTheWinTheMomentItShows) {
         const char* iqLabel;  // nullptr: a repeated win shows no bonus
         int iqGain;
     };
+    const int last = game::Level::count();
     const Case cases[] = {
         {"first win, never helped", 1, CG::LEVEL_PLAY, CG::LEVEL_WIN_PERFECT, 2, "IQ : +2", 2},
         {"first win after a hint", 7, CG::LEVEL_HINT, CG::LEVEL_WIN, 8, "IQ : +1", 2},
         {"first win after a skip", 7, CG::LEVEL_SKIP, CG::LEVEL_WIN, 8, "IQ : +1", 2},
         {"won again", 7, CG::LEVEL_WIN_PERFECT, CG::LEVEL_WIN_PERFECT, 8, nullptr, 0},
         {"won again after a hint", 7, CG::LEVEL_WIN_PERFECT_HINT, CG::LEVEL_WIN_PERFECT_HINT, 8, nullptr, 0},
-        {"the last level", 54, CG::LEVEL_PLAY, CG::LEVEL_WIN_PERFECT, 54, "IQ : +2", 2},
+        {"the last level", last, CG::LEVEL_PLAY, CG::LEVEL_WIN_PERFECT, last, "IQ : +2", 2},
     };
     for (const Case& c : cases) {
         restart();
@@ -158,19 +160,20 @@ TEST_F(SceneEndTest, ARepeatedWinPlaysTheDoorSoundAndRevealsNoBonus) {
 // Winning the last level says that every door is open, on a first win and a repeated one;
 // no other level says it, and Next plays the last level again.
 TEST_F(SceneEndTest, TheLastDoorSaysEveryDoorIsOpen) {
-    for (auto [level, before] : {std::pair{54, CG::LEVEL_PLAY}, {54, CG::LEVEL_WIN_PERFECT}, {53, CG::LEVEL_PLAY}}) {
+    const int last = game::Level::count();
+    for (auto [level, before] : {std::pair{last, CG::LEVEL_PLAY}, {last, CG::LEVEL_WIN_PERFECT}, {last - 1, CG::LEVEL_PLAY}}) {
         restart();
         engine::setStore(engine::Store::open(""));
         winLevel(level, before);
         frames(kStage);
         EXPECT_FALSE(shown("LastDoor")) << level << " before stage 1";
         frames(kStage);
-        EXPECT_EQ(shown("LastDoor"), level == 54) << level << " from " << before;
-        if (level != 54) continue;
+        EXPECT_EQ(shown("LastDoor"), level == last) << level << " from " << before;
+        if (level != last) continue;
         EXPECT_EQ(text("Canvas/EndGames/Panel/LastDoor"), "All 54 doors are open!");
         frames(3 * kStage);
         script("press BtnNext\nwait 0.3");
-        EXPECT_EQ(text("Canvas/Hud/Level"), "Lv: 54");
+        EXPECT_EQ(text("Canvas/Hud/Level"), "Lv: " + std::to_string(last));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/store.h"
 #include "game/app_extension.h"
+#include "game/level/level.h"
 #include "game/progress/control_data.h"
 #include "game/progress/control_games.h"
 
@@ -25,7 +26,7 @@ void addProgressState(nlohmann::json& s) {
     s["iq"] = ControlData::inIQ;
     s["rate_presses"] = CG::inRate;
     nlohmann::json levels = nlohmann::json::array();
-    for (int l = 1; l <= CG::LEVEL_AMOUNT; ++l) levels.push_back(ControlData::getLevelStatus(l));
+    for (int l = 1; l <= Level::count(); ++l) levels.push_back(ControlData::getLevelStatus(l));
     engine::Store& st = engine::store();
     s["store"] = {{"pbd", st.getInt(CG::TEXT_AUDIO_MUSIC, 1)},
                   {"pbf", st.getInt(CG::TEXT_AUDIO_SOUND, 1)},
@@ -44,25 +45,30 @@ engine::AppConfig makeGameConfig() {
     engine::AppConfig c;
     c.name = "tessarine";
     c.version = TESSARINE_VERSION;
-    c.summary = "Tessarine: 54 doors, each with a small logic puzzle in front of it.";
+    c.summary = "Tessarine: a row of doors, each with a small logic puzzle in front of it.";
     c.firstScene = "SceneMenu";
     c.bootTemplate = "boot";
-    c.options.push_back({"--level", "N", "the current level (1 to 54) when the first scene opens", [](const std::string& v) {
+    // The levels are counted from the asset folder, which is found after the options are read:
+    // a number past the last level is refused as the first scene opens.
+    c.options.push_back({"--level", "N", "the current level (from 1 to the last) when the first scene opens",
+                         [](const std::string& v) {
                              try {
                                  size_t used;
                                  const int n = std::stoi(v, &used);
-                                 if (used == v.size() && n >= 1 && n <= CG::LEVEL_AMOUNT) {
+                                 if (used == v.size() && n >= 1) {
                                      requestedLevel = n;
                                      return std::string();
                                  }
                              } catch (...) {
                              }
-                             return "expects a level from 1 to 54, got '" + v + "'";
+                             return "expects a level from 1, got '" + v + "'";
                          }});
     c.beforeFirstScene = [](const std::string& first) -> std::string {
         const int level = std::exchange(requestedLevel, 0);  // this start's, not the next one's
         // The menu reads the current level from the progress at its start, whatever was asked.
         if (level > 0 && first == "SceneMenu") return "--level needs --scene (the menu starts at the level the progress holds)";
+        if (level > Level::count())
+            return "--level expects a level from 1 to " + std::to_string(Level::count()) + ", got '" + std::to_string(level) + "'";
         // A scene opened directly finds the game as a normal start from the menu leaves it.
         if (first != "SceneMenu") {
             ControlData::loadAudio();

@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "game/level/level.h"
 #include "game/progress/control_audio.h"
 #include "game/progress/control_data.h"
 #include "game/progress/control_games.h"
@@ -51,7 +52,7 @@ void GameGeneral::awake() {
             win.push_back({end->templatePath, canvas, true});
         for (const engine::TemplateRef& firework : arrFireWork) win.push_back({firework.path, canvas});
         if (SceneEnd::nextLeadsToRating()) win.push_back({"scenes/SceneRate", canvas});
-        const int next = std::min(CG::mLevel + 1, CG::LEVEL_AMOUNT);
+        const int next = std::min(CG::mLevel + 1, Level::count());
         prepareLevelScene(next != CG::mLevel ? next : 0, anchor->size, std::move(win));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The hint and skip panel: the current level's hint (a line of text, or the picture
-// "i/h" + level) for 45 coins, and once the hint is known a skip of the level for 100.
+// The hint and skip panel: the current level's hint (a line of text, or a picture, as the
+// level's template names it) for 45 coins, and once the hint is known a skip of the level for 100.
 // Too few coins close it and open the free-coins panel instead.
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/registry.h"
 #include "engine/ui.h"
+#include "game/level/level.h"
 #include "game/puzzles/hint_listener.h"
 
 namespace game {
@@ -37,8 +38,8 @@ public:
     void setHintWithText(const std::string& mText);
 
     // The text hint of a level, or nullptr where the hint is a picture (and for numbers
-    // outside the levels).
-    static const char* hintText(int inL);
+    // outside the levels), as the level's template writes it.
+    static const char* hintText(int inL) { return Level::hintText(inL); }
 
 private:
     void showHintKnown();

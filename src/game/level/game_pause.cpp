@@ -5,6 +5,7 @@
 #include "engine/scroll.h"
 #include "engine/world.h"
 #include "game/level/games_btn_level.h"
+#include "game/level/level.h"
 #include "game/progress/control_audio.h"
 #include "game/progress/control_data.h"
 #include "game/progress/control_games.h"
@@ -48,7 +49,7 @@ void GamePause::buildList() {
         engine::logOnce("the pause panel has no level list or no level button template");
         return;
     }
-    for (int i = 0; i < CG::LEVEL_AMOUNT; ++i) {
+    for (int i = 0; i < Level::count(); ++i) {
         engine::Object* b = engine::world().instantiate(mBtnObject.path, list);
         if (!b) return;  // the template failed to load (logged once)
         b->name = "Level" + GamesBtnLevel::levelLabel(i + 1);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/log.h"
+#include "game/level/level.h"
 #include "game/progress/control_data.h"
 #include "game/progress/control_games.h"
 
@@ -25,7 +26,7 @@ std::string GamesBtnLevel::levelLabel(int inL) {
 }
 
 void GamesBtnLevel::start() {
-    if (inB < 1 || inB > CG::LEVEL_AMOUNT) {
+    if (inB < 1 || inB > Level::count()) {
         // A button nobody numbered would start a level that does not exist: keep it shut.
         engine::logOnce("a level button has no level (" + std::to_string(inB) + "): it stays locked");
         isActive = false;

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/effects/countdown.h"
+#include "game/level/level.h"
 #include "game/progress/control_audio.h"
 #include "game/progress/control_data.h"
 #include "game/progress/control_games.h"
@@ -63,7 +64,7 @@ void SceneEnd::recordWin() {
     engine::Store::Batch together(engine::store());
     const int level = CG::mLevel;
     isWinFirst = ControlData::setLevelStatusWin(level);
-    isLastDoor = level == CG::LEVEL_AMOUNT;
+    isLastDoor = level == Level::count();
     const int grade = ControlData::getLevelStatus(level);
     CG::mLevel = level + 1;
     ControlData::setLevelUnlock();  // after the last level, back to it

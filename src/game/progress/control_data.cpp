@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/store.h"
 #include "engine/world.h"
+#include "game/level/level.h"
 #include "game/menu/scene_shop.h"
 #include "game/progress/control_audio.h"
 #include "game/progress/control_games.h"
@@ -64,8 +65,8 @@ void ControlData::setLevelStatusHint(int inL) {
 }
 
 void ControlData::setLevelUnlock() {
-    if (CG::mLevel > CG::LEVEL_AMOUNT) {
-        CG::mLevel = CG::LEVEL_AMOUNT;
+    if (CG::mLevel > Level::count()) {
+        CG::mLevel = Level::count();
         return;
     }
     if (getLevelStatus(CG::mLevel) == CG::LEVEL_LOCK) writeInt(levelKey(CG::mLevel), CG::LEVEL_PLAY);
@@ -73,7 +74,7 @@ void ControlData::setLevelUnlock() {
 
 void ControlData::mLoadIQ() {
     inIQ = 52;
-    for (int l = 1; l <= CG::LEVEL_AMOUNT; ++l) {
+    for (int l = 1; l <= Level::count(); ++l) {
         const int s = getLevelStatus(l);
         if (s >= CG::LEVEL_WIN) {
             inIQ += 2;

@@ -20,7 +20,6 @@ public:
     static constexpr int LEVEL_WIN = 5;
     static constexpr int LEVEL_WIN_PERFECT = 6;
     static constexpr int LEVEL_WIN_PERFECT_HINT = 7;
-    static constexpr int LEVEL_AMOUNT = 54;
     static constexpr int LEVEL_MAX = 45;  // declared with the others; no rule reads it
     // Store keys.
     static constexpr const char* TEXT_AUDIO_MUSIC = "pbd";

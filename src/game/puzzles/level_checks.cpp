@@ -1,6 +1,8 @@
 // --check-assets for the levels: every level template (p/GS*.json) is built on its own, with
 // nothing else of the game around it, and each puzzle and companion in it checks its
-// authored data (DataChecked). Each fault names file, object and field.
+// authored data (DataChecked). Each fault names file, object and field. Each level, p/GS1 to
+// the last, names its hint on its root (the Level component) and has its solution beside
+// the assets (tests/solutions/GS<N>.txt, where that folder is: not in an installed game).
 
 #include <algorithm>
 #include <filesystem>
@@ -10,7 +12,9 @@
 #include "engine/loader.h"
 #include "engine/resources.h"
 #include "game/app_extension.h"
+#include "game/level/level.h"
 #include "game/puzzles/kit.h"
+#include "game/puzzles/level_checks.h"
 
 namespace game {
 
@@ -47,6 +51,21 @@ int levelNumber(const std::string& stem) {
     }
 }
 
+// The folder of the levels' solutions beside the asset folder, or "" where there is none.
+std::filesystem::path solutionFolder() {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(engine::assetRoot()) / ".." / "tests" / "solutions";
+    return std::filesystem::is_directory(folder, ec) ? folder : std::filesystem::path();
+}
+
+bool hasLevelComponent(const engine::Object& root) {
+    for (const auto& c : root.components())
+        if (dynamic_cast<const Level*>(c.get())) return true;
+    return false;
+}
+
+}  // namespace
+
 std::vector<std::string> checkLevelData() {
     namespace fs = std::filesystem;
     std::vector<std::string> stems;
@@ -59,6 +78,7 @@ std::vector<std::string> checkLevelData() {
     std::sort(stems.begin(), stems.end(), [](const std::string& a, const std::string& b) {
         return levelNumber(a) != levelNumber(b) ? levelNumber(a) < levelNumber(b) : a < b;
     });
+    const fs::path solutions = solutionFolder();
     std::vector<std::string> faults;
     for (const std::string& stem : stems) {
         const std::string path = "p/" + stem;
@@ -73,11 +93,20 @@ std::vector<std::string> checkLevelData() {
         std::unique_ptr<engine::Object> tree = engine::Loader::build(*doc, path + ".json", errors);
         if (!tree) continue;  // likewise
         tree->templatePath = path;
+        const int number = levelNumber(stem);
+        const bool isLevel = stem == "GS" + std::to_string(number) && number >= 1 && number <= Level::count();
+        if (isLevel && !hasLevelComponent(*tree))
+            faults.push_back(path + ".json: object '" + tree->name +
+                             "': has no hint: the level's root needs a Level component with its 'hint' or 'hintPicture'");
         const std::vector<std::string> found = dataFaultsOfTree(*tree);
         faults.insert(faults.end(), found.begin(), found.end());
+        if (isLevel && !solutions.empty() && !fs::is_regular_file(solutions / (stem + ".txt"), ec))
+            faults.push_back(path + ".json: has no solution: tests/solutions/" + stem + ".txt is missing");
     }
     return faults;
 }
+
+namespace {
 
 void addLevelChecks(engine::AppConfig& c) { c.assetChecks.push_back(checkLevelData); }
 
