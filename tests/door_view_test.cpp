@@ -287,7 +287,10 @@ constexpr float kEdgeUnits = 8 / kPhonePixelsPerUnit;
 engine::Vec2 letterInk(Uint32 codepoint, bool bold) {
     static TTF_Font* fonts[2] = {nullptr, nullptr};
     TTF_Font*& f = fonts[bold ? 1 : 0];
-    if (!f) f = TTF_OpenFont(bold ? TESSARINE_SOURCE_ASSETS "/fonts/Quicksand-Bold.ttf" : TESSARINE_SOURCE_ASSETS "/fonts/Quicksand-Regular.ttf", 1000);
+    if (!f)
+        f = TTF_OpenFont(bold ? TESSARINE_SOURCE_ASSETS "/fonts/Quicksand-Bold.ttf"
+                              : TESSARINE_SOURCE_ASSETS "/fonts/Quicksand-Regular.ttf",
+                         1000);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (!f || TTF_GlyphMetrics32(f, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return {0, 0};
     return {(maxx - minx) / 1000.0f, (maxy - miny) / 1000.0f};
@@ -299,7 +302,8 @@ std::vector<Uint32> codepoints(const std::string& s) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         Uint32 cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k) cp = (cp << 6) | (s[i + static_cast<size_t>(k)] & 0x3F);
+        for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k)
+            cp = (cp << 6) | (s[i + static_cast<size_t>(k)] & 0x3F);
         out.push_back(cp);
         i += static_cast<size_t>(n);
     }
@@ -323,12 +327,15 @@ float textClue(const engine::Object& o, const engine::Text& t) {
 Box textBox(const engine::Object& o, const engine::Text& t) {
     const engine::Vec2 d = t.drawnSize();
     float l = o.left();
-    if (t.align == engine::Text::Center) l += (o.size.x - d.x) / 2;
-    else if (t.align == engine::Text::Right) l += o.size.x - d.x;
+    if (t.align == engine::Text::Center)
+        l += (o.size.x - d.x) / 2;
+    else if (t.align == engine::Text::Right)
+        l += o.size.x - d.x;
     const float b = o.bottom() + (o.size.y - d.y) / 2;
     const engine::Affine m = o.canvasMatrix();
     Box box{1e9f, 1e9f, -1e9f, -1e9f};
-    for (const engine::Vec2 c : {engine::Vec2{l, b}, engine::Vec2{l + d.x, b}, engine::Vec2{l, b + d.y}, engine::Vec2{l + d.x, b + d.y}}) {
+    for (const engine::Vec2 c :
+         {engine::Vec2{l, b}, engine::Vec2{l + d.x, b}, engine::Vec2{l, b + d.y}, engine::Vec2{l + d.x, b + d.y}}) {
         const engine::Vec2 p = m.apply(c);
         box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
     }
@@ -381,7 +388,8 @@ std::vector<std::pair<int, int>> patchesOf(SDL_Surface* s) {
                 const auto [x, y] = todo.back();
                 todo.pop_back();
                 ++area;
-                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                bottom = std::max(bottom, y);
                 for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     const int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[static_cast<size_t>(ny * w + nx)]) continue;
@@ -403,10 +411,11 @@ struct SymbolPicture {
     const char* picture = "";  // "": the object's own
 };
 const SymbolPicture kSymbolPictures[] = {
-    {28, "Rings/Ring0/Hub"},  {41, "Guide"},
-    {43, "Grid/Cell0", "i/gs32_met"},  {40, "Board/Row0/Tick"},
-    {46, "Rings/Ring0/Hub"},  {48, "Lock/Button0/Icon"}, {48, "Lock/Button1/Icon"}, {48, "Lock/Button2/Icon"},
-    {48, "Lock/Button3/Icon"}, {53, "Rings/Ring0/Hub"},
+    {28, "Rings/Ring0/Hub"},          {41, "Guide"},
+    {43, "Grid/Cell0", "i/gs32_met"}, {40, "Board/Row0/Tick"},
+    {46, "Rings/Ring0/Hub"},          {48, "Lock/Button0/Icon"},
+    {48, "Lock/Button1/Icon"},        {48, "Lock/Button2/Icon"},
+    {48, "Lock/Button3/Icon"},        {53, "Rings/Ring0/Hub"},
 };
 
 class ClueSizeTest : public DoorViewTest {};
@@ -445,8 +454,8 @@ TEST_F(ClueSizeTest, EveryClueReadsAndStandsClearOfTheEdge) {
                                                    << edgeMargin(box) * kPhonePixelsPerUnit << " px from the edge";
         }
         if (print)
-            std::cout << "level " << level << ": smallest clue " << smallest * kPhonePixelsPerUnit << " px, closest to the edge "
-                      << closest * kPhonePixelsPerUnit << " px\n";
+            std::cout << "level " << level << ": smallest clue " << smallest * kPhonePixelsPerUnit
+                      << " px, closest to the edge " << closest * kPhonePixelsPerUnit << " px\n";
     }
 }
 
@@ -460,13 +469,14 @@ TEST_F(ClueSizeTest, EverySymbolOfAPictureReads) {
         ASSERT_NE(image, nullptr) << "level " << s.level << ": " << s.object;
         const std::string picture = *s.picture ? s.picture : image->picture.name;
         const Box box = canvasBox(*o);
-        SDL_Surface* drawn = drawnAt(picture, static_cast<int>(std::lround(box.x1 - box.x0)), static_cast<int>(std::lround(box.y1 - box.y0)));
+        SDL_Surface* drawn = drawnAt(picture, static_cast<int>(std::lround(box.x1 - box.x0)),
+                                     static_cast<int>(std::lround(box.y1 - box.y0)));
         ASSERT_NE(drawn, nullptr) << picture;
         float smallest = 1e9f;
         for (const auto [w, h] : patchesOf(drawn)) smallest = std::min(smallest, static_cast<float>(std::max(w, h)));
         SDL_FreeSurface(drawn);
-        EXPECT_GE(smallest, kClueUnits) << "level " << s.level << ": " << picture << " at " << s.object << " has a symbol of "
-                                        << smallest * kPhonePixelsPerUnit << " px at 540 x 960";
+        EXPECT_GE(smallest, kClueUnits) << "level " << s.level << ": " << picture << " at " << s.object
+                                        << " has a symbol of " << smallest * kPhonePixelsPerUnit << " px at 540 x 960";
     }
 }
 

@@ -168,7 +168,8 @@ TEST_F(HintPanelTest, ThePuzzleHearsOfABoughtHintAtOnce) {
 
 TEST_F(HintPanelTest, HintTable) {
     // Every level's hint, letter for letter; nullptr where the hint is a picture.
-    const char* const sums = "The sum of numbers in each row or column must be equal to the number in the objective box.";
+    const char* const sums =
+        "The sum of numbers in each row or column must be equal to the number in the objective box.";
     const char* const runs = "Fill the cells: each number is a run of filled cells in its row or column.";
     const char* const oneGreen = "Make only one green dot.";
     const char* const allGreen = "Make all items green.";

@@ -146,7 +146,8 @@ float FadeOnWin::strength() const {
 
 void FadeOnWin::collect(engine::Object& o) {
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<engine::Graphic*>(c.get())) faded.emplace_back(engine::Ref<engine::Graphic>(g), g->color.a);
+        if (auto* g = dynamic_cast<engine::Graphic*>(c.get()))
+            faded.emplace_back(engine::Ref<engine::Graphic>(g), g->color.a);
     for (const auto& child : o.children()) collect(*child);
 }
 
