@@ -85,5 +85,41 @@ class CodeTableTest(unittest.TestCase):
             os.remove(f.name)
 
 
+class RingHubTest(unittest.TestCase):
+    """The hubs of 28, 46 and 53 turn their rings counter-clockwise on the screen: each of the
+    four arrows runs from its tail along the rim to a head whose tip points on the same way."""
+
+    def test_every_arrow_runs_counter_clockwise(self):
+        import math
+        import re
+        from tools.art import rings
+
+        picture = types.SimpleNamespace(radial=lambda *a, **k: "#000000")
+        cx = cy = 80
+        parts = rings.hub(picture, 1, cx, cy, 78)
+
+        def angle(x, y):
+            return math.degrees(math.atan2(float(y) - cy, float(x) - cx))
+
+        def turn(a, b):
+            # The signed turn from a to b in (-180, 180]; on the screen (y down) negative is
+            # counter-clockwise.
+            return (b - a + 180) % 360 - 180
+
+        drawn = "".join(parts)
+        arcs = [re.findall(r"-?[\d.]+", m) for m in re.findall(r'd="(M[^"]*A[^"]*)" fill="none"', drawn)]
+        heads = [re.findall(r"-?[\d.]+", m)
+                 for m in re.findall(r'd="(M[^"A]*Z)" fill="%s" stroke="%s"' % (svg.CREAM, svg.CREAM), drawn)]
+        self.assertEqual(len(heads), 4)
+        self.assertEqual(len(arcs), 4)
+        for arc in arcs:
+            tail, end = angle(arc[0], arc[1]), angle(arc[-2], arc[-1])
+            self.assertLess(turn(tail, end), 0, "an arc runs clockwise")
+            # The head nearest the arc's end: its tip is the point furthest along the turn.
+            tips = [angle(h[4], h[5]) for h in heads]
+            nearest = min(tips, key=lambda t: abs(turn(end, t)))
+            self.assertLess(turn(end, nearest), 0, "a head points clockwise")
+
+
 if __name__ == "__main__":
     unittest.main()
