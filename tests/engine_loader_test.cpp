@@ -259,6 +259,41 @@ TEST_F(EngineNested, AnInstanceIsRenamedPlacedAndHiddenAndResolvesItsOwnReferenc
     EXPECT_EQ(lifeOf("inner"), (Lines{"hitInt 5"})) << "an instance's events go to its own components";
 }
 
+// An instance sets fields of the components inside it, read as the outer file reads its own:
+// references from the outer file's root, a repeat's tokens substituted, the other instances
+// of the same template left as they are.
+TEST_F(EngineNested, AnInstanceOverridesTheFieldsOfItsComponents) {
+    writeAsset("Outer.json", R"({"name": "Outer", "components": [{"type": "EngineProbe", "label": "outer"}],
+      "children": [
+        {"name": "Panel{i}", "template": "panels/Inner", "repeat": {"count": 2},
+         "overrides": [{"type": "EngineProbe", "label": "panel{i}", "victim": "Plain/Dot"},
+                       {"type": "Button", "onClick": {"target": "", "call": "EngineProbe.hitInt", "arg": "{n}"}},
+                       {"object": "Dot", "type": "EngineProbe", "label": "dot"}]},
+        {"name": "Plain", "template": "panels/Inner"}]})");
+    writeAsset("panels/Inner.json", R"({"name": "Inner", "size": [300, 200],
+      "components": [{"type": "EngineProbe", "label": "inner", "victim": "Dot"}, {"type": "Image"},
+                     {"type": "Button", "onClick": {"target": "", "call": "EngineProbe.hitInt", "arg": 5}}],
+      "children": [{"name": "Dot", "pos": [10, 0], "components": [{"type": "EngineProbe", "label": "inner dot"}]}]})");
+    engine::Object* outer = engine::world().instantiate("Outer", nullptr);
+    ASSERT_TRUE(outer);
+    engine::Object* plain = outer->find("Plain");
+    ASSERT_TRUE(outer->find("Panel0") && outer->find("Panel1") && plain);
+    for (auto [panel, label] : {std::pair{"Panel0", "panel0"}, {"Panel1", "panel1"}}) {
+        auto* probe = outer->find(panel)->getComponent<EngineProbe>();
+        EXPECT_EQ(probe->label, label) << panel;
+        EXPECT_EQ(probe->victim.get(), plain->find("Dot")) << panel << ": a reference from the outer file's root";
+        EXPECT_EQ(outer->find(std::string(panel) + "/Dot")->getComponent<EngineProbe>()->label, "dot") << panel;
+    }
+    EXPECT_EQ(plain->getComponent<EngineProbe>()->label, "inner") << "another instance keeps the template's values";
+    EXPECT_EQ(plain->getComponent<EngineProbe>()->victim.get(), plain->find("Dot"));
+
+    enginetest::journal().clear();
+    outer->find("Panel1")->getComponent<engine::Button>()->onClick.fire();
+    plain->getComponent<engine::Button>()->onClick.fire();
+    EXPECT_EQ(lifeOf("outer"), (Lines{"hitInt 2"})) << "the overridden button calls the outer file's root";
+    EXPECT_EQ(lifeOf("inner"), (Lines{"hitInt 5"}));
+}
+
 TEST_F(EngineNested, ShowingAHiddenTemplateFromTheOuterFileWaitsForTheWorld) {
     writeAsset("panels/Hidden.json", R"({"name": "Hidden", "active": false, "components": [{"type": "EngineProbe", "label": "hidden"}]})");
     std::vector<std::string> errors;
@@ -284,6 +319,16 @@ TEST_F(EngineNested, FaultsInsideNameTheInnerFileAndBuildNothing) {
         {R"({"name": "Slot", "template": "panels/Nope"})", "fixture.json: object 'Outer/Slot'", "no template 'panels/Nope'"},
         {R"({"name": "Slot", "template": "panels/Inner", "children": []})", "fixture.json: object 'Outer/Slot'", "'children'"},
         {R"({"name": "Slot", "template": "panels/Loop"})", "panels/Loop.json", "nest too deep"},
+        {R"({"name": "Slot", "template": "panels/Inner", "overrides": {"type": "Image"}})", "fixture.json: object 'Outer/Slot'",
+         "'overrides' expects a list"},
+        {R"({"name": "Slot", "template": "panels/Inner", "overrides": [{"object": "Knob", "type": "Image"}]})",
+         "fixture.json: object 'Outer/Slot/Knob'", "names no object"},
+        {R"({"name": "Slot", "template": "panels/Inner", "overrides": [{"type": "Text", "text": "hi"}]})",
+         "fixture.json: object 'Outer/Slot'", "names a Text the object does not have"},
+        {R"({"name": "Slot", "template": "panels/Inner", "overrides": [{"type": "Image", "colr": "#fff"}]})",
+         "fixture.json: object 'Outer/Slot', Image", "unknown field 'colr'"},
+        {R"({"name": "Slot", "template": "panels/Inner", "overrides": [{"type": "EngineProbe", "victim": "Nowhere"}]})",
+         "fixture.json: object 'Outer/Slot', EngineProbe", "Nowhere"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node);

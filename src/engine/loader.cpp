@@ -61,10 +61,12 @@ void substitute(json& j, const Tokens& tokens) {
 }
 
 const char* kNodeKeys[] = {"name", "tag", "active", "anchor", "pivot", "pos", "size", "scale", "rotation",
-                           "clip", "sortingOrder", "components", "children", "repeat", "comment", "template"};
+                           "clip", "sortingOrder", "components", "children", "repeat", "comment", "template",
+                           "overrides"};
 
 // A node may be a whole other template file ("template": "panels/GamePause"), whose own
-// references resolve inside it; the node can rename, tag, hide and place it.
+// references resolve inside it; the node can rename, tag, hide and place it, and override
+// fields of the components inside it ("overrides").
 constexpr int kMaxTemplateDepth = 12;
 // Objects inside objects, counted through every nested template: far deeper than any scene
 // needs, and shallow enough that building and destroying the tree stay on the stack.
@@ -224,7 +226,45 @@ private:
         o->templatePath = path;  // made from that file, as an instance made by code is
         readIdentity(node, *o);
         readRect(node, *o);
+        if (node.contains("overrides")) readOverrides(node["overrides"], *o);
         return o;
+    }
+
+    // An instance's overrides: each entry names a component inside the instance by its
+    // "type" (the first of that type on the object at "object", a path from the instance's
+    // root; the root itself when there is none) and sets its fields as a component entry
+    // does. The values are read as this file reads its own: references are paths from this
+    // file's root, so that a part's button can call the level that holds it.
+    void readOverrides(const json& list, Object& instance) {
+        if (!list.is_array()) {
+            ctx_.error("'overrides' expects a list");
+            return;
+        }
+        const std::string instancePath = ctx_.objectPath;
+        for (const json& entry : list) {
+            ctx_.objectPath = instancePath;
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+                ctx_.error("an override needs a \"type\"");
+                continue;
+            }
+            std::string at;
+            if (entry.contains("object")) {
+                if (!entry["object"].is_string()) {
+                    ctx_.error("an override's 'object' expects a path");
+                    continue;
+                }
+                at = entry["object"].get<std::string>();
+            }
+            Object* target = at.empty() ? &instance : instance.find(at);
+            if (!at.empty()) ctx_.objectPath = instancePath + "/" + at;
+            const std::string type = entry["type"].get<std::string>();
+            Component* c = target ? target->componentByType(type) : nullptr;
+            const TypeInfo* info = Registry::instance().type(type);
+            if (!target) ctx_.error("an override names no object of the instance");
+            else if (!c || !info) ctx_.error("an override names a " + type + " the object does not have");
+            else readFields(entry, *info, *c, {"type", "comment", "object"});
+        }
+        ctx_.objectPath = instancePath;
     }
 
     std::unique_ptr<Object> buildNode(const json& node, const std::string& path) {
@@ -351,10 +391,17 @@ private:
         auto comp = info->make();
         Component* raw = comp.get();
         o.attach(std::move(comp), type);
-        ctx_.componentType = type;
+        readFields(cj, *info, *raw, {"type", "comment"});
+        return raw;
+    }
+
+    // The fields of an entry read into a component, but for the entry's keys that are no field.
+    void readFields(const json& cj, const TypeInfo& info, Component& component, std::initializer_list<const char*> skip) {
+        Component* raw = &component;
+        ctx_.componentType = info.name;
         for (auto it = cj.begin(); it != cj.end(); ++it) {
-            if (it.key() == "type" || it.key() == "comment") continue;
-            const FieldInfo* f = info->field(it.key());
+            if (std::any_of(skip.begin(), skip.end(), [&](const char* k) { return it.key() == k; })) continue;
+            const FieldInfo* f = info.field(it.key());
             if (!f) {
                 ctx_.error("unknown field '" + it.key() + "'");
                 continue;
@@ -372,7 +419,6 @@ private:
             }
         }
         ctx_.componentType.clear();
-        return raw;
     }
 
     LoadContext ctx_;
