@@ -81,6 +81,28 @@
   document.addEventListener('visibilitychange', () => hidden(document.visibilityState === 'hidden'));
   window.addEventListener('pagehide', () => hidden(true));
 
+  // ---- sound: a browser lets a page's audio run only from a gesture, and of a touch only its
+  // end counts (the toolchain's own helper waits for a touchstart, and SDL cancels the touchend,
+  // so no click follows). The first end of a touch, a pointer's release, a click or a key
+  // resumes it; the listeners stay until it runs, since a touch may come before the game has
+  // opened its sound.
+  const gestures = ['touchend', 'pointerup', 'click', 'keydown'];
+  function audioContext() {
+    const sdl = window.Module && Module.SDL2;
+    return sdl ? sdl.audioContext : undefined;
+  }
+  function resumeAudio() {
+    const ctx = audioContext();
+    if (!ctx) return;
+    const running = () => {
+      if (ctx.state === 'running') gestures.forEach((g) => window.removeEventListener(g, resumeAudio, true));
+    };
+    if (ctx.state === 'suspended') ctx.resume().then(running, (e) => console.warn('the sound cannot start yet:', e));
+    else running();
+  }
+  gestures.forEach((g) => window.addEventListener(g, resumeAudio, true));
+  page.audio = () => (audioContext() || { state: 'none' }).state;
+
   let total = 0;
   window.Module = {
     canvas: canvas,

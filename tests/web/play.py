@@ -3,8 +3,9 @@
 headless Chromium: the page loads without an error, its manifest's icons load at the sizes
 they claim (PNGs of 192 and 512 pixels among them), level 1 is won by a touch drag up to its
 level-complete panel, the win is still there after a reload (the progress written through to
-IndexedDB), and the browser's back action is the game's back (a pause in a level, nothing on
-the menu). Screenshots of each step go to the given folder.
+IndexedDB), the browser's back action is the game's back (a pause in a level, nothing on
+the menu), and the sound, held until a gesture, runs after the first touch. Screenshots of
+each step go to the given folder.
 
 usage: play.py BUILD_DIR SCREENSHOT_DIR
 """
@@ -49,7 +50,7 @@ def browser(profile):
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
     for a in ('--headless=new', '--no-sandbox', '--disable-dev-shm-usage', '--enable-unsafe-swiftshader',
-              '--use-angle=swiftshader', f'--user-data-dir={profile}'):
+              '--use-angle=swiftshader', '--autoplay-policy=document-user-activation-required', f'--user-data-dir={profile}'):
         options.add_argument(a)
     options.add_experimental_option('mobileEmulation', {
         'deviceMetrics': {'width': WIDTH, 'height': HEIGHT, 'pixelRatio': RATIO, 'touch': True},
@@ -198,8 +199,15 @@ def run(build, shots):
             if p.scene() != 'SceneMenu' or not p.js('return window.tessarinePage.started'):
                 raise Failure('back on the menu left the menu or the page')
 
+            # Sound waits for a gesture (the browser's rule) and starts with the first touch.
+            audio = p.js('return window.tessarinePage.audio()')
+            if audio != 'suspended':
+                raise Failure(f'before any touch the sound is {audio!r}, not waiting for a gesture')
+
             # Level 1 by touch: play, then push the handle to the right end.
             p.tap_object('BtnPlay')
+            p.wait('the sound to run after the first touch', lambda: p.js('return window.tessarinePage.audio()') == 'running',
+                   timeout=5)
             p.wait('level 1', lambda: p.scene() == 'SceneGames' and p.text('Hud/Level') == 'Lv: 1')
             time.sleep(1.0)
             fps = p.frame_rate()
