@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The browser build: Debian's emscripten, and SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, FreeType,
-# SQLite, nlohmann-json and GoogleTest built from Debian's source packages (built once, kept in
-# a cache outside the tree), then the game into build/web.
+# nlohmann-json and GoogleTest built from Debian's source packages (built once, kept in a cache
+# outside the tree), then the game into build/web with SQLite's one-file form (made from its
+# Debian source by tools/sqlite_source.sh), and a brotli and a gzip copy beside each file.
 #
 #   tools/web.sh            the packages, the libraries, and the game in build/web
-#   tools/web.sh serve      ... then serves build/web on http://127.0.0.1:8080
+#   tools/web.sh serve      ... then serves build/web on http://127.0.0.1:8080 (each file's
+#                           brotli or gzip copy in its place, to a browser that takes it)
 #   tools/web.sh serve --public   ... on every address of this machine (a phone on the network)
 #   tools/web.sh test       ... then the Chromium run (tests/web/play.py) with phone emulation
 #   tools/web.sh node-tests ... then the test suite and the end-to-end scripts built for Node
@@ -29,7 +31,7 @@ as_root() {
 }
 
 packages() {
-  local wanted=(emscripten dpkg-dev tcl cmake make gcc python3 gzip) missing=()
+  local wanted=(emscripten dpkg-dev tcl cmake make gcc python3 gzip brotli sox libsox-fmt-base) missing=()
   [ "${1:-}" = test ] && wanted+=(chromium chromium-driver python3-selenium)
   for p in "${wanted[@]}"; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p"); done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -59,23 +61,6 @@ cmake_lib() {
   touch "$prefix/.built-$name"
 }
 
-# SQLite: its one-file form from Debian's source (tools/sqlite_source.sh), compiled by emcc
-# without threads.
-sqlite_lib() {
-  [ -f "$prefix/.built-sqlite3" ] && return 0
-  local dir b="$cache/build/sqlite3"
-  dir="$("$root/tools/sqlite_source.sh")"
-  say "building sqlite3"
-  rm -rf "$b" && mkdir -p "$b"
-  emcc -O2 -c "$dir/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
-    >"$cache/build-sqlite3.log" 2>&1 || { tail -40 "$cache/build-sqlite3.log" >&2; return 1; }
-  mkdir -p "$prefix/lib" "$prefix/include"
-  rm -f "$prefix/lib/libsqlite3.a"
-  emar rcs "$prefix/lib/libsqlite3.a" "$b/sqlite3.o"
-  cp "$dir/sqlite3.h" "$dir/sqlite3ext.h" "$prefix/include/"
-  touch "$prefix/.built-sqlite3"
-}
-
 # Every checkout on this machine shares the cache: one of them at a time builds the libraries
 # (the others wait, then find them built), so that no run removes or half-writes what another
 # is building. Reading the built libraries needs no lock: a library is built again only when
@@ -99,7 +84,6 @@ libraries() {
     -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=ON
   cmake_lib nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
-  sqlite_lib
   [ "${1:-}" = tests ] && cmake_lib googletest -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON
   flock -u 8
   exec 8>&-
@@ -107,8 +91,8 @@ libraries() {
 }
 
 # The game with emcmake in build/web: the page's game and, with `tests`, the game and the test
-# suite for Node from the same objects. Node runs them as it is (emcmake would give it a flag
-# for threads that Node 20 refuses).
+# suite for Node from the same objects, SQLite's among them (compiled for size with the game).
+# Node runs them as it is (emcmake would give it a flag for threads that Node 20 refuses).
 game() {
   local out="$root/build/web" start=$SECONDS tests=OFF target=(--target tessarine)
   [ "${1:-}" = tests ] && tests=ON && target=()
@@ -116,6 +100,7 @@ game() {
   mkdir -p "$out"
   emcmake cmake -S "$root" -B "$out" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DTESSARINE_WEB_PREFIX="$prefix" \
+    -DTESSARINE_SQLITE_SOURCE="$("$root/tools/sqlite_source.sh")" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DTESSARINE_BENCH=OFF -DTESSARINE_TESTS=$tests >"$out/configure.log" || { cat "$out/configure.log" >&2; return 1; }
   cmake --build "$out" -j"$jobs" "${target[@]}"
   say "game built ($((SECONDS - start)) s)"
@@ -124,7 +109,8 @@ game() {
 sizes() {
   local d="$root/build/web"
   for f in tessarine.wasm tessarine.data tessarine.js; do
-    printf '%-16s %8d bytes, %8d gzipped\n' "$f" "$(stat -c %s "$d/$f")" "$(gzip -9c "$d/$f" | wc -c)"
+    printf '%-16s %8d bytes, %8d gzipped, %8d brotli\n' "$f" "$(stat -c %s "$d/$f")" "$(stat -c %s "$d/$f.gz")" \
+      "$(stat -c %s "$d/$f.br")"
   done
 }
 
@@ -133,7 +119,7 @@ serve() {
   [ "${1:-}" = --public ] && bind=0.0.0.0
   say "serving build/web on http://$bind:${PORT:-8080}/ (Ctrl-C stops)"
   [ "$bind" = 0.0.0.0 ] && echo "   from a phone on this network: http://$(hostname -I | awk '{print $1}'):${PORT:-8080}/"
-  exec python3 -m http.server --bind "$bind" --directory "$root/build/web" "${PORT:-8080}"
+  exec python3 "$root/tools/web_serve.py" --bind "$bind" --port "${PORT:-8080}" "$root/build/web"
 }
 
 case "${1:-build}" in

@@ -9,6 +9,18 @@ if(NOT TESSARINE_WEB_PREFIX)
 endif()
 list(APPEND CMAKE_FIND_ROOT_PATH "${TESSARINE_WEB_PREFIX}")
 
+# A phone downloads all of it before the first frame: the game is compiled and linked for size
+# (the linker's last step is the toolchain's optimiser, wasm-opt, at -Oz), which costs no frame
+# that can be seen.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+
+# SQLite (compiled from its one-file form in this build, so for size too) without what the game
+# never asks of it: the JSON functions, shared caches, progress callbacks, declared column types,
+# deprecated calls, the memory statistics.
+set(TESSARINE_WEB_SQLITE_OPTIONS SQLITE_OMIT_JSON SQLITE_OMIT_SHARED_CACHE SQLITE_OMIT_PROGRESS_CALLBACK
+    SQLITE_OMIT_DECLTYPE SQLITE_OMIT_DEPRECATED SQLITE_DEFAULT_MEMSTATUS=0)
+
 # The game throws and catches (parsing numbers, the JSON reader): exceptions are on everywhere.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -31,19 +43,43 @@ function(tessarine_web_targets)
   set(common -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
       "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-helpers.json")
 
+  # The sound effects go to the page as Ogg Vorbis, a quarter of their WAV files' download once
+  # compressed (the game takes an .ogg before a .wav of the same name): sox encodes them.
+  find_program(TESSARINE_SOX sox REQUIRED)
+  file(GLOB effects CONFIGURE_DEPENDS "${TESSARINE_SOURCE_ASSETS}/audio/*.wav")
+  set(audio "${CMAKE_CURRENT_BINARY_DIR}/web-audio")
+  set(oggs "")
+  foreach(wav ${effects})
+    get_filename_component(name "${wav}" NAME_WE)
+    add_custom_command(OUTPUT "${audio}/${name}.ogg"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${audio}"
+      COMMAND "${TESSARINE_SOX}" -R "${wav}" -C 5 "${audio}/${name}.ogg"
+      DEPENDS "${wav}" VERBATIM)
+    list(APPEND oggs "${audio}/${name}.ogg")
+  endforeach()
+  add_custom_target(tessarine_web_audio DEPENDS ${oggs})
+  add_dependencies(tessarine tessarine_web_audio)
+
   # The page's game: assets preloaded under /assets, progress in /data (IndexedDB), the page's
-  # own index.html, manifest and service worker beside it.
-  target_link_options(tessarine PRIVATE ${common} -O3 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  # own index.html, manifest and service worker beside it. A changed asset packs them again.
+  target_link_options(tessarine PRIVATE ${common} -Oz -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall','UTF8ToString']"
-    "--preload-file=${TESSARINE_SOURCE_ASSETS}@/assets" "--exclude-file=*.txt")
+    "--preload-file=${TESSARINE_SOURCE_ASSETS}@/assets" "--preload-file=${audio}@/assets/audio"
+    "--exclude-file=*.txt" "--exclude-file=*.wav")
+  file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${TESSARINE_SOURCE_ASSETS}/*")
+  set_property(TARGET tessarine APPEND PROPERTY LINK_DEPENDS ${packed} ${oggs})
   set(page_files "${web}/index.html" "${web}/page.js" "${web}/sw.js" "${web}/manifest.webmanifest")
   set(icons "${CMAKE_CURRENT_BINARY_DIR}/web-icons")
+  find_program(TESSARINE_BROTLI brotli REQUIRED)
+  find_program(TESSARINE_GZIP gzip REQUIRED)
   add_custom_command(TARGET tessarine POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/tessarine.svg"
             $<TARGET_FILE_DIR:tessarine>
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${icons}/192x192/apps/tessarine.png" $<TARGET_FILE_DIR:tessarine>/icon-192.png
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${icons}/512x512/apps/tessarine.png" $<TARGET_FILE_DIR:tessarine>/icon-512.png
     COMMAND ${CMAKE_COMMAND} -DDIR=$<TARGET_FILE_DIR:tessarine> -P "${web}/stamp.cmake"
+    COMMAND ${CMAKE_COMMAND} -DDIR=$<TARGET_FILE_DIR:tessarine> -DBROTLI=${TESSARINE_BROTLI} -DGZIP=${TESSARINE_GZIP}
+            -P "${web}/compress.cmake"
     VERBATIM)
 
   # For Node: the machine's own files (NODERAWFS), exit codes passed on.

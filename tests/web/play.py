@@ -9,21 +9,27 @@ each step go to the given folder.
 
 usage: play.py BUILD_DIR SCREENSHOT_DIR
 """
-import functools
-import http.server
 import json
 import os
-import socketserver
 import sys
 import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+import web_serve  # noqa: E402
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
 WIDTH, HEIGHT, RATIO = 405, 720, 3
 CANVAS_W, CANVAS_H = 1080, 1920
+# A fast 4G network as Chromium's developer tools emulate it: 9 and 1.5 Mbit/s at 90 %, and
+# 60 ms of latency made 2.75 times longer.
+FAST_4G = {'offline': False, 'latency': 60 * 2.75, 'download_throughput': 9e6 / 8 * 0.9,
+           'upload_throughput': 1.5e6 / 8 * 0.9}
+# What a first visit may download before the menu shows.
+FIRST_LOAD_BYTES = 1_500_000
 
 
 class Failure(Exception):
@@ -31,17 +37,9 @@ class Failure(Exception):
 
 
 def serve(folder):
-    """A server on 127.0.0.1 (a secure context, as the service worker needs); its port."""
-
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                          '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json'}
-
-        def log_message(self, *args):
-            pass
-
-    socketserver.TCPServer.allow_reuse_address = True
-    httpd = socketserver.ThreadingTCPServer(('127.0.0.1', 0), functools.partial(Quiet, directory=folder))
+    """The site served as tools/web.sh serves it (compressed copies in place of the files), on
+    127.0.0.1 (a secure context, as the service worker needs); its port: server_address[1]."""
+    httpd = web_serve.server(folder)
     threading.Thread(target=httpd.serve_forever, daemon=True).start()
     return httpd
 
@@ -50,7 +48,8 @@ def browser(profile):
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
     for a in ('--headless=new', '--no-sandbox', '--disable-dev-shm-usage', '--enable-unsafe-swiftshader',
-              '--use-angle=swiftshader', '--autoplay-policy=document-user-activation-required', f'--user-data-dir={profile}'):
+              '--use-angle=swiftshader', '--autoplay-policy=document-user-activation-required',
+              f'--user-data-dir={profile}'):
         options.add_argument(a)
     options.add_experimental_option('mobileEmulation', {
         'deviceMetrics': {'width': WIDTH, 'height': HEIGHT, 'pixelRatio': RATIO, 'touch': True},
@@ -141,10 +140,39 @@ class Page:
         return o['text'] if o else None
 
 
+def first_load(url, shots):
+    """A first visit on the emulated phone over a fast 4G network (a fresh profile, nothing
+    kept): the bytes that came over the network until the menu showed, and how long it took."""
+    with tempfile.TemporaryDirectory() as profile:
+        d = browser(profile)
+        p = Page(d, shots)
+        try:
+            d.set_network_conditions(**{k: (int(v) if k != 'offline' else v) for k, v in FAST_4G.items()})
+            t0 = time.time()
+            d.get(url)
+            p.wait('the menu on a fast 4G network', lambda: p.scene() == 'SceneMenu', timeout=60)
+            seconds = time.time() - t0
+            got = p.js("""return [performance.getEntriesByType('navigation'), performance.getEntriesByType('resource')]
+                          .flat().map((e) => [e.name.split('/').pop() || '/', e.transferSize, e.decodedBodySize]);""")
+        finally:
+            d.quit()
+    sent = sum(e[1] for e in got)
+    print(f'web: a first visit on a fast 4G network: the menu after {seconds:.1f} s, {sent / 1e6:.2f} MB over the '
+          f'network ({sum(e[2] for e in got) / 1e6:.2f} MB unpacked): ' +
+          ', '.join(f'{name} {size / 1e3:.0f} KB' for name, size, _ in sorted(got, key=lambda e: -e[1])[:4]))
+    if sent > FIRST_LOAD_BYTES:
+        raise Failure(f'a first visit downloads {sent} bytes before the menu, more than {FIRST_LOAD_BYTES}')
+
+
 def run(build, shots):
     os.makedirs(shots, exist_ok=True)
     httpd = serve(build)
     url = f'http://127.0.0.1:{httpd.server_address[1]}/'
+    try:
+        first_load(url, shots)
+    except Failure:
+        httpd.shutdown()
+        raise
     with tempfile.TemporaryDirectory() as profile:
         d = browser(profile)
         d.set_script_timeout(30)
