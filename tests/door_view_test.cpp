@@ -390,7 +390,7 @@ std::vector<std::pair<int, int>> patchesOf(SDL_Surface* s) {
                 ++area;
                 left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
                 bottom = std::max(bottom, y);
-                for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     const int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[static_cast<size_t>(ny * w + nx)]) continue;
                     if (at(nx, ny)[3] < kSolid || !alike(at(x, y), at(nx, ny))) continue;
@@ -473,7 +473,7 @@ TEST_F(ClueSizeTest, EverySymbolOfAPictureReads) {
                                      static_cast<int>(std::lround(box.y1 - box.y0)));
         ASSERT_NE(drawn, nullptr) << picture;
         float smallest = 1e9f;
-        for (const auto [w, h] : patchesOf(drawn)) smallest = std::min(smallest, static_cast<float>(std::max(w, h)));
+        for (const auto& [w, h] : patchesOf(drawn)) smallest = std::min(smallest, static_cast<float>(std::max(w, h)));
         SDL_FreeSurface(drawn);
         EXPECT_GE(smallest, kClueUnits) << "level " << s.level << ": " << picture << " at " << s.object
                                         << " has a symbol of " << smallest * kPhonePixelsPerUnit << " px at 540 x 960";
