@@ -5,6 +5,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host.h"
@@ -358,7 +360,9 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndAFreshOneKeepsWhatCanStillBeRead) {
             EXPECT_GE(keys.size(), c.least);
             EXPECT_LE(keys.size(), c.most);
             for (const std::string& key : keys) {
-                if (key.starts_with("key")) EXPECT_EQ(s->getInt(key, -1), std::stoi(key.substr(3, 5))) << key;
+                if (key.starts_with("key")) {
+                    EXPECT_EQ(s->getInt(key, -1), std::stoi(key.substr(3, 5))) << key;
+                }
             }
             EXPECT_EQ(query(s->handle(), "PRAGMA integrity_check"), "ok");
             EXPECT_EQ(query(s->handle(), "SELECT count(*) FROM prefs"), std::to_string(keys.size()))
@@ -443,7 +447,9 @@ TEST_F(StoreTest, WalThatCannotBeUsedIsKeptAsideAndTheFileOpensAsItStands) {
         EXPECT_TRUE(asideFiles(folder).empty()) << "the file itself stays";
         std::vector<std::string> aside = walsAside(folder);
         EXPECT_EQ(aside.size(), 1u);
-        if (!aside.empty()) EXPECT_EQ(readBytes(aside[0]), wal);
+        if (!aside.empty()) {
+            EXPECT_EQ(readBytes(aside[0]), wal);
+        }
         EXPECT_EQ(Store::open(path)->getInt("level", 0), 5);
     }
 }
@@ -579,35 +585,100 @@ TEST_F(StoreTest, FolderThatCannotHoldAFileLeavesTheStoreInMemory) {
     EXPECT_EQ(readBytes(dir / "plain-file"), "not a folder");
 }
 
+// A read-only folder: the progress shows, and nothing is written. After a clean quit the file
+// holds it all; after a killed game the last saves are in a WAL without its -shm index, which
+// SQLite cannot make there.
 TEST_F(StoreTest, ReadOnlyFolderKeepsProgressVisibleInMemory) {
+    SKIP_WITHOUT_PROCESSES();
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "after a killed game" : "after a clean quit");
+        const fs::path folder = dir / (killed ? "killed" : "clean");
+        fs::create_directories(folder);
+        const std::string path = (folder / "store.db").string();
+        {
+            auto s = Store::open(path);
+            s->setInt("level", 5);
+            s->setInt("coins", 40);
+            ASSERT_TRUE(s->save());
+        }
+        if (killed) {
+            runSql(path, "INSERT OR REPLACE INTO prefs VALUES ('level', 6); CREATE TABLE reminders(x);", true);
+            runSql(path, "INSERT OR REPLACE INTO prefs VALUES ('coins', 41);", true);
+            fs::remove(path + "-shm");
+            ASSERT_TRUE(fs::exists(path + "-wal"));
+        }
+        const std::string bytes = readBytes(path);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Root writes anywhere; as nobody this folder and file are read-only.
+            if (geteuid() == 0 && setuid(65534) != 0) _exit(8);
+            auto s = Store::open(path);
+            int faults = 0;
+            if (!s->inMemoryOnly()) faults |= 1;
+            if (s->getInt("level", 0) != (killed ? 6 : 5) || s->getInt("coins", 0) != (killed ? 41 : 40)) faults |= 2;
+            s->setInt("level", 7);
+            if (!s->save() || s->getInt("level", 0) != 7) faults |= 4;
+            _exit(faults);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "1: claims to reach the disk, 2: lost the saved progress, 4: save failed in memory, 8: setuid";
+        EXPECT_EQ(readBytes(path), bytes);
+        EXPECT_FALSE(fs::exists(path + "-shm"));
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+// A disk with no room at start leaves the session in memory with the progress as read; once there
+// is room again, a later save goes to the file, with everything of the session.
+TEST_F(StoreTest, DiskFullAtStartIsTriedAgainOnceThereIsRoom) {
     SKIP_WITHOUT_PROCESSES();
     {
         auto s = Store::open(file());
-        s->setInt("level", 5);
+        s->setInt("level", 6);
         ASSERT_TRUE(s->save());
     }
-    const std::string bytes = readBytes(file());
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const uintmax_t size = fs::file_size(file());
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Root writes anywhere; as nobody this folder and file are read-only.
-        if (geteuid() == 0 && setuid(65534) != 0) _exit(8);
+        // No file may grow past its size now: as a full disk, writes fail.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit room{};
+        if (getrlimit(RLIMIT_FSIZE, &room) != 0) _exit(32);
+        rlimit full = room;
+        full.rlim_cur = size;
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) _exit(32);
         auto s = Store::open(file());
         int faults = 0;
         if (!s->inMemoryOnly()) faults |= 1;
-        if (s->getInt("level", 0) != 5) faults |= 2;
-        s->setInt("level", 6);
-        if (!s->save() || s->getInt("level", 0) != 6) faults |= 4;
+        if (s->getInt("level", 0) != 6) faults |= 2;
+        s->setInt("level", 7);
+        if (!s->save()) faults |= 4;
+        if (setrlimit(RLIMIT_FSIZE, &room) != 0) _exit(32);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+        {
+            Store::Batch action(*s);
+            s->setInt("coins", 9);
+            s->save();
+        }
+        if (s->inMemoryOnly()) faults |= 8;
+        if (s->getInt("level", 0) != 7 || s->getInt("coins", 0) != 9) faults |= 16;
         _exit(faults);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "1: claims to reach the disk, 2: lost the saved progress, 4: save failed in memory, 8: setuid";
-    EXPECT_EQ(readBytes(file()), bytes);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reached a full disk, 2: lost the saved progress, 4: save failed in memory, "
+                                         "8: never went back to the file, 16: lost the session's values, 32: rlimit";
+    auto s = Store::open(file());
+    EXPECT_EQ(s->getInt("level", 0), 7);
+    EXPECT_EQ(s->getInt("coins", 0), 9);
 }
 
 TEST_F(StoreTest, KilledWriterNeverLosesAnAcknowledgedSave) {

@@ -7,10 +7,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <utility>
@@ -162,7 +165,7 @@ bool setUp(sqlite3* db, int version, std::string& error, int& code) {
         const unsigned char* mode = sqlite3_column_text(statement.get(), 0);
         if (!mode || std::strcmp(reinterpret_cast<const char*>(mode), "wal") != 0) {
             error = std::string("journal mode stays ") + (mode ? reinterpret_cast<const char*>(mode) : "unknown");
-            code = SQLITE_CANTOPEN;  // the WAL could not be opened
+            code = sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errcode(db) : SQLITE_CANTOPEN;  // the WAL could not be opened
             return false;
         }
     }
@@ -270,6 +273,74 @@ std::string fileUri(const std::string& path) {
     return uri;
 }
 
+// The file with its WAL replayed, as SQLite would replay it, into a database in memory: for a
+// folder where SQLite cannot read the WAL because it can neither find nor create its -shm index
+// (read-only, after a killed game). The frames count up to the last commit whose checksums hold,
+// as SQLite counts them. Null when the bytes are not a file and WAL of this kind.
+sqlite3* walReplayedInMemory(const std::string& path) {
+    auto read = [](const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::string image = read(path);
+    const std::string wal = read(path + "-wal");
+    auto get = [&wal](size_t at) {
+        return uint32_t(uint8_t(wal[at])) << 24 | uint32_t(uint8_t(wal[at + 1])) << 16 |
+               uint32_t(uint8_t(wal[at + 2])) << 8 | uint32_t(uint8_t(wal[at + 3]));
+    };
+    if (image.size() < 100 || wal.size() < 32 || (get(0) & ~1u) != 0x377f0682u || get(4) != 3007000) return nullptr;
+    const size_t page = get(8);
+    const size_t field = size_t(uint8_t(image[16])) << 8 | uint8_t(image[17]);
+    const size_t filePage = field == 1 ? 65536 : field;
+    if (page != filePage || page < 512 || page > 65536 || (page & (page - 1)) != 0) return nullptr;
+    // SQLite's checksum: pairs of 32-bit words, in the byte order the magic number names.
+    const bool big = get(0) & 1;
+    uint32_t s0 = 0, s1 = 0;
+    auto sum = [&](size_t from, size_t count) {
+        for (size_t at = from; at < from + count; at += 8) {
+            uint32_t x0 = get(at), x1 = get(at + 4);
+            if (!big) x0 = __builtin_bswap32(x0), x1 = __builtin_bswap32(x1);
+            s0 += x0 + s1;
+            s1 += x1 + s0;
+        }
+    };
+    sum(0, 24);
+    if (s0 != get(24) || s1 != get(28)) return nullptr;
+    std::map<uint32_t, size_t> committed, pending;  // page number -> offset of its image in the WAL
+    size_t pages = 0;
+    for (size_t frame = 32; frame + 24 + page <= wal.size(); frame += 24 + page) {
+        if (wal.compare(frame + 8, 8, wal, 16, 8) != 0) break;  // another generation's salt
+        sum(frame, 8);
+        sum(frame + 24, page);
+        if (s0 != get(frame + 16) || s1 != get(frame + 20) || get(frame) == 0) break;
+        pending[get(frame)] = frame + 24;
+        if (uint32_t size = get(frame + 4)) {  // a commit: the file has this many pages after it
+            for (const auto& [number, at] : pending) committed[number] = at;
+            pending.clear();
+            pages = size;
+        }
+    }
+    if (pages == 0) return nullptr;
+    image.resize(pages * page, '\0');
+    for (const auto& [number, at] : committed) {
+        if (number <= pages) image.replace((number - 1) * page, page, wal, at, page);
+    }
+    image[18] = image[19] = 1;  // a plain file in memory: no WAL of its own
+    sqlite3* memory = openMemory();
+    if (!memory) return nullptr;
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+    if (!bytes) return closeDb(memory), nullptr;
+    std::memcpy(bytes, image.data(), image.size());
+    if (sqlite3_deserialize(memory, "main", bytes, static_cast<sqlite3_int64>(image.size()),
+                            static_cast<sqlite3_int64>(image.size()),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK ||
+        integrityCheck(memory).verdict != Verdict::healthy) {
+        closeDb(memory);
+        return nullptr;
+    }
+    return memory;
+}
+
 // For a file we can read but not write (a read-only folder): the player keeps this
 // session's view of their progress, and nothing is written.
 sqlite3* readOnlyCopy(const std::string& path) {
@@ -284,11 +355,16 @@ sqlite3* readOnlyCopy(const std::string& path) {
         return memory;
     };
     if (sqlite3* memory = copy(path, 0)) return memory;
-    // A WAL file cannot be read where its -shm index can be neither found nor created
-    // (a read-only folder after a clean quit). With no WAL left, the file alone holds
-    // everything, and it can be read as an unchanging file.
+    // A WAL file cannot be read where its -shm index can be neither found nor created (a
+    // read-only folder). After a killed game the WAL holds the last saves: it is replayed
+    // into memory here. With no WAL left (a clean quit), the file alone holds everything, and
+    // it can be read as an unchanging file.
     std::error_code error;
-    if (std::filesystem::file_size(path + "-wal", error) > 0 && !error) return openMemory();
+    if (std::filesystem::file_size(path + "-wal", error) > 0 && !error) {
+        if (sqlite3* memory = walReplayedInMemory(path)) return memory;
+        logWarn("store: cannot read %s with its WAL here; starting from the defaults", path.c_str());
+        return openMemory();
+    }
     if (sqlite3* memory = copy(fileUri(path) + "?immutable=1", SQLITE_OPEN_URI)) return memory;
     return openMemory();
 }
@@ -361,7 +437,13 @@ struct Opened {
     // false where it says nothing about the WAL (a lock held by another process, a missing folder).
     bool walMayCause;
     bool badBytes = false;  // damaged: its bytes, not a healthy file of someone else's
+    bool passing = false;   // a failure that may pass (a full disk, an I/O error): worth trying again later
 };
+
+bool passingFailure(int code) {
+    code &= 0xff;
+    return code == SQLITE_FULL || code == SQLITE_IOERR;
+}
 
 Opened openFile(const std::string& path) {
     sqlite3* db = nullptr;
@@ -393,13 +475,14 @@ Opened openFile(const std::string& path) {
     }
     if (check.verdict == Verdict::unreadable || !userVersion(db, version)) {
         std::string detail = check.verdict == Verdict::unreadable ? check.detail : sqlite3_errmsg(db);
-        return {Found::unreadable, db, detail, walCause(sqlite3_errcode(db))};
+        const int code = sqlite3_errcode(db);
+        return {Found::unreadable, db, detail, walCause(code), false, passingFailure(code)};
     }
     if (version > Store::formatVersion) return {Found::newer, db, std::to_string(version), false};
     if (sqlite3_db_readonly(db, "main") == 1) return {Found::readOnly, db, "the file is read-only", true};
     std::string error;
     int code = SQLITE_OK;
-    if (!setUp(db, version, error, code)) return {Found::readOnly, db, error, walCause(code)};
+    if (!setUp(db, version, error, code)) return {Found::readOnly, db, error, walCause(code), false, passingFailure(code)};
     return {Found::writable, db, {}, false};
 }
 
@@ -543,11 +626,17 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             }
             continue;
         }
+        // A failure that may pass (a full disk) leaves the store trying the file again at later saves.
+        auto retrying = [&file](std::unique_ptr<Store> store) {
+            store->retryDisk_ = file.passing;
+            store->lastTry_ = std::chrono::steady_clock::now();
+            return store;
+        };
         if (file.found == Found::unreadable) {
-            logWarn("store: cannot use %s (%s); progress is kept in memory and lost on quit",
-                    path.c_str(), file.detail.c_str());
+            logWarn("store: cannot use %s (%s); progress is kept in memory%s", path.c_str(), file.detail.c_str(),
+                    file.passing ? ", and the file is tried again at later saves" : " and lost on quit");
             closeDb(db);
-            return withSalvaged(inMemory(readOnlyCopy(path)));
+            return retrying(withSalvaged(inMemory(readOnlyCopy(path))));
         }
         if (file.found == Found::newer) {
             logWarn("store: %s has format %s, newer than this game's %d; leaving it untouched and "
@@ -557,11 +646,11 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             return withSalvaged(inMemory(memory));
         }
         if (file.found == Found::readOnly) {
-            logWarn("store: cannot write %s (%s); progress is kept in memory and lost on quit",
-                    path.c_str(), file.detail.c_str());
+            logWarn("store: cannot write %s (%s); progress is kept in memory%s", path.c_str(), file.detail.c_str(),
+                    file.passing ? ", and the file is tried again at later saves" : " and lost on quit");
             sqlite3* memory = copyToMemory(db);
             closeDb(db);
-            return withSalvaged(inMemory(memory));
+            return retrying(withSalvaged(inMemory(memory)));
         }
         // The file is ours from here on: closing may fold the WAL back in as usual.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -635,8 +724,26 @@ bool Store::writePending(const char* what) {
     return true;
 }
 
+// The file could not be written at start for a reason that may pass (a full disk): at most every
+// few seconds a save opens it again, and once it can be written the session goes on there,
+// this session's values (the file's as read, and everything set since) saved into it.
+void Store::tryDiskAgain() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastTry_ < std::chrono::seconds(2)) return;
+    lastTry_ = now;
+    std::unique_ptr<Store> disk = open(path_);
+    if (disk->inMemoryOnly()) return;
+    logWarn("store: %s can be written now; this session's progress goes on there", path_.c_str());
+    for (const auto& [key, value] : saved_) pending_.emplace(key, value);  // what was set since stays on top
+    std::swap(db_, disk->db_);
+    saved_ = std::move(disk->saved_);
+    inMemoryOnly_ = false;
+    retryDisk_ = false;
+}
+
 bool Store::save() {
     if (batchDepth_ > 0) return true;  // the batch's end saves
+    if (retryDisk_ && inMemoryOnly_) tryDiskAgain();
     if (pending_.empty()) return true;
     if (db_) {
         auto fail = [this](const char* what) {
@@ -659,6 +766,7 @@ bool Store::save() {
 
 Store::Batch::Batch(Store& s) : store_(s) {
     if (store_.batchDepth_++ > 0) return;
+    if (store_.retryDisk_ && store_.inMemoryOnly_) store_.tryDiskAgain();
     store_.batchTransaction_ = store_.db_ && sqlite3_get_autocommit(store_.db_) && exec(store_.db_, "BEGIN IMMEDIATE");
     if (store_.db_ && !store_.batchTransaction_)
         logWarn("store: cannot start one transaction for an action (%s); its writes are saved one by one",

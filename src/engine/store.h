@@ -5,9 +5,11 @@
 // Opening never fails: a damaged file is moved aside, a WAL beside the file that cannot be
 // used (or is not the file's) is moved aside alone and the file opened as it stands, a file
 // from a newer version of the game is read into memory and left alone, and a folder we cannot
-// write leaves the game playable with the store in memory. In memory, the store always takes
-// saves, whatever shape the table it was copied from had.
+// write leaves the game playable with the store in memory (a disk that was full at start is
+// tried again at later saves). In memory, the store always takes saves, whatever shape the
+// table it was copied from had.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -63,6 +65,7 @@ private:
     void load();
     bool writePending(const char* what);  // the pending rows, inside an open transaction
     bool endBatch();
+    void tryDiskAgain();
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -71,6 +74,8 @@ private:
     std::map<std::string, int32_t> pending_;  // set since the last save
     int batchDepth_ = 0;
     bool batchTransaction_ = false;           // the outermost Batch's BEGIN succeeded
+    bool retryDisk_ = false;                  // in memory for a reason that may pass: saves try the file again
+    std::chrono::steady_clock::time_point lastTry_;
 };
 
 // The process-wide store the game uses (set by the application at start-up, tests set their own).
