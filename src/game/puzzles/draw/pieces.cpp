@@ -17,10 +17,6 @@ engine::Vec2 localOf(const engine::Object* rect, engine::Vec2 screen) {
     if (rect) engine::screenToLocal(*rect, screen, local);
     return local;
 }
-engine::Vec2 pointerIn(const engine::Object* rect) { return localOf(rect, engine::input().pointerPosition()); }
-// Where the press went down: a drag is told only once the finger has moved past the touch
-// slop, and the piece is held at the point the finger took it.
-engine::Vec2 pressIn(const engine::Object* rect) { return localOf(rect, engine::input().pressPosition()); }
 
 // Per axis: the distance from the corner truncated toward zero, then whole cells; any point
 // before the corner is outside (negative).
@@ -70,6 +66,11 @@ void checkTiles(DataCheck& check, const engine::Object& piece, const std::vector
 }  // namespace
 
 // ---- the drag ---------------------------------------------------------------------------
+
+engine::Vec2 PiecePuzzle::pointerHere() const { return localOf(&object(), engine::input().pointerPosition()); }
+// Where the press went down: a drag is told only once the finger has moved past the touch
+// slop, and the piece is held at the point the finger took it.
+engine::Vec2 PiecePuzzle::pressHere() const { return localOf(&object(), engine::input().pressPosition()); }
 
 void DragPiece::setTouchMove(engine::Vec2 p, engine::Vec2 pressed) {
     if (!mRT) return;
@@ -169,7 +170,6 @@ ENGINE_COMPONENT(GS24);
 
 void GS24::awake() {
     Puzzle::awake();
-    mRT_Parent = &object();
     inT_Drag = -1;
 }
 
@@ -178,19 +178,12 @@ engine::Vec2 GS24::getConvertToMa(engine::Vec2 local) {
 }
 
 void GS24::processTouchEnter(int inT) {
-    if (isWin) return;
-    GS24Obj* piece = ref(arrObj, inT, "arrObj");
-    if (!piece) return;
-    piece->setTouchMove(pointerIn(mRT_Parent), pressIn(mRT_Parent));
-    inT_Drag = inT;
+    if (dragPiece(arrObj, inT, "arrObj")) inT_Drag = inT;
 }
 
 void GS24::processTouchUp(int inT) {
-    if (isWin) return;
-    GS24Obj* piece = ref(arrObj, inT, "arrObj");
+    GS24Obj* piece = dropPiece(arrObj, inT, "arrObj");
     if (!piece) return;
-    soundNumber();
-    piece->setTouchUp(pointerIn(mRT_Parent));
     inT_Drag = -1;
     // Onto the cells it is judged in, when it lays any on the grid.
     const Grid grid{inW, inH};
@@ -264,26 +257,15 @@ void GS34::reflect(engine::Reflect<GS34>& r) {
 }
 ENGINE_COMPONENT(GS34);
 
-void GS34::awake() {
-    Puzzle::awake();
-    mRT_Parent = &object();
-}
-
 engine::Vec2 GS34::getConvertToMa(engine::Vec2 local) {
     return {cellOf(local.x, CORNER, CELL), cellOf(local.y, CORNER, CELL)};
 }
 
-void GS34::setDrag(int inI) {
-    if (isWin) return;
-    if (GS34Item* piece = ref(arrItem, inI, "arrItem")) piece->setTouchMove(pointerIn(mRT_Parent), pressIn(mRT_Parent));
-}
+void GS34::setDrag(int inI) { dragPiece(arrItem, inI, "arrItem"); }
 
 void GS34::setDragUp(int inI) {
-    if (isWin) return;
-    GS34Item* piece = ref(arrItem, inI, "arrItem");
+    GS34Item* piece = dropPiece(arrItem, inI, "arrItem");
     if (!piece) return;
-    soundNumber();
-    piece->setTouchUp(pointerIn(mRT_Parent));
     // Onto the cells it is judged in, when any of them is on the grid.
     const Grid grid{inW, inH};
     const engine::Vec2 g = getConvertToMa(piece->getPoint());
@@ -363,22 +345,11 @@ void GS21::reflect(engine::Reflect<GS21>& r) {
 }
 ENGINE_COMPONENT(GS21);
 
-void GS21::awake() {
-    Puzzle::awake();
-    mRT_Parent = &object();
-}
-
-void GS21::processTouchEnter(int inT) {
-    if (isWin) return;
-    if (GS21Move* piece = ref(arrMove, inT, "arrMove")) piece->setTouchMove(pointerIn(mRT_Parent), pressIn(mRT_Parent));
-}
+void GS21::processTouchEnter(int inT) { dragPiece(arrMove, inT, "arrMove"); }
 
 void GS21::processTouchUp(int inT) {
-    if (isWin) return;
-    GS21Move* piece = ref(arrMove, inT, "arrMove");
+    GS21Move* piece = dropPiece(arrMove, inT, "arrMove");
     if (!piece) return;
-    soundNumber();
-    piece->setTouchUp(pointerIn(mRT_Parent));
     if (engine::distance(piece->position(), piece->place()) < GS21Move::LAND) piece->landOn(piece->place());
     checkWin();
 }

@@ -52,6 +52,36 @@ private:
     engine::Vec2 mPosLand{0, 0};
 };
 
+// What the piece puzzles share: a drag moves the piece under the finger, and a release lets
+// it go where the finger lifts, with the drop's sound; each then judges where it lands. Once
+// the puzzle is won the pieces stay where they are.
+class PiecePuzzle : public Puzzle {
+protected:
+    // A movement of the drag of piece `index`; the piece, or nullptr when there is none to move.
+    template <class Piece>
+    Piece* dragPiece(const std::vector<engine::Ref<Piece>>& pieces, int index, const char* field) {
+        if (isWin) return nullptr;
+        Piece* piece = ref(pieces, index, field);
+        if (piece) piece->setTouchMove(pointerHere(), pressHere());
+        return piece;
+    }
+    // The release of piece `index`; the piece, or nullptr when there is none to let go.
+    template <class Piece>
+    Piece* dropPiece(const std::vector<engine::Ref<Piece>>& pieces, int index, const char* field) {
+        if (isWin) return nullptr;
+        Piece* piece = ref(pieces, index, field);
+        if (!piece) return nullptr;
+        soundNumber();
+        piece->setTouchUp(pointerHere());
+        return piece;
+    }
+
+private:
+    // The pointer, and where the press went down, in the puzzle's own frame.
+    engine::Vec2 pointerHere() const;
+    engine::Vec2 pressHere() const;
+};
+
 class GS24Obj : public DragPiece, public DataChecked {
 public:
     std::vector<engine::Vec2> arrPos;  // the four candidate cells, from the piece's grid point
@@ -70,7 +100,7 @@ private:
     int inD = 0;
 };
 
-class GS24 : public Puzzle {
+class GS24 : public PiecePuzzle {
 public:
     static constexpr float CORNER = -320, CELL = 160;
 
@@ -99,7 +129,6 @@ public:
     void checkWin();
 
 private:
-    engine::Object* mRT_Parent = nullptr;
     int inT_Drag = -1;
 };
 
@@ -113,7 +142,7 @@ public:
     engine::Vec2 getPoint() const { return restingPosition() + pOffset; }
 };
 
-class GS34 : public Puzzle {
+class GS34 : public PiecePuzzle {
 public:
     static constexpr float CORNER = -350, CELL = 100;
 
@@ -122,7 +151,6 @@ public:
     std::vector<int> arrMa;  // -1: blocked; free cells are rewritten to 0 or 1 by every win check
 
     static void reflect(engine::Reflect<GS34>& r);
-    void awake() override;
     void checkData(DataCheck& check) const override;
     void setDrag(int inI);
     void setDragUp(int inI);
@@ -130,9 +158,6 @@ public:
     static engine::Vec2 getPosGames(int col, int row) { return {CELL * col - 300, CELL * row - 300}; }
     static engine::Vec2 getConvertToMa(engine::Vec2 local);
     void checkWin();
-
-private:
-    engine::Object* mRT_Parent = nullptr;
 };
 
 class GS21Move : public DragPiece, public DataChecked {
@@ -152,19 +177,15 @@ private:
     engine::Vec2 mPosTrue{0, 0};
 };
 
-class GS21 : public Puzzle {
+class GS21 : public PiecePuzzle {
 public:
     std::vector<engine::Ref<GS21Move>> arrMove;
 
     static void reflect(engine::Reflect<GS21>& r);
-    void awake() override;
     void checkData(DataCheck& check) const override;
     void processTouchEnter(int inT);
     void processTouchUp(int inT);
     void checkWin();
-
-private:
-    engine::Object* mRT_Parent = nullptr;
 };
 
 }  // namespace game
