@@ -22,10 +22,6 @@ void lightsNamed(DataCheck& check, const std::vector<int>& answer, const Lights&
         check.range(answer[i], 0, static_cast<int>(lights.size()), "arrAnswer", i);
 }
 
-void show(const Lights& lights, size_t index, const engine::Picture& picture) {
-    if (engine::Image* img = lights[index].get()) img->picture = picture;
-}
-
 }  // namespace
 
 // ---- GS2: a pattern -------------------------------------------------------------------
@@ -62,7 +58,7 @@ void GS2::btnButton(int inB) {
     int* value = at(arrValue, inB, "arrValue");
     if (!value) return;
     *value = *value == 1 ? 0 : 1;
-    show(arrImg, static_cast<size_t>(inB), *value == 1 ? imgOn : imgOff);
+    showPicture(arrImg, static_cast<size_t>(inB), *value == 1 ? imgOn : imgOff);
     // The pass sound of the win stands in for the click on the last press.
     if (solved())
         reportWin();
@@ -108,13 +104,13 @@ void GS11::btnButton(int inB) {
     if (!canPlay() || !has(arrImg, inB, "arrImg")) return;
     const int* next = at(arrAnswer, inButton, "arrAnswer");
     if (next && inB == *next) {
-        show(arrImg, static_cast<size_t>(inB), imgOn);
+        showPicture(arrImg, static_cast<size_t>(inB), imgOn);
         ++inButton;
     } else {
         // A wrong press starts the order over and does not count itself, even when it is
         // the first light of the order: the player sees every light go dark and begins again.
         inButton = 0;
-        for (size_t i = 0; i < arrImg.size(); ++i) show(arrImg, i, imgOff);
+        for (size_t i = 0; i < arrImg.size(); ++i) showPicture(arrImg, i, imgOff);
     }
     if (inButton >= ORDER_LENGTH)
         reportWin();
@@ -161,7 +157,7 @@ void GS16::btnGames(int inB) {
     if (timeRelight > 0) relight();
     int* slot = at(arrValue, inI, "arrValue");
     if (!slot) return;
-    show(arrImg, static_cast<size_t>(inB), mSpriteOff);
+    showPicture(arrImg, static_cast<size_t>(inB), mSpriteOff);
     *slot = inB;
     if (++inI < 2) return;
     if (pairIsWanted()) {
@@ -177,8 +173,8 @@ void GS16::btnGames(int inB) {
 
 void GS16::relight() {
     timeRelight = 0;
-    show(arrImg, static_cast<size_t>(arrValue[0]), mSpriOn);
-    show(arrImg, static_cast<size_t>(arrValue[1]), mSpriOn);
+    showPicture(arrImg, static_cast<size_t>(arrValue[0]), mSpriOn);
+    showPicture(arrImg, static_cast<size_t>(arrValue[1]), mSpriOn);
 }
 
 bool GS16::pairIsWanted() const {

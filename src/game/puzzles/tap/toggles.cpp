@@ -8,14 +8,6 @@
 
 namespace game {
 
-namespace {
-
-void showToggle(const std::vector<engine::Ref<engine::Image>>& images, size_t i, const engine::Picture& picture) {
-    if (engine::Image* img = images[i].get()) img->picture = picture;
-}
-
-}  // namespace
-
 // ---- GS35: presses switch a pattern of cells ---------------------------------------------
 
 void GS35::reflect(engine::Reflect<GS35>& r) {
@@ -72,7 +64,7 @@ void GS35::btnWin(int inB) {
 
 void GS35::mLoadImg() {
     for (size_t i = 0; i < arrValue.size() && i < arrImage.size(); ++i)
-        showToggle(arrImage, i, arrValue[i] ? mS_On : mS_Off);
+        showPicture(arrImage, i, arrValue[i] ? mS_On : mS_Off);
 }
 
 std::optional<std::vector<int>> GS35::pressesToLightAll(const std::vector<bool>& start) const {
@@ -176,7 +168,7 @@ void GS51::changeValue(int inB) {
 void GS51::mLoadImg() {
     for (size_t i = 0; i < arrImg.size() && i < arrValue.size(); ++i) {
         const bool given = i < isGiven.size() && isGiven[i] && !mS_Given.name.empty();
-        showToggle(arrImg, i, arrValue[i] == 0 ? mS_Off : given ? mS_Given : mS_On);
+        showPicture(arrImg, i, arrValue[i] == 0 ? mS_Off : given ? mS_Given : mS_On);
     }
 }
 
