@@ -1,6 +1,8 @@
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -16,6 +18,8 @@
 #include "engine/world.h"
 #include "game/progress/control_data.h"
 #include "game/progress/control_games.h"
+
+extern char** environ;
 
 namespace benchsupport {
 
@@ -77,6 +81,30 @@ std::string gameBinary() {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "tessarine";
     return (std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path() / "tessarine").string();
+}
+
+GameProcess spawnGame(const std::vector<std::string>& args) {
+    int toGame[2], fromGame[2];
+    GameProcess g;
+    if (pipe(toGame) != 0 || pipe(fromGame) != 0) return g;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toGame[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromGame[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, toGame[1]);
+    posix_spawn_file_actions_addclose(&actions, fromGame[0]);
+    const std::string binary = gameBinary();
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&g.pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) g.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(toGame[0]);
+    close(fromGame[1]);
+    g.in = toGame[1];
+    g.out = fromGame[0];
+    return g;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // What the benchmarks share: the headless runtime on the game's real assets, and a fixed
 // frame of 500 pictures that the runtime and a hand-written SDL program both draw.
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -35,5 +37,14 @@ engine::Object* addFiveHundred();
 
 // The game binary beside the benchmark binary.
 std::string gameBinary();
+
+// The game binary started with `args`, its standard input and output piped to the benchmark
+// and its errors dropped: what the benchmark writes to `in` the game reads as its script.
+struct GameProcess {
+    pid_t pid = -1;  // -1 when it could not be started
+    int in = -1;     // to its standard input
+    int out = -1;    // from its standard output
+};
+GameProcess spawnGame(const std::vector<std::string>& args);
 
 }  // namespace benchsupport

@@ -2,8 +2,6 @@
 // first time), the start of the game to its first frame, and the memory it holds.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +16,6 @@
 #include "engine/app.h"
 #include "engine/resources.h"
 #include "engine/world.h"
-
-extern char** environ;
 
 namespace {
 
@@ -78,51 +74,25 @@ BENCHMARK(BM_EnterLevelCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- the game binary in a process of its own
 
-struct Child {
-    pid_t pid = -1;
-    int toChild = -1, fromChild = -1;
-};
+using benchsupport::GameProcess;
+using benchsupport::spawnGame;
 
-Child spawnGame(const std::vector<std::string>& args) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string binary = benchsupport::gameBinary();
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    Child c;
-    if (posix_spawn(&c.pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) c.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    c.toChild = in[1];
-    c.fromChild = out[0];
-    return c;
-}
-
-int finish(Child& c) {
-    close(c.toChild);
-    close(c.fromChild);
+int finish(GameProcess& c) {
+    close(c.in);
+    close(c.out);
     int status = 0;
     waitpid(c.pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void send(const Child& c, const std::string& lines) {
-    if (write(c.toChild, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) return;
+void send(const GameProcess& c, const std::string& lines) {
+    if (write(c.in, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) return;
 }
 
 // Waits for one line of the child's output: the script has run up to its `state`.
-void awaitLine(const Child& c) {
+void awaitLine(const GameProcess& c) {
     char ch;
-    while (read(c.fromChild, &ch, 1) == 1 && ch != '\n') {
+    while (read(c.out, &ch, 1) == 1 && ch != '\n') {
     }
 }
 
@@ -140,7 +110,7 @@ void starts(benchmark::State& state, const std::string& line) {
     const std::string data = freshDataDir();
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        Child c = spawnGame({"--headless", "--data-dir", data, "--scene", "SceneGames", "--level", "1", "--script", "-"});
+        GameProcess c = spawnGame({"--headless", "--data-dir", data, "--scene", "SceneGames", "--level", "1", "--script", "-"});
         send(c, line + "\n");
         const int code = finish(c);
         state.SetIterationTime(secondsSince(t0));
@@ -182,7 +152,7 @@ long residentKb(pid_t pid, const char* field) {
 void BM_ResidentMemory(benchmark::State& state) {
     const std::string data = freshDataDir();
     for (auto _ : state) {
-        Child c = spawnGame({"--headless", "--data-dir", data, "--scene", "SceneDemo", "--script", "-"});
+        GameProcess c = spawnGame({"--headless", "--data-dir", data, "--scene", "SceneDemo", "--script", "-"});
         send(c, "screenshot /dev/null\nstate\n");
         awaitLine(c);
         state.counters["demo_MB"] = residentKb(c.pid, "VmRSS:") / 1024.0;

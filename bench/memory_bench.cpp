@@ -7,8 +7,6 @@
 // drawn by saving a screenshot, whose copy of the frame is in every peak alike.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,41 +20,13 @@
 #include "game/level/level.h"
 #include "game/progress/control_games.h"
 
-extern char** environ;
-
 namespace memorybench {
 
-struct Game {
-    pid_t pid = -1;
-    int in = -1, out = -1;
-};
-
-Game spawnGame(const std::vector<std::string>& args) {
-    int toGame[2], fromGame[2];
-    Game g;
-    if (pipe(toGame) != 0 || pipe(fromGame) != 0) return g;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toGame[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromGame[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, toGame[1]);
-    posix_spawn_file_actions_addclose(&actions, fromGame[0]);
-    const std::string binary = benchsupport::gameBinary();
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    if (posix_spawn(&g.pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) g.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(toGame[0]);
-    close(fromGame[1]);
-    g.in = toGame[1];
-    g.out = fromGame[0];
-    return g;
-}
+using benchsupport::GameProcess;
+using benchsupport::spawnGame;
 
 // Sends the lines and a `state`, and waits for its answer; the answer's text.
-std::string run(const Game& g, const std::string& lines) {
+std::string run(const GameProcess& g, const std::string& lines) {
     const std::string all = lines + "state\n";
     if (write(g.in, all.data(), all.size()) != static_cast<ssize_t>(all.size())) return "";
     std::string answer;
@@ -76,7 +46,7 @@ void BM_ResidentMemoryOverLevels(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / ("tessarine-memory-" + std::to_string(getpid()));
     for (auto _ : state) {
         std::filesystem::remove_all(data);
-        Game g = spawnGame({"--headless", "--data-dir", data.string(), "--scene", "SceneMenu", "--script", "-"});
+        GameProcess g = spawnGame({"--headless", "--data-dir", data.string(), "--scene", "SceneMenu", "--script", "-"});
         // Drawn as a window would draw it: the scene's pictures made, and (after its first
         // frames) the next level's in the background, then a while of play.
         const std::string play = "wait 1\nscreenshot /dev/null\nwait 1\nscreenshot /dev/null\n";
