@@ -1,6 +1,7 @@
 // The decorations: the fading cover, the flying coin, the delayed entrance, the spinning
 // rays and the finger's marks, each on a bare object of its own.
 
+#include <cmath>
 #include <set>
 
 #include "engine/effects.h"
@@ -68,6 +69,23 @@ TEST_F(EffectsTest, RaysStayWithinOneTurn) {
         EXPECT_NEAR(object_->rotation, c.after, 1e-3);
         engine::world().destroy(object_.get());
     }
+}
+
+// Turned 30 times a second: every other frame at 60 holds still (and draws nothing), and the
+// angle shown is the angle reached.
+TEST_F(EffectsTest, RaysTurnThirtyTimesASecond) {
+    auto* spin = make<game::EndRotated>([&](engine::Object&, game::EndRotated& r) { r.mSpeedRotated = 18; });
+    int turns = 0;
+    float shown = object_->rotation;
+    for (int f = 0; f < 60; ++f) {
+        frames(1);
+        if (object_->rotation != shown) ++turns;
+        shown = object_->rotation;
+        EXPECT_LE(std::fabs(spin->mAngle - shown), 18.0f / 60 + 1e-3f) << f;
+    }
+    EXPECT_EQ(turns, 30);
+    EXPECT_NEAR(shown, 18, 0.31f);
+    engine::world().destroy(object_.get());
 }
 
 TEST_F(EffectsTest, EntranceStartsOnceAfterItsDelay) {

@@ -5,14 +5,17 @@
         --benchmark_out=after.json --benchmark_out_format=json
     python3 tools/bench_plot.py --out docs/bench before=before.json after=after.json
 
-Each input is LABEL=FILE (or FILE, labelled by its name). Two plots are written:
+Each input is LABEL=FILE (or FILE, labelled by its name). Four plots are written:
 - frame_cost.svg: a frame's processor time against the pictures on screen, one line for each
   mode of BM_FramePictures in each input (drawn every frame, at rest, the top picture turning,
   the hand-written floor);
 - level_entry.svg: the time from a level's load to its first drawn frame for each level, one
   line for each family of level-entry benchmarks (a name with Enter or Entry and Level, whose
-  argument is the level) in each input.
-A plot whose benchmarks are in no input says so instead of drawing lines. Results repeated
+  argument is the level) in each input;
+- session_frames.svg and session_memory.svg: BM_PlayedSession's longest frame of each level and
+  resident memory after each level, one line for each input.
+A plot whose benchmarks are in no input says so instead of drawing lines (one drawn before is
+left as it was). Results repeated
 with --benchmark_repetitions are read through their median.
 """
 
@@ -92,6 +95,26 @@ def entry_series(label, runs):
         series.setdefault("%s: %s" % (label, family[3:] if family.startswith("BM_") else family), []).append(
             (args[0][1], middle(points, 0)))
     return series
+
+
+SESSION_LEVEL = re.compile(r"^level(\d+)_(worst_ms|MB)$")
+
+
+def session_series(label, runs):
+    """{name: [(level, value)]} for the played session's worst frames and memory after each level."""
+    worst, memory = {}, {}
+    for name, points in runs.items():
+        family, _ = parse_args(name)
+        if family != "BM_PlayedSession":
+            continue
+        entry = points[0][2]
+        for key, value in entry.items():
+            m = SESSION_LEVEL.match(key)
+            if not m or not isinstance(value, (int, float)):
+                continue
+            target = worst if m.group(2) == "worst_ms" else memory
+            target.setdefault(label, []).append((int(m.group(1)), float(value)))
+    return worst, memory
 
 
 def nice_ticks(lo, hi, count=6):
@@ -186,13 +209,16 @@ def main(argv):
     parser.add_argument("inputs", nargs="+", help="LABEL=FILE.json or FILE.json")
     parser.add_argument("--out", default="docs/bench", help="folder for the SVG files")
     args = parser.parse_args(argv)
-    frames, entries = {}, {}
+    frames, entries, worst, memory = {}, {}, {}, {}
     for item in args.inputs:
         label, _, path = item.rpartition("=")
         label = label or os.path.splitext(os.path.basename(path))[0]
         runs = read_runs(path)
         frames.update(frame_series(label, runs))
         entries.update(entry_series(label, runs))
+        w, m = session_series(label, runs)
+        worst.update(w)
+        memory.update(m)
     os.makedirs(args.out, exist_ok=True)
     plots = {
         "frame_cost.svg": svg_plot("A frame's cost against the pictures on screen (1080 x 1920, software)",
@@ -200,8 +226,17 @@ def main(argv):
                                    "no BM_FramePictures results in the inputs", [(1000 / 60, "one frame at 60 a second")]),
         "level_entry.svg": svg_plot("Level entry: load to first drawn frame", "level", "ms", entries, False,
                                     "no level-entry results in the inputs", [(16, "16 ms: entered after Next"), (50, "50 ms: from a warm disk")]),
+        "session_frames.svg": svg_plot("A played session: the longest frame of each level (1080 x 1920, software)",
+                                       "level", "ms", worst, True, "no BM_PlayedSession results in the inputs",
+                                       [(1000 / 60, "16.7 ms"), (33, "33 ms: no frame longer")]),
+        "session_memory.svg": svg_plot("A played session: resident memory after each level", "level", "MB", memory,
+                                       False, "no BM_PlayedSession results in the inputs", [(80, "80 MB")]),
     }
+    drawn = {"frame_cost.svg": frames, "level_entry.svg": entries, "session_frames.svg": worst, "session_memory.svg": memory}
     for name, text in plots.items():
+        # A plot none of the inputs has results for is left as it was drawn before, if it was.
+        if not drawn[name] and os.path.exists(os.path.join(args.out, name)):
+            continue
         with open(os.path.join(args.out, name), "w", encoding="utf-8") as f:
             f.write(text)
         print(os.path.join(args.out, name))

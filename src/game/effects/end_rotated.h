@@ -1,6 +1,6 @@
 #pragma once
-// Spins its object at a steady speed (the rays behind the level-complete panel); the angle
-// is kept within one turn either way.
+// Spins its object at a steady speed (the rays behind the level-complete panel), shown 30
+// times a second; the angle is kept within one turn either way.
 
 #include "engine/registry.h"
 
@@ -12,8 +12,16 @@ public:
     float mAngle = 0;
 
     static void reflect(engine::Reflect<EndRotated>& r);
-    void awake() override { mAngle = 0; }
+    void awake() override {
+        mAngle = 0;
+        shownOnce = false;
+    }
     void update(float dt) override;
+
+private:
+    static constexpr float kStepSeconds = 1.0f / 30;
+    float sinceShown = 0;
+    bool shownOnce = false;  // the first frame shows its angle
 };
 
 }  // namespace game
