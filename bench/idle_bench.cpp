@@ -1,5 +1,6 @@
 // The game in a real 540 x 960 window, left alone: the processor time it takes over 5 s and
-// the frames it draws in them, once it has settled on a scene. Beside it the same loop made
+// the frames it draws in them, once it has settled on a scene; a second start, with the
+// renderer the first one chose. Beside the menu, the level and the level-complete panel. Beside it the same loop made
 // to draw every frame (what it did before it left still frames alone), a scene with a
 // picture that never stops turning (an animation plays at the display's rate), and the
 // floor: a window whose loop only reads its events and sleeps a frame.
@@ -20,6 +21,8 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/game_app.h"
+#include "game/level/game_general.h"
+#include "game/progress/control_games.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ bool play(engine::App& app, double seconds) {
     return true;
 }
 
-void idle(benchmark::State& state, const char* scene, bool turning) {
+void idle(benchmark::State& state, const char* scene, bool turning, bool panel = false) {
     if (benchsupport::noDisplay(state)) return;
     const bool leaveStill = state.range(0) != 0;
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "tessarine-idle-bench";
@@ -57,6 +60,13 @@ void idle(benchmark::State& state, const char* scene, bool turning) {
                                      TESSARINE_SOURCE_ASSETS};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
+    {
+        // A first start, which finds out which renderer draws best here and keeps it for the
+        // starts after it: the one measured is a second start, as a player's every later one.
+        engine::App first(game::makeGameConfig());
+        if (!first.parse(static_cast<int>(argv.size()), argv.data()) && !first.init()) play(first, 0.5);
+        first.quit(0);
+    }
     for (auto _ : state) {
         engine::App app(game::makeGameConfig());
         if (app.parse(static_cast<int>(argv.size()), argv.data()) || app.init()) {
@@ -74,6 +84,12 @@ void idle(benchmark::State& state, const char* scene, bool turning) {
             engine::world().dontDestroyOnLoad(engine::world().addRoot(std::move(spinner)));
         }
         bool ok = play(app, kSettle);
+        if (panel && game::GameGeneral::mGames) {
+            // The level won: the level-complete panel, its stages revealed, its rays turning.
+            game::ControlGames::inStatus = game::ControlGames::GAMES_WIN;
+            game::GameGeneral::mGames.get()->showEndGames();
+            ok = ok && play(app, kSettle);
+        }
         const long drawn0 = engine::renderer().framesDrawn(), run0 = engine::world().frame();
         const double cpu0 = processSeconds(), wall0 = wallSeconds();
         ok = ok && play(app, kMeasure);
@@ -96,10 +112,13 @@ void idle(benchmark::State& state, const char* scene, bool turning) {
 void BM_IdleMenu(benchmark::State& s) { idle(s, "SceneMenu", false); }
 void BM_IdleLevel(benchmark::State& s) { idle(s, "SceneGames", false); }
 void BM_IdleLevelTurning(benchmark::State& s) { idle(s, "SceneGames", true); }
+void BM_IdlePanel(benchmark::State& s) { idle(s, "SceneGames", false, true); }
 // Arg 1: still frames are left alone (the game as it runs); 0: every frame is drawn.
 BENCHMARK(BM_IdleMenu)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleLevel)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleLevelTurning)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// The level-complete panel left showing: its rays turn for as long as it shows.
+BENCHMARK(BM_IdlePanel)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The floor: a window of the same size whose loop reads its events and sleeps a frame.
 void BM_IdleFloor(benchmark::State& state) {
