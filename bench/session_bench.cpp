@@ -7,10 +7,11 @@
 // background makes pictures in the time a frame sleeps.
 //
 // Reported: the worst frame (and the level it came in), the 99th percentile, the frames over
-// 33 ms and over 16.7 ms, resident memory after each level (`levelNN_MB`, read as its panel
-// shows; `rss_most_MB` the most) and each level's worst frame (`levelNN_worst_ms`); the
-// processor time a frame takes while a level-complete panel shows (its rays turning) beside the
-// menu's at rest in the same run (`panel_vs_menu`). The first frame (the start, with its own
+// 33 ms and over 16.7 ms, in wall time, and `cpu_*` the same in the drawing thread's processor
+// time, which leaves out what other programs of a busy machine took; resident memory after
+// each level (`levelNN_MB`, read as its panel shows; `rss_most_MB` the most) and each level's
+// worst frame (`levelNN_worst_ms`); the processor time a frame takes while a level-complete
+// panel shows (its rays turning) beside the menu's at rest in the same run (`panel_vs_menu`). The first frame (the start, with its own
 // budget) is left out of the frames and reported alone.
 //
 // Argument: the last level played (0 for the whole session, to the last level; fewer for a
@@ -53,6 +54,12 @@ double residentMb() {
     return -1;
 }
 
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double processCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -63,6 +70,10 @@ double processCpuSeconds() {
 // end of the last frame's sleep to the end of its present.
 struct Pacer {
     std::vector<double> frames;  // seconds, wall
+    // The drawing thread's own processor time a frame: on a shared machine the wall time also
+    // holds the time other programs had the processor, this only the frame's own work.
+    std::vector<double> cpuFrames;
+    double cpuStart = threadCpuSeconds();
     Clock::time_point start = Clock::now(), next = start;
     int level = 0;
     std::vector<double> worstOfLevel = std::vector<double>(game::Level::count() + 1, 0.0);
@@ -71,7 +82,8 @@ struct Pacer {
     bool measuring = false;
     double firstFrame = 0;
     // TESSARINE_SESSION_FRAMES=FILE: every frame written down (its number, level, scene,
-    // milliseconds, rasters the drawing thread made or waited for), to find a slow one.
+    // milliseconds, rasters the drawing thread made or waited for, its processor milliseconds),
+    // to find a slow one.
     FILE* log = std::getenv("TESSARINE_SESSION_FRAMES") ? std::fopen(std::getenv("TESSARINE_SESSION_FRAMES"), "w") : nullptr;
     int lastWaited = 0;
     ~Pacer() {
@@ -82,12 +94,14 @@ struct Pacer {
         if (engine::renderer().render(engine::world())) SDL_RenderPresent(engine::renderer().sdl());
         const auto end = Clock::now();
         const double t = std::chrono::duration<double>(end - start).count();
+        const double cpu = threadCpuSeconds() - cpuStart;
         if (measuring) {
             frames.push_back(t);
+            cpuFrames.push_back(cpu);
             if (log) {
                 const int waited = engine::resources().counts().waited;
-                std::fprintf(log, "%zu %d %s %.2f %d\n", frames.size(), level, engine::world().sceneName().c_str(), t * 1e3,
-                             waited - lastWaited);
+                std::fprintf(log, "%zu %d %s %.2f %d %.2f\n", frames.size(), level, engine::world().sceneName().c_str(), t * 1e3,
+                             waited - lastWaited, cpu * 1e3);
                 lastWaited = waited;
             }
             if (t > worst) worst = t, worstLevel = level;
@@ -100,6 +114,7 @@ struct Pacer {
         if (next < end) next = end;
         std::this_thread::sleep_until(next);
         start = Clock::now();
+        cpuStart = threadCpuSeconds();
     }
 };
 
@@ -228,6 +243,13 @@ void BM_PlayedSession(benchmark::State& state) {
         state.counters["median_ms"] = n ? sorted[n / 2] * 1e3 : 0;
         state.counters["over_33ms"] = static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 0.033; }));
         state.counters["over_16ms"] = static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 0.0167; }));
+        std::vector<double> cpuSorted = pacer.cpuFrames;
+        std::sort(cpuSorted.begin(), cpuSorted.end());
+        if (!cpuSorted.empty()) {
+            state.counters["cpu_worst_ms"] = cpuSorted.back() * 1e3;
+            state.counters["cpu_p99_ms"] = cpuSorted[std::min(n - 1, static_cast<size_t>(static_cast<double>(n) * 0.99))] * 1e3;
+            state.counters["cpu_over_33ms"] = static_cast<double>(std::count_if(cpuSorted.begin(), cpuSorted.end(), [](double t) { return t > 0.033; }));
+        }
         state.counters["first_frame_ms"] = pacer.firstFrame * 1e3;
         state.counters["rss_most_MB"] = rssMost;
         state.counters["won"] = won;
