@@ -454,6 +454,56 @@ TEST_F(StoreTest, WalThatCannotBeUsedIsKeptAsideAndTheFileOpensAsItStands) {
     }
 }
 
+// The WAL another progress file of this game left when its game was killed, put beside ours:
+// it goes aside alone, and ours opens with its own progress. Our own WAL after a kill replays.
+TEST_F(StoreTest, WalOfAnotherProgressFileGoesAsideAndOursOpensAsItStands) {
+    SKIP_WITHOUT_PROCESSES();
+    // A game that saves and is killed before it closes the file: its last saves are in the WAL.
+    auto killedAfterSaving = [](const std::string& path, int32_t wins, int32_t coins) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto s = Store::open(path).release();
+            s->setInt("wins", wins);
+            s->setInt("coins", coins);
+            _exit(s->save() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+    };
+    const std::string ours = file(), theirs = file("other.db");
+    {
+        auto s = Store::open(ours);
+        s->setInt("wins", 10);
+        s->setInt("coins", 123);
+        ASSERT_TRUE(s->save());
+    }
+    Store::open(theirs);
+    killedAfterSaving(theirs, 5, 77);
+    const std::string wal = readBytes(theirs + "-wal");
+    writeBytes(ours + "-wal", wal);
+    {
+        auto s = Store::open(ours);
+        EXPECT_FALSE(s->inMemoryOnly());
+        EXPECT_EQ(s->getInt("wins", 0), 10);
+        EXPECT_EQ(s->getInt("coins", 0), 123);
+    }
+    EXPECT_TRUE(asideFiles(dir).empty());
+    std::vector<std::string> aside = walsAside(dir);
+    EXPECT_EQ(aside.size(), 1u);
+    if (!aside.empty()) {
+        EXPECT_EQ(readBytes(aside[0]), wal);
+    }
+
+    killedAfterSaving(ours, 11, 130);
+    auto s = Store::open(ours);
+    EXPECT_EQ(s->getInt("wins", 0), 11);
+    EXPECT_EQ(s->getInt("coins", 0), 130);
+    EXPECT_EQ(walsAside(dir).size(), 1u);
+}
+
 // Files written before the stamp (format 1 with our table) stay the player's: read as they
 // are and stamped; a new file is stamped at once.
 TEST_F(StoreTest, OurFilesFromBeforeTheStampStayThePlayersAndAreStamped) {

@@ -99,6 +99,14 @@ bool pragmaInt(sqlite3* db, const char* sql, int& value) {
 // The table of the values, as SQLite keeps its text in the schema.
 constexpr const char* kPrefsTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 constexpr const char* kPrefsCreate = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+// Every file this store writes names itself: a table "store_id_<16 hex digits>" in its schema on
+// its first page, and every save rewrites that page, so that every WAL of the file carries the
+// name too. A WAL that carries another name (or none, beside a file that has one) is another
+// file's. Empty when the page names none.
+constexpr const char* kIdPrefix = "store_id_";
+// Writing the format again (the same value) rewrites the first page, where the name is.
+constexpr const char* kRewriteFirstPage = "PRAGMA user_version = 1";
+static_assert(Store::formatVersion == 1, "the PRAGMA above writes the format version");
 
 // Whether the prefs table, when there is one, is the table this code creates (as SQLite keeps
 // its text) with nothing that runs on a write to it: the only table saves can rely on.
@@ -172,6 +180,16 @@ bool setUp(sqlite3* db, int version, std::string& error, int& code) {
     if (!exec(db, "PRAGMA synchronous=FULL")) return fail("synchronous");
     if (!exec(db, "BEGIN IMMEDIATE")) return fail("starting");
     if (!exec(db, kPrefsCreate)) return fail("the prefs table");
+    int named = 0;
+    if (!pragmaInt(db, "SELECT count(*) FROM sqlite_schema WHERE name GLOB 'store_id_*'", named)) return fail("its name");
+    if (named == 0) {
+        unsigned char random[8];
+        sqlite3_randomness(sizeof random, random);
+        char sql[64];
+        std::snprintf(sql, sizeof sql, "CREATE TABLE %s%02x%02x%02x%02x%02x%02x%02x%02x(x)", kIdPrefix, random[0],
+                      random[1], random[2], random[3], random[4], random[5], random[6], random[7]);
+        if (!exec(db, sql)) return fail("its name");
+    }
     if (version != Store::formatVersion && !exec(db, "PRAGMA user_version = 1")) return fail("the format");
     static_assert(Store::formatVersion == 1, "the PRAGMA above writes the format version");
     int id = 0;
@@ -273,26 +291,28 @@ std::string fileUri(const std::string& path) {
     return uri;
 }
 
-// The file with its WAL replayed, as SQLite would replay it, into a database in memory: for a
-// folder where SQLite cannot read the WAL because it can neither find nor create its -shm index
-// (read-only, after a killed game). The frames count up to the last commit whose checksums hold,
-// as SQLite counts them. Null when the bytes are not a file and WAL of this kind.
-sqlite3* walReplayedInMemory(const std::string& path) {
-    auto read = [](const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    std::string image = read(path);
-    const std::string wal = read(path + "-wal");
+std::string readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A WAL's frames as SQLite counts them: header magic, version, page size and checksum right,
+// then the frames with the header's salt and an unbroken checksum chain, up to the last commit.
+struct WalFrames {
+    size_t pageSize = 0;
+    size_t pages = 0;                        // the file's size in pages after the last commit (0: none)
+    std::map<uint32_t, size_t> committed;   // page number -> offset of its latest image in the WAL
+};
+
+WalFrames readWal(const std::string& wal, size_t filePage) {
+    WalFrames frames;
     auto get = [&wal](size_t at) {
         return uint32_t(uint8_t(wal[at])) << 24 | uint32_t(uint8_t(wal[at + 1])) << 16 |
                uint32_t(uint8_t(wal[at + 2])) << 8 | uint32_t(uint8_t(wal[at + 3]));
     };
-    if (image.size() < 100 || wal.size() < 32 || (get(0) & ~1u) != 0x377f0682u || get(4) != 3007000) return nullptr;
+    if (wal.size() < 32 || (get(0) & ~1u) != 0x377f0682u || get(4) != 3007000) return frames;
     const size_t page = get(8);
-    const size_t field = size_t(uint8_t(image[16])) << 8 | uint8_t(image[17]);
-    const size_t filePage = field == 1 ? 65536 : field;
-    if (page != filePage || page < 512 || page > 65536 || (page & (page - 1)) != 0) return nullptr;
+    if (page != filePage || page < 512 || page > 65536 || (page & (page - 1)) != 0) return frames;
     // SQLite's checksum: pairs of 32-bit words, in the byte order the magic number names.
     const bool big = get(0) & 1;
     uint32_t s0 = 0, s1 = 0;
@@ -305,9 +325,9 @@ sqlite3* walReplayedInMemory(const std::string& path) {
         }
     };
     sum(0, 24);
-    if (s0 != get(24) || s1 != get(28)) return nullptr;
-    std::map<uint32_t, size_t> committed, pending;  // page number -> offset of its image in the WAL
-    size_t pages = 0;
+    if (s0 != get(24) || s1 != get(28)) return frames;
+    frames.pageSize = page;
+    std::map<uint32_t, size_t> pending;
     for (size_t frame = 32; frame + 24 + page <= wal.size(); frame += 24 + page) {
         if (wal.compare(frame + 8, 8, wal, 16, 8) != 0) break;  // another generation's salt
         sum(frame, 8);
@@ -315,15 +335,33 @@ sqlite3* walReplayedInMemory(const std::string& path) {
         if (s0 != get(frame + 16) || s1 != get(frame + 20) || get(frame) == 0) break;
         pending[get(frame)] = frame + 24;
         if (uint32_t size = get(frame + 4)) {  // a commit: the file has this many pages after it
-            for (const auto& [number, at] : pending) committed[number] = at;
+            for (const auto& [number, at] : pending) frames.committed[number] = at;
             pending.clear();
-            pages = size;
+            frames.pages = size;
         }
     }
-    if (pages == 0) return nullptr;
-    image.resize(pages * page, '\0');
-    for (const auto& [number, at] : committed) {
-        if (number <= pages) image.replace((number - 1) * page, page, wal, at, page);
+    return frames;
+}
+
+// The page size a file's header gives (0 when it is no SQLite file).
+size_t headerPageSize(const std::string& image) {
+    if (image.size() < 100 || image.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0) return 0;
+    const size_t field = size_t(uint8_t(image[16])) << 8 | uint8_t(image[17]);
+    return field == 1 ? 65536 : field;
+}
+
+// The file with its WAL replayed, as SQLite would replay it, into a database in memory: for a
+// folder where SQLite cannot read the WAL because it can neither find nor create its -shm index
+// (read-only, after a killed game). Null when the bytes are not a file and WAL of this kind.
+sqlite3* walReplayedInMemory(const std::string& path) {
+    std::string image = readFile(path);
+    const std::string wal = readFile(path + "-wal");
+    const WalFrames frames = readWal(wal, headerPageSize(image));
+    if (frames.pages == 0) return nullptr;
+    const size_t page = frames.pageSize;
+    image.resize(frames.pages * page, '\0');
+    for (const auto& [number, at] : frames.committed) {
+        if (number <= frames.pages) image.replace((number - 1) * page, page, wal, at, page);
     }
     image[18] = image[19] = 1;  // a plain file in memory: no WAL of its own
     sqlite3* memory = openMemory();
@@ -339,6 +377,31 @@ sqlite3* walReplayedInMemory(const std::string& path) {
         return nullptr;
     }
     return memory;
+}
+
+
+std::string idIn(const std::string& bytes, size_t from, size_t count) {
+    const std::string prefix = kIdPrefix;
+    const size_t at = bytes.find(prefix, from);
+    if (at == std::string::npos || at + prefix.size() + 16 > from + count) return {};
+    const std::string id = bytes.substr(at + prefix.size(), 16);
+    return id.find_first_not_of("0123456789abcdef") == std::string::npos ? id : std::string();
+}
+
+// Why the WAL beside `path` is not the file's own, or "" when it is (or when nothing tells).
+std::string foreignWal(const std::string& path) {
+    const std::string image = readFile(path);
+    const size_t page = headerPageSize(image);
+    if (page == 0 || image.size() < page) return {};
+    const std::string own = idIn(image, 0, page);
+    if (own.empty()) return {};  // a file from before the name, or a fresh one
+    const std::string wal = readFile(path + "-wal");
+    const WalFrames frames = readWal(wal, page);
+    auto first = frames.committed.find(1);
+    if (first == frames.committed.end()) return {};
+    const std::string theirs = idIn(wal, first->second, page);
+    if (theirs == own) return {};
+    return theirs.empty() ? "it names no file" : "it is the WAL of file " + theirs + ", this is " + own;
 }
 
 // For a file we can read but not write (a read-only folder): the player keeps this
@@ -581,6 +644,18 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
     };
     // Two rounds at most: the file as found, then a fresh one if that had to be moved aside.
     bool walTried = false;
+    // A WAL beside the file that is another file's own (another progress file of this game):
+    // replaying it would put that file's progress in place of this one's.
+    if (hasWal(path)) {
+        if (const std::string why = foreignWal(path); !why.empty()) {
+            const std::string aside = moveAside(path, false);
+            if (!aside.empty()) {
+                walTried = true;
+                logWarn("store: the WAL beside %s is not its own (%s); kept it as %s-wal and opened the file as it "
+                        "stands", path.c_str(), why.c_str(), aside.c_str());
+            }
+        }
+    }
     for (int round = 0; round < 2; ++round) {
         Opened file = openFile(path);
         // A WAL that cannot be replayed, or whose pages make the file unusable, must not cost
@@ -757,6 +832,7 @@ bool Store::save() {
             if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
             return false;
         }
+        if (!inMemoryOnly_ && !exec(db_, kRewriteFirstPage)) return fail("naming the file");
         if (!exec(db_, "COMMIT")) return fail("committing");
     }
     for (const auto& [key, value] : pending_) saved_[key] = value;
@@ -781,6 +857,10 @@ bool Store::endBatch() {
     if (!batchTransaction_) return save();
     batchTransaction_ = false;
     bool ok = writePending("an action");
+    if (ok && !inMemoryOnly_ && !exec(db_, kRewriteFirstPage)) {
+        logWarn("store: save to %s failed while naming the file (%s)", path_.c_str(), sqlite3_errmsg(db_));
+        ok = false;
+    }
     if (ok && !exec(db_, "COMMIT")) {
         logWarn("store: save to %s failed while committing an action (%s)", inMemoryOnly_ ? "memory" : path_.c_str(),
                 sqlite3_errmsg(db_));
