@@ -82,7 +82,7 @@ protected:
     void drag(Vec2 from, const std::vector<Vec2>& via) { script(dragLines(from, via)); }
 };
 
-// ---- the drag, the same for every piece -----------------------------------------------------
+// ---- the drag, the same for every piece ------------------------------------------------------
 
 TEST_F(PiecesTest, ADraggedPieceIsHeldWhereTheFingerTookIt) {
     struct Case {
@@ -99,7 +99,7 @@ TEST_F(PiecesTest, ADraggedPieceIsHeldWhereTheFingerTookIt) {
         {"GS34", {{"type", "GS34"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0}}, {"arrItem", {"P"}}},
          piece("P", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, {0, 0}, {{0, 0}}, "GS34", "setDrag", "setDragUp", 0),
          {0, 0}, {0, 0}},
-        // A GS21 piece's authored position is its place; it starts at mPosBegin.
+        // A level-21 piece's authored position is its place; it starts at mPosBegin.
         {"GS21", {{"type", "GS21"}, {"arrMove", {"P"}}},
          piece("P", {{"type", "GS21Move"}, {"mPosBegin", {0, 0}}}, {-300, 300}, {{0, 0}}, "GS21", move, up, 0),
          {0, 0}, {0, 0}},
@@ -149,13 +149,13 @@ TEST_F(PiecesTest, ADroppedPieceLandsWhereItCounts) {
     // Level 24's kind: a 2 x 1 grid that wants the piece on cell (1, 0).
     const nlohmann::json gs24 = {{"type", "GS24"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}},
                                  {"arrMaAnswer", {0, 1}}, {"arrObj", {"P"}}};
-    const Vec2 on24 = game::GS24::positionOf({1, 0});
+    const Vec2 on24 = game::TurningPieces::positionOf({1, 0});
     const Vec2 start24{0, -400};
     // Level 34's kind: a single cell that the piece fills.
     const nlohmann::json gs34 = {{"type", "GS34"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0}}, {"arrItem", {"P"}}};
     const nlohmann::json piece34 =
         piece("P", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, {0, -400}, {{0, 0}}, "GS34", "setDrag", "setDragUp", 0);
-    const Vec2 on34 = game::GS34::getPosGames(0, 0);
+    const Vec2 on34 = game::PackingBoard::cellCentre(0, 0);
     // Level 21's kind: a piece whose place is (0, 0).
     const nlohmann::json gs21 = {{"type", "GS21"}, {"arrMove", {"P"}}};
     const nlohmann::json piece21 =
@@ -166,7 +166,7 @@ TEST_F(PiecesTest, ADroppedPieceLandsWhereItCounts) {
         {"24: short of its cell's centre", gs24, valuePiece("P", start24, 1, 0), start24, {-80, -80},
          on24 - Vec2{70, 60}, on24, true},
         {"24: on the wrong cell", gs24, valuePiece("P", start24, 1, 0), start24, {-80, -80},
-         game::GS24::positionOf({0, 0}) + Vec2{60, -30}, game::GS24::positionOf({0, 0}), false},
+         game::TurningPieces::positionOf({0, 0}) + Vec2{60, -30}, game::TurningPieces::positionOf({0, 0}), false},
         {"24: wholly off the grid", gs24, valuePiece("P", start24, 1, 0), start24, {-80, -80}, {300, 300}, {300, 300},
          false},
         {"34: off its cell's centre", gs34, piece34, {0, -400}, {0, 0}, on34 + Vec2{40, -45}, on34, true},
@@ -195,7 +195,7 @@ TEST_F(PiecesTest, ADroppedPieceLandsWhereItCounts) {
     }
 }
 
-// ---- GS34: packing ------------------------------------------------------------------------
+// ---- PackingBoard: packing -------------------------------------------------------------------
 
 TEST_F(PiecesTest, PackingCellsCountFromTheGridCorner) {
     struct Case {
@@ -205,10 +205,10 @@ TEST_F(PiecesTest, PackingCellsCountFromTheGridCorner) {
     // The grid's corner is at -350, cells 100 wide.
     const Case cases[] = {{-350, 0}, {-351, -1}, {-449, -1}, {-451, -2}, {-251, 0}, {-250, 1}, {149, 4}, {150, 5}};
     for (const Case& c : cases) {
-        EXPECT_EQ(game::GS34::getConvertToMa({c.local, c.local}).x, c.cell) << c.local;
-        EXPECT_EQ(game::GS34::getConvertToMa({0, c.local}).y, c.cell) << c.local;
+        EXPECT_EQ(game::PackingBoard::cellAt({c.local, c.local}).x, c.cell) << c.local;
+        EXPECT_EQ(game::PackingBoard::cellAt({0, c.local}).y, c.cell) << c.local;
     }
-    EXPECT_EQ(game::GS34::getConvertToMa(game::GS34::getPosGames(2, 4)), (Vec2{2, 4}));
+    EXPECT_EQ(game::PackingBoard::cellAt(game::PackingBoard::cellCentre(2, 4)), (Vec2{2, 4}));
 }
 
 TEST_F(PiecesTest, PackingWinsOnlyWithEveryCellInsideFreeAndOnce) {
@@ -230,10 +230,10 @@ TEST_F(PiecesTest, PackingWinsOnlyWithEveryCellInsideFreeAndOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
-        nlohmann::json arrMa = {0, 0, 0, 0, 0, c.blocked ? -1 : 0};
-        auto centre = [](Vec2 cell) { return game::GS34::getPosGames(static_cast<int>(cell.x), static_cast<int>(cell.y)); };
-        auto* gs34 = fixture<game::GS34>(
-            {{"type", "GS34"}, {"inW", 3}, {"inH", 2}, {"arrMa", arrMa}, {"arrItem", {"Domino", "L", "Single"}}},
+        nlohmann::json board = {0, 0, 0, 0, 0, c.blocked ? -1 : 0};
+        auto centre = [](Vec2 cell) { return game::PackingBoard::cellCentre(static_cast<int>(cell.x), static_cast<int>(cell.y)); };
+        auto* gs34 = fixture<game::PackingBoard>(
+            {{"type", "GS34"}, {"inW", 3}, {"inH", 2}, {"arrMa", board}, {"arrItem", {"Domino", "L", "Single"}}},
             {piece("Domino", {{"type", "GS34Item"}, {"arrPos", {{0, 0}, {0, 1}}}}, centre({0, 0}), {{0, 0}, {0, 100}},
                    "GS34", "setDrag", "setDragUp", 0),
              piece("L", {{"type", "GS34Item"}, {"arrPos", {{0, 0}, {1, 0}, {0, 1}}}}, centre(c.lCell),
@@ -247,13 +247,13 @@ TEST_F(PiecesTest, PackingWinsOnlyWithEveryCellInsideFreeAndOnce) {
 }
 
 TEST_F(PiecesTest, PackingDropThatFillsTheGridWinsAndLaterDragsDoNothing) {
-    auto* gs34 = fixture<game::GS34>(
+    auto* gs34 = fixture<game::PackingBoard>(
         {{"type", "GS34"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrItem", {"A", "B"}}},
-        {piece("A", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, game::GS34::getPosGames(0, 0), {{0, 0}}, "GS34",
+        {piece("A", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, game::PackingBoard::cellCentre(0, 0), {{0, 0}}, "GS34",
                "setDrag", "setDragUp", 0),
          piece("B", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, {200, -400}, {{0, 0}}, "GS34", "setDrag",
                "setDragUp", 1)});
-    const Vec2 target = game::GS34::getPosGames(1, 0);
+    const Vec2 target = game::PackingBoard::cellCentre(1, 0);
     drag({200, -400}, {{150, -300}, target});
     EXPECT_TRUE(gs34->isWin);
     EXPECT_EQ(sounds(), (Sounds{"mSoundNumber", "mSoundPass"}));
@@ -262,7 +262,7 @@ TEST_F(PiecesTest, PackingDropThatFillsTheGridWinsAndLaterDragsDoNothing) {
     EXPECT_TRUE(sounds().empty());
 }
 
-// ---- GS21: pieces to their places ------------------------------------------------------------
+// ---- PiecesToPlaces: pieces to their places --------------------------------------------------
 
 TEST_F(PiecesTest, PlacedMeansStrictlyCloserThanTwentyUnits) {
     struct Case {
@@ -273,7 +273,7 @@ TEST_F(PiecesTest, PlacedMeansStrictlyCloserThanTwentyUnits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.second.x) + ", " + std::to_string(c.second.y));
         freshLevelScene();
-        auto* gs21 = fixture<game::GS21>(
+        auto* gs21 = fixture<game::PiecesToPlaces>(
             {{"type", "GS21"}, {"arrMove", {"K0", "K1"}}},
             {piece("K0", {{"type", "GS21Move"}, {"mPosBegin", {-300, -500}}}, {0, 0}, {{0, 0}}, "GS21",
                    "processTouchEnter", "processTouchUp", 0),
@@ -292,21 +292,21 @@ TEST_F(PiecesTest, PlacedMeansStrictlyCloserThanTwentyUnits) {
 }
 
 
-// ---- the real levels ----------------------------------------------------------------------
+// ---- the real levels -------------------------------------------------------------------------
 
 // The packings of a grid by its pieces, each piece once, where it may go in one piece
 // (every cell inside, free and not yet covered): counted by search.
-int packings(const game::GS34& gs34) {
-    const game::Grid grid{gs34.inW, gs34.inH};
-    std::vector<int> cells = gs34.arrMa;
+int packings(const game::PackingBoard& gs34) {
+    const game::Grid grid{gs34.columns, gs34.rows};
+    std::vector<int> cells = gs34.board;
     std::function<int(size_t)> place = [&](size_t i) -> int {
-        if (i == gs34.arrItem.size()) {
+        if (i == gs34.pieces.size()) {
             for (int v : cells)
                 if (v == 0) return 0;
             return 1;
         }
         int found = 0;
-        const game::GS34Item& item = *gs34.arrItem[i];
+        const game::PackingPiece& item = *gs34.pieces[i];
         for (int r = -2; r < grid.h + 2; ++r)
             for (int c = -2; c < grid.w + 2; ++c) {
                 bool fits = true;
@@ -325,37 +325,37 @@ int packings(const game::GS34& gs34) {
 }
 
 TEST_F(PiecesTest, PackingLevelHasOnePackingAndIsWonByItsSolution) {
-    auto* gs34 = startCheckedPuzzle<game::GS34>(34);
+    auto* gs34 = startCheckedPuzzle<game::PackingBoard>(34);
     ASSERT_NE(gs34, nullptr);
     EXPECT_EQ(packings(*gs34), 1);
     // Every piece starts off the grid.
-    for (auto& item : gs34->arrItem) {
-        const Vec2 cell = game::GS34::getConvertToMa(item->getPoint());
-        EXPECT_FALSE(game::Grid({gs34->inW, gs34->inH}).isInMatrix(cell)) << item->object().name;
+    for (auto& item : gs34->pieces) {
+        const Vec2 cell = game::PackingBoard::cellAt(item->getPoint());
+        EXPECT_FALSE(game::Grid({gs34->columns, gs34->rows}).isInMatrix(cell)) << item->object().name;
     }
     // The solution lets each piece go a little off its cells: the won board shows them on.
     EXPECT_EQ(playSolution(34), (Sounds{"mSoundNumber", "mSoundPass"}));
-    for (auto& item : gs34->arrItem) {
-        const Vec2 cell = game::GS34::getConvertToMa(item->getPoint());
-        EXPECT_EQ(item->position() + item->pOffset, game::GS34::getPosGames(int(cell.x), int(cell.y))) << item->object().name;
+    for (auto& item : gs34->pieces) {
+        const Vec2 cell = game::PackingBoard::cellAt(item->getPoint());
+        EXPECT_EQ(item->position() + item->pOffset, game::PackingBoard::cellCentre(int(cell.x), int(cell.y))) << item->object().name;
     }
     expectWonThenPanelAfter(4);
 }
 
 
 TEST_F(PiecesTest, KeyLevelStartsScatteredAndIsWonByItsSolution) {
-    auto* gs21 = startCheckedPuzzle<game::GS21>(21);
+    auto* gs21 = startCheckedPuzzle<game::PiecesToPlaces>(21);
     ASSERT_NE(gs21, nullptr);
-    ASSERT_EQ(gs21->arrMove.size(), 4u);
-    for (auto& m : gs21->arrMove) EXPECT_FALSE(m->isWin()) << m->object().name;
+    ASSERT_EQ(gs21->pieces.size(), 4u);
+    for (auto& m : gs21->pieces) EXPECT_FALSE(m->isWin()) << m->object().name;
     // The solution lets each piece go 40 to 50 units off its place: each glides onto it.
     EXPECT_EQ(playSolution(21), (Sounds{"mSoundNumber", "mSoundPass"}));
-    for (auto& m : gs21->arrMove) EXPECT_EQ(m->position(), m->place()) << m->object().name;
+    for (auto& m : gs21->pieces) EXPECT_EQ(m->position(), m->place()) << m->object().name;
     expectWonThenPanelAfter(4);
 }
 
 
-// ---- GS24: pieces that lay values -----------------------------------------------------------
+// ---- TurningPieces: pieces that lay values ---------------------------------------------------
 
 TEST_F(PiecesTest, ValuePieceBelongsToTheCellWhoseCentreItIsOnOrJustPast) {
     struct Case {
@@ -364,17 +364,17 @@ TEST_F(PiecesTest, ValuePieceBelongsToTheCellWhoseCentreItIsOnOrJustPast) {
     };
     // On each axis, the cell whose centre is at the piece's position or less than 160
     // units before it.
-    const Vec2 c11 = game::GS24::getPosGames(1, 1);
+    const Vec2 c11 = game::TurningPieces::cellCentre(1, 1);
     const Case cases[] = {
         {c11, {1, 1}},
         {c11 - Vec2{1, 0}, {0, 1}},
         {c11 - Vec2{0, 1}, {1, 0}},
         {c11 + Vec2{159, 159}, {1, 1}},
         {c11 + Vec2{160, 0}, {2, 1}},
-        {game::GS24::getPosGames(0, 0) - Vec2{1, 0}, {-1, 0}},
+        {game::TurningPieces::cellCentre(0, 0) - Vec2{1, 0}, {-1, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(game::GS24::gridPointOf(c.anchored), c.cell) << c.anchored.x << ", " << c.anchored.y;
+        EXPECT_EQ(game::TurningPieces::gridPointOf(c.anchored), c.cell) << c.anchored.x << ", " << c.anchored.y;
 }
 
 TEST_F(PiecesTest, LaterValuePieceDecidesASharedCellAndCellsOffTheGridDrop) {
@@ -392,28 +392,28 @@ TEST_F(PiecesTest, LaterValuePieceDecidesASharedCellAndCellsOffTheGridDrop) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
         auto where = [](Vec2 g) {
-            return game::GS24::getPosGames(static_cast<int>(g.x), static_cast<int>(g.y)) + Vec2{80, 80};
+            return game::TurningPieces::cellCentre(static_cast<int>(g.x), static_cast<int>(g.y)) + Vec2{80, 80};
         };
-        auto* gs24 = fixture<game::GS24>(
+        auto* gs24 = fixture<game::TurningPieces>(
             {{"type", "GS24"}, {"inW", 2}, {"inH", 2}, {"arrMa", {0, 0, 0, 0}}, {"arrMaAnswer", {9, 9, 9, 9}},
              {"arrObj", {"A", "B"}}},
             {valuePiece("A", where(c.first), 1, 0), valuePiece("B", where(c.second), 2, 1)});
         ASSERT_NE(gs24, nullptr);
         gs24->checkWin();
-        EXPECT_EQ(gs24->arrMa, c.grid);
+        EXPECT_EQ(gs24->board, c.grid);
     }
 }
 
 TEST_F(PiecesTest, TapTurnsAndCanWinButNotThePieceBeingDragged) {
     // The answer wants the piece's value on its second candidate: one quarter turn.
-    auto* gs24 = fixture<game::GS24>(
+    auto* gs24 = fixture<game::TurningPieces>(
         {{"type", "GS24"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrMaAnswer", {0, 1}}, {"arrObj", {"A"}}},
-        nlohmann::json::array({valuePiece("A", game::GS24::getPosGames(0, 0) + Vec2{80, 80}, 1, 0)}));
-    auto* obj = find("Fixture/A")->getComponent<game::GS24Obj>();
-    const Vec2 tile = game::GS24::getPosGames(0, 0);
+        nlohmann::json::array({valuePiece("A", game::TurningPieces::cellCentre(0, 0) + Vec2{80, 80}, 1, 0)}));
+    auto* obj = find("Fixture/A")->getComponent<game::TurningPiece>();
+    const Vec2 tile = game::TurningPieces::cellCentre(0, 0);
     // Held and dragged, the piece does not turn when tapped meanwhile; the drop is no tap.
     script("down " + at(tile) + "\nmove " + at(tile + Vec2{0, 30}) + "\n");
-    gs24->processSel(0);
+    gs24->turn(0);
     EXPECT_EQ(obj->rotationIndex(), 0);
     script("move " + at(tile) + "\nup " + at(tile) + "\n");
     EXPECT_EQ(obj->rotationIndex(), 0);
@@ -428,7 +428,7 @@ TEST_F(PiecesTest, TapTurnsAndCanWinButNotThePieceBeingDragged) {
     EXPECT_TRUE(gs24->isWin);
     EXPECT_EQ(sounds(), Sounds{"mSoundPass"});
     // After the win nothing turns or moves.
-    gs24->processSel(0);
+    gs24->turn(0);
     const Vec2 turnedTile = at0 + Vec2{80, -80};
     drag(turnedTile, {turnedTile + Vec2{0, 50}, turnedTile + Vec2{0, 200}});
     EXPECT_EQ(obj->rotationIndex(), 1);
@@ -438,10 +438,10 @@ TEST_F(PiecesTest, TapTurnsAndCanWinButNotThePieceBeingDragged) {
 TEST_F(PiecesTest, RotationListsThatDoNotTurnWithThePictureAreFaults) {
     nlohmann::json p = valuePiece("A", {0, 0}, 1, 0);
     p["components"][0]["arrDir2"] = {0, 0, 1, 0};  // laid where the picture's third turn is not
-    fixture<game::GS24>({{"type", "GS24"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrMaAnswer", {0, 1}},
+    fixture<game::TurningPieces>({{"type", "GS24"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrMaAnswer", {0, 1}},
                          {"arrObj", {"A"}}},
                         nlohmann::json::array({p}));
-    const std::vector<std::string> faults = game::dataFaults(*find("Fixture/A")->getComponent<game::GS24Obj>());
+    const std::vector<std::string> faults = game::dataFaults(*find("Fixture/A")->getComponent<game::TurningPiece>());
     ASSERT_FALSE(faults.empty());
     EXPECT_NE(faults[0].find("does not turn with the picture"), std::string::npos) << faults[0];
 }
@@ -449,16 +449,16 @@ TEST_F(PiecesTest, RotationListsThatDoNotTurnWithThePictureAreFaults) {
 // The placements of a value board that give its answer: (rotation, grid point) for each
 // piece, searched from the last piece back, since a later piece decides a shared cell.
 // Piece `unturned` (when given) is tried in its starting rotation only.
-int valueSolutions(const game::GS24& gs24, int unturned = -1) {
-    const game::Grid grid{gs24.inW, gs24.inH};
+int valueSolutions(const game::TurningPieces& gs24, int unturned = -1) {
+    const game::Grid grid{gs24.columns, gs24.rows};
     std::vector<int> decided(static_cast<size_t>(grid.count()), 0);  // covered by a later piece
     std::function<int(int)> place = [&](int i) -> int {
         if (i < 0) {
             for (int c = 0; c < grid.count(); ++c)
-                if (!decided[static_cast<size_t>(c)] && gs24.arrMaAnswer[static_cast<size_t>(c)] != 0) return 0;
+                if (!decided[static_cast<size_t>(c)] && gs24.answer[static_cast<size_t>(c)] != 0) return 0;
             return 1;
         }
-        const game::GS24Obj& obj = *gs24.arrObj[static_cast<size_t>(i)];
+        const game::TurningPiece& obj = *gs24.pieces[static_cast<size_t>(i)];
         const std::vector<int>* lists[4] = {&obj.arrDir0, &obj.arrDir1, &obj.arrDir2, &obj.arrDir3};
         int found = 0;
         bool triedNothing = false;  // every placement wholly off the grid is one and the same
@@ -473,7 +473,7 @@ int valueSolutions(const game::GS24& gs24, int unturned = -1) {
                         if (v == 0 || !grid.isInMatrix(c)) continue;
                         const int idx = grid.index(c);
                         if (decided[static_cast<size_t>(idx)]) continue;
-                        fits = gs24.arrMaAnswer[static_cast<size_t>(idx)] == v;
+                        fits = gs24.answer[static_cast<size_t>(idx)] == v;
                         mine.push_back(idx);
                     }
                     if (!fits) continue;
@@ -487,26 +487,26 @@ int valueSolutions(const game::GS24& gs24, int unturned = -1) {
                 }
         return found;
     };
-    return place(static_cast<int>(gs24.arrObj.size()) - 1);
+    return place(static_cast<int>(gs24.pieces.size()) - 1);
 }
 
 TEST_F(PiecesTest, ValueLevelHasOneFitAndIsWonByItsSolution) {
-    auto* gs24 = startCheckedPuzzle<game::GS24>(24);
+    auto* gs24 = startCheckedPuzzle<game::TurningPieces>(24);
     ASSERT_NE(gs24, nullptr);
     EXPECT_EQ(valueSolutions(*gs24), 1);
     // Every L starts turned away from the way it fits.
     for (int i = 0; i < 4; ++i) EXPECT_EQ(valueSolutions(*gs24, i), 0) << "piece " << i;
     // The solution lets each piece go a little off its cells: the won board shows them on.
     EXPECT_EQ(playSolution(24), (Sounds{"mSoundNumber", "mSoundPass"}));
-    for (auto& obj : gs24->arrObj)
-        EXPECT_EQ(obj->position(), game::GS24::positionOf(game::GS24::gridPointOf(obj->position()))) << obj->object().name;
+    for (auto& obj : gs24->pieces)
+        EXPECT_EQ(obj->position(), game::TurningPieces::positionOf(game::TurningPieces::gridPointOf(obj->position()))) << obj->object().name;
     expectWonThenPanelAfter(4);
 }
 
 // The board's corners show upright symbols; a symbol on an L stays upright through every
 // quarter turn of its piece, so a turned triangle never reads as another symbol.
 TEST_F(PiecesTest, ValueLevelSymbolsStayUprightAsTheirPieceTurns) {
-    auto* gs24 = startPuzzle<game::GS24>(24);
+    auto* gs24 = startPuzzle<game::TurningPieces>(24);
     ASSERT_NE(gs24, nullptr);
     std::vector<engine::Object*> symbols;
     engine::world().forEach([&](engine::Object& o) {
@@ -519,7 +519,7 @@ TEST_F(PiecesTest, ValueLevelSymbolsStayUprightAsTheirPieceTurns) {
         return static_cast<int>(std::lround(r)) % 360;
     };
     for (int turns = 1; turns <= 4; ++turns) {
-        for (int i = 0; i < 4; ++i) gs24->processSel(i);
+        for (int i = 0; i < 4; ++i) gs24->turn(i);
         frames(1);
         for (engine::Object* s : symbols) {
             const engine::Object* piece = s->parent()->parent();

@@ -356,5 +356,8 @@ private:
 // Registers a component type under its class name; put it in the type's .cpp file.
 #define ENGINE_COMPONENT(Type) \
     [[maybe_unused]] static const bool Type##Registered_ = ::engine::Registry::instance().add<Type>(#Type)
+// Registers a component type under the name its templates use ("GS34" for a PackingBoard).
+#define ENGINE_COMPONENT_AS(Type, name) \
+    [[maybe_unused]] static const bool Type##Registered_ = ::engine::Registry::instance().add<Type>(name)
 
 }  // namespace engine

@@ -72,56 +72,56 @@ engine::Vec2 PiecePuzzle::pointerHere() const { return localOf(&object(), engine
 // slop, and the piece is held at the point the finger took it.
 engine::Vec2 PiecePuzzle::pressHere() const { return localOf(&object(), engine::input().pressPosition()); }
 
-void DragPiece::setTouchMove(engine::Vec2 p, engine::Vec2 pressed) {
-    if (!mRT) return;
-    if (isTouchBegin) {
-        isTouchBegin = false;
-        isLanding = false;  // taken again while it glides: the finger has it
-        mPosOffer = pressed - mRT->anchoredPosition;
+void DragPiece::moveTo(engine::Vec2 p, engine::Vec2 pressed) {
+    if (!rect) return;
+    if (dragStarts) {
+        dragStarts = false;
+        gliding = false;  // taken again while it glides: the finger has it
+        grabOffset = pressed - rect->anchoredPosition;
     }
-    mRT->anchoredPosition = p - mPosOffer;
+    rect->anchoredPosition = p - grabOffset;
 }
 
-void DragPiece::setTouchUp(engine::Vec2 p) {
-    if (!mRT) return;
-    isTouchBegin = true;
-    mRT->anchoredPosition = p - mPosOffer;
+void DragPiece::letGo(engine::Vec2 p) {
+    if (!rect) return;
+    dragStarts = true;
+    rect->anchoredPosition = p - grabOffset;
 }
 
 void DragPiece::landOn(engine::Vec2 target) {
-    mPosLand = target;
-    isLanding = true;
+    landingAt = target;
+    gliding = true;
 }
 
 void DragPiece::update(float dt) {
-    if (isLanding && mRT && glide(mRT->anchoredPosition, mPosLand, SPEED, dt, SNAP)) isLanding = false;
+    if (gliding && rect && glide(rect->anchoredPosition, landingAt, SPEED, dt, SNAP)) gliding = false;
 }
 
-// ---- GS24: pieces that lay values -------------------------------------------------------
+// ---- TurningPieces: pieces that lay values ----------------------------------------------
 
-void GS24Obj::reflect(engine::Reflect<GS24Obj>& r) {
-    r.field("arrPos", &GS24Obj::arrPos)
-        .field("arrDir0", &GS24Obj::arrDir0)
-        .field("arrDir1", &GS24Obj::arrDir1)
-        .field("arrDir2", &GS24Obj::arrDir2)
-        .field("arrDir3", &GS24Obj::arrDir3);
+void TurningPiece::reflect(engine::Reflect<TurningPiece>& r) {
+    r.field("arrPos", &TurningPiece::arrPos)
+        .field("arrDir0", &TurningPiece::arrDir0)
+        .field("arrDir1", &TurningPiece::arrDir1)
+        .field("arrDir2", &TurningPiece::arrDir2)
+        .field("arrDir3", &TurningPiece::arrDir3);
 }
-ENGINE_COMPONENT(GS24Obj);
+ENGINE_COMPONENT_AS(TurningPiece, "GS24Obj");
 
-void GS24Obj::awake() {
+void TurningPiece::awake() {
     logDataFaults(*this);
     DragPiece::awake();
-    arrDir = {arrDir0, arrDir1, arrDir2, arrDir3};
-    inD = 0;
-    mRT->rotation = 0;
+    valuesByTurn = {arrDir0, arrDir1, arrDir2, arrDir3};
+    quarterTurns = 0;
+    rect->rotation = 0;
 }
 
-void GS24Obj::changeDir() {
-    inD = (inD + 1) % 4;
-    if (mRT) mRT->rotation = static_cast<float>(inD * 90);
+void TurningPiece::turnQuarter() {
+    quarterTurns = (quarterTurns + 1) % 4;
+    if (rect) rect->rotation = static_cast<float>(quarterTurns * 90);
 }
 
-void GS24Obj::checkData(DataCheck& check) const {
+void TurningPiece::checkData(DataCheck& check) const {
     const std::vector<int>* lists[4] = {&arrDir0, &arrDir1, &arrDir2, &arrDir3};
     const char* names[4] = {"arrDir0", "arrDir1", "arrDir2", "arrDir3"};
     bool sized = check.length(arrPos, 4, "arrPos");
@@ -152,41 +152,41 @@ void GS24Obj::checkData(DataCheck& check) const {
     std::vector<engine::Vec2> centres;
     for (int k = 0; k < 4; ++k)
         if (arrDir0[static_cast<size_t>(k)] != 0)
-            centres.push_back(arrPos[static_cast<size_t>(k)] * GS24::CELL - engine::Vec2{80, 80});
+            centres.push_back(arrPos[static_cast<size_t>(k)] * TurningPieces::CELL - engine::Vec2{80, 80});
     checkTiles(check, object(), centres);
 }
 
-void GS24::reflect(engine::Reflect<GS24>& r) {
-    r.field("inW", &GS24::inW)
-        .field("inH", &GS24::inH)
-        .field("arrObj", &GS24::arrObj)
-        .field("arrMa", &GS24::arrMa)
-        .field("arrMaAnswer", &GS24::arrMaAnswer)
-        .handler("processTouchEnter", &GS24::processTouchEnter)
-        .handler("processTouchUp", &GS24::processTouchUp)
-        .handler("processSel", &GS24::processSel);
+void TurningPieces::reflect(engine::Reflect<TurningPieces>& r) {
+    r.field("inW", &TurningPieces::columns)
+        .field("inH", &TurningPieces::rows)
+        .field("arrObj", &TurningPieces::pieces)
+        .field("arrMa", &TurningPieces::board)
+        .field("arrMaAnswer", &TurningPieces::answer)
+        .handler("processTouchEnter", &TurningPieces::drag)
+        .handler("processTouchUp", &TurningPieces::drop)
+        .handler("processSel", &TurningPieces::turn);
 }
-ENGINE_COMPONENT(GS24);
+ENGINE_COMPONENT_AS(TurningPieces, "GS24");
 
-void GS24::awake() {
+void TurningPieces::awake() {
     Puzzle::awake();
-    inT_Drag = -1;
+    dragged = -1;
 }
 
-engine::Vec2 GS24::getConvertToMa(engine::Vec2 local) {
+engine::Vec2 TurningPieces::cellAt(engine::Vec2 local) {
     return {cellOf(local.x, CORNER, CELL), cellOf(local.y, CORNER, CELL)};
 }
 
-void GS24::processTouchEnter(int inT) {
-    if (dragPiece(arrObj, inT, "arrObj")) inT_Drag = inT;
+void TurningPieces::drag(int inT) {
+    if (dragPiece(pieces, inT, "arrObj")) dragged = inT;
 }
 
-void GS24::processTouchUp(int inT) {
-    GS24Obj* piece = dropPiece(arrObj, inT, "arrObj");
+void TurningPieces::drop(int inT) {
+    TurningPiece* piece = dropPiece(pieces, inT, "arrObj");
     if (!piece) return;
-    inT_Drag = -1;
+    dragged = -1;
     // Onto the cells it is judged in, when it lays any on the grid.
-    const Grid grid{inW, inH};
+    const Grid grid{columns, rows};
     const engine::Vec2 g = gridPointOf(piece->position());
     const std::vector<int>& values = piece->values();
     for (size_t k = 0; k < values.size() && k < piece->arrPos.size(); ++k)
@@ -197,120 +197,120 @@ void GS24::processTouchUp(int inT) {
     checkWin();
 }
 
-void GS24::processSel(int inT) {
-    if (isWin || inT == inT_Drag) return;
-    GS24Obj* piece = ref(arrObj, inT, "arrObj");
+void TurningPieces::turn(int inT) {
+    if (isWin || inT == dragged) return;
+    TurningPiece* piece = ref(pieces, inT, "arrObj");
     if (!piece) return;
-    piece->changeDir();
+    piece->turnQuarter();
     checkWin();
 }
 
-void GS24::checkWin() {
-    const Grid grid{inW, inH};
-    if (!has(arrMa, grid.count() - 1, "arrMa")) return;
-    for (int& v : arrMa) v = 0;
-    for (size_t i = 0; i < arrObj.size(); ++i) {
-        const GS24Obj* piece = arrObj[i].get();
+void TurningPieces::checkWin() {
+    const Grid grid{columns, rows};
+    if (!has(board, grid.count() - 1, "arrMa")) return;
+    for (int& v : board) v = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const TurningPiece* piece = pieces[i].get();
         if (!piece) continue;
         const engine::Vec2 g = gridPointOf(piece->restingPosition());
         const std::vector<int>& values = piece->values();
         for (size_t k = 0; k < 4 && k < values.size() && k < piece->arrPos.size(); ++k) {
             if (values[k] == 0) continue;
             const engine::Vec2 c = g + piece->arrPos[k];
-            if (grid.isInMatrix(c)) arrMa[static_cast<size_t>(grid.index(c))] = values[k];
+            if (grid.isInMatrix(c)) board[static_cast<size_t>(grid.index(c))] = values[k];
         }
     }
-    if (static_cast<int>(arrMaAnswer.size()) >= grid.count() && allEqual(arrMa, arrMaAnswer)) reportWin();
+    if (static_cast<int>(answer.size()) >= grid.count() && allEqual(board, answer)) reportWin();
 }
 
-void GS24::checkData(DataCheck& check) const {
-    const size_t cells = static_cast<size_t>(std::max(0, inW * inH));
+void TurningPieces::checkData(DataCheck& check) const {
+    const size_t cells = static_cast<size_t>(std::max(0, columns * rows));
     if (cells == 0) check.fault("inW", "the grid has no cells");
-    check.length(arrMa, cells, "arrMa");
-    check.length(arrMaAnswer, cells, "arrMaAnswer");
-    check.refs(arrObj, "arrObj");
-    for (size_t i = 0; i < arrObj.size(); ++i)
-        if (const GS24Obj* p = arrObj[i].get()) checkPieceFrame(check, object(), &p->object(), "arrObj", i);
+    check.length(board, cells, "arrMa");
+    check.length(answer, cells, "arrMaAnswer");
+    check.refs(pieces, "arrObj");
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (const TurningPiece* p = pieces[i].get()) checkPieceFrame(check, object(), &p->object(), "arrObj", i);
 }
 
-// ---- GS34: packing ----------------------------------------------------------------------
+// ---- PackingBoard: packing --------------------------------------------------------------
 
-void GS34Item::reflect(engine::Reflect<GS34Item>& r) {
-    r.field("pOffset", &GS34Item::pOffset).field("arrPos", &GS34Item::arrPos);
+void PackingPiece::reflect(engine::Reflect<PackingPiece>& r) {
+    r.field("pOffset", &PackingPiece::pOffset).field("arrPos", &PackingPiece::arrPos);
 }
-ENGINE_COMPONENT(GS34Item);
+ENGINE_COMPONENT_AS(PackingPiece, "GS34Item");
 
-void GS34Item::checkData(DataCheck& check) const {
+void PackingPiece::checkData(DataCheck& check) const {
     if (arrPos.empty()) check.fault("arrPos", "the piece has no cells");
     std::vector<engine::Vec2> centres;
-    for (const engine::Vec2& off : arrPos) centres.push_back(off * GS34::CELL - pOffset);
+    for (const engine::Vec2& off : arrPos) centres.push_back(off * PackingBoard::CELL - pOffset);
     checkTiles(check, object(), centres);
 }
 
-void GS34::reflect(engine::Reflect<GS34>& r) {
-    r.field("inW", &GS34::inW)
-        .field("inH", &GS34::inH)
-        .field("arrItem", &GS34::arrItem)
-        .field("arrMa", &GS34::arrMa)
-        .handler("setDrag", &GS34::setDrag)
-        .handler("setDragUp", &GS34::setDragUp);
+void PackingBoard::reflect(engine::Reflect<PackingBoard>& r) {
+    r.field("inW", &PackingBoard::columns)
+        .field("inH", &PackingBoard::rows)
+        .field("arrItem", &PackingBoard::pieces)
+        .field("arrMa", &PackingBoard::board)
+        .handler("setDrag", &PackingBoard::drag)
+        .handler("setDragUp", &PackingBoard::drop);
 }
-ENGINE_COMPONENT(GS34);
+ENGINE_COMPONENT_AS(PackingBoard, "GS34");
 
-engine::Vec2 GS34::getConvertToMa(engine::Vec2 local) {
+engine::Vec2 PackingBoard::cellAt(engine::Vec2 local) {
     return {cellOf(local.x, CORNER, CELL), cellOf(local.y, CORNER, CELL)};
 }
 
-void GS34::setDrag(int inI) { dragPiece(arrItem, inI, "arrItem"); }
+void PackingBoard::drag(int inI) { dragPiece(pieces, inI, "arrItem"); }
 
-void GS34::setDragUp(int inI) {
-    GS34Item* piece = dropPiece(arrItem, inI, "arrItem");
+void PackingBoard::drop(int inI) {
+    PackingPiece* piece = dropPiece(pieces, inI, "arrItem");
     if (!piece) return;
     // Onto the cells it is judged in, when any of them is on the grid.
-    const Grid grid{inW, inH};
-    const engine::Vec2 g = getConvertToMa(piece->getPoint());
+    const Grid grid{columns, rows};
+    const engine::Vec2 g = cellAt(piece->getPoint());
     for (const engine::Vec2& off : piece->arrPos)
         if (grid.isInMatrix(g + off)) {
-            piece->landOn(getPosGames(static_cast<int>(g.x), static_cast<int>(g.y)) - piece->pOffset);
+            piece->landOn(cellCentre(static_cast<int>(g.x), static_cast<int>(g.y)) - piece->pOffset);
             break;
         }
     checkWin();
 }
 
-void GS34::checkWin() {
+void PackingBoard::checkWin() {
     if (isWin) return;
-    const Grid grid{inW, inH};
-    if (!has(arrMa, grid.count() - 1, "arrMa")) return;
-    for (int& v : arrMa)
+    const Grid grid{columns, rows};
+    if (!has(board, grid.count() - 1, "arrMa")) return;
+    for (int& v : board)
         if (v != -1) v = 0;
-    for (const auto& item : arrItem) {
-        const GS34Item* piece = item.get();
+    for (const auto& item : pieces) {
+        const PackingPiece* piece = item.get();
         if (!piece) return;
-        const engine::Vec2 g = getConvertToMa(piece->getPoint());
+        const engine::Vec2 g = cellAt(piece->getPoint());
         for (const engine::Vec2& off : piece->arrPos) {
             const engine::Vec2 c = g + off;
             // Off the grid, on a blocked cell, or on a cell already covered: no win.
             if (!grid.isInMatrix(c)) return;
-            int& cell = arrMa[static_cast<size_t>(grid.index(c))];
+            int& cell = board[static_cast<size_t>(grid.index(c))];
             if (cell != 0) return;
             cell = 1;
         }
     }
     for (int i = 0; i < grid.count(); ++i)
-        if (arrMa[static_cast<size_t>(i)] == 0) return;
+        if (board[static_cast<size_t>(i)] == 0) return;
     reportWin();
 }
 
-void GS34::checkData(DataCheck& check) const {
-    const int cells = std::max(0, inW * inH);
+void PackingBoard::checkData(DataCheck& check) const {
+    const int cells = std::max(0, columns * rows);
     if (cells == 0) check.fault("inW", "the grid has no cells");
-    check.length(arrMa, static_cast<size_t>(cells), "arrMa");
-    check.refs(arrItem, "arrItem");
+    check.length(board, static_cast<size_t>(cells), "arrMa");
+    check.refs(pieces, "arrItem");
     int free = 0;
-    for (int i = 0; i < cells && i < static_cast<int>(arrMa.size()); ++i) free += arrMa[static_cast<size_t>(i)] != -1;
+    for (int i = 0; i < cells && i < static_cast<int>(board.size()); ++i) free += board[static_cast<size_t>(i)] != -1;
     size_t covered = 0;
-    for (size_t i = 0; i < arrItem.size(); ++i)
-        if (const GS34Item* p = arrItem[i].get()) {
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (const PackingPiece* p = pieces[i].get()) {
             covered += p->arrPos.size();
             checkPieceFrame(check, object(), &p->object(), "arrItem", i);
         }
@@ -320,52 +320,52 @@ void GS34::checkData(DataCheck& check) const {
                                    " free cells");
 }
 
-// ---- GS21: pieces to their places -------------------------------------------------------
+// ---- PiecesToPlaces: pieces to their places ---------------------------------------------
 
-void GS21Move::reflect(engine::Reflect<GS21Move>& r) { r.field("mPosBegin", &GS21Move::mPosBegin); }
-ENGINE_COMPONENT(GS21Move);
+void PieceToPlace::reflect(engine::Reflect<PieceToPlace>& r) { r.field("mPosBegin", &PieceToPlace::startsAt); }
+ENGINE_COMPONENT_AS(PieceToPlace, "GS21Move");
 
-void GS21Move::awake() {
+void PieceToPlace::awake() {
     logDataFaults(*this);
     DragPiece::awake();
-    mPosTrue = mRT->anchoredPosition;
-    mRT->anchoredPosition = mPosBegin;
+    home = rect->anchoredPosition;
+    rect->anchoredPosition = startsAt;
 }
 
-void GS21Move::checkData(DataCheck& check) const {
-    // Before the piece wakes its authored position is its place; after, mPosTrue holds it.
-    const engine::Vec2 target = mRT ? mPosTrue : object().anchoredPosition;
-    if (engine::distance(mPosBegin, target) < LAND) check.fault("mPosBegin", "the piece starts where a drop lands it on its place");
+void PieceToPlace::checkData(DataCheck& check) const {
+    // Before the piece wakes its authored position is its place; after, home holds it.
+    const engine::Vec2 target = rect ? home : object().anchoredPosition;
+    if (engine::distance(startsAt, target) < LAND) check.fault("mPosBegin", "the piece starts where a drop lands it on its place");
 }
 
-void GS21::reflect(engine::Reflect<GS21>& r) {
-    r.field("arrMove", &GS21::arrMove)
-        .handler("processTouchEnter", &GS21::processTouchEnter)
-        .handler("processTouchUp", &GS21::processTouchUp);
+void PiecesToPlaces::reflect(engine::Reflect<PiecesToPlaces>& r) {
+    r.field("arrMove", &PiecesToPlaces::pieces)
+        .handler("processTouchEnter", &PiecesToPlaces::drag)
+        .handler("processTouchUp", &PiecesToPlaces::drop);
 }
-ENGINE_COMPONENT(GS21);
+ENGINE_COMPONENT_AS(PiecesToPlaces, "GS21");
 
-void GS21::processTouchEnter(int inT) { dragPiece(arrMove, inT, "arrMove"); }
+void PiecesToPlaces::drag(int inT) { dragPiece(pieces, inT, "arrMove"); }
 
-void GS21::processTouchUp(int inT) {
-    GS21Move* piece = dropPiece(arrMove, inT, "arrMove");
+void PiecesToPlaces::drop(int inT) {
+    PieceToPlace* piece = dropPiece(pieces, inT, "arrMove");
     if (!piece) return;
-    if (engine::distance(piece->position(), piece->place()) < GS21Move::LAND) piece->landOn(piece->place());
+    if (engine::distance(piece->position(), piece->place()) < PieceToPlace::LAND) piece->landOn(piece->place());
     checkWin();
 }
 
-void GS21::checkWin() {
-    if (arrMove.empty()) return;
-    for (const auto& m : arrMove)
+void PiecesToPlaces::checkWin() {
+    if (pieces.empty()) return;
+    for (const auto& m : pieces)
         if (!m || !m->isWin()) return;
     reportWin();
 }
 
-void GS21::checkData(DataCheck& check) const {
-    if (arrMove.empty()) check.fault("arrMove", "has no pieces");
-    check.refs(arrMove, "arrMove");
-    for (size_t i = 0; i < arrMove.size(); ++i)
-        if (const GS21Move* m = arrMove[i].get()) checkPieceFrame(check, object(), &m->object(), "arrMove", i);
+void PiecesToPlaces::checkData(DataCheck& check) const {
+    if (pieces.empty()) check.fault("arrMove", "has no pieces");
+    check.refs(pieces, "arrMove");
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (const PieceToPlace* m = pieces[i].get()) checkPieceFrame(check, object(), &m->object(), "arrMove", i);
 }
 
 }  // namespace game

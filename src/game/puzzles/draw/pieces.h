@@ -1,10 +1,13 @@
 #pragma once
 // Pieces dragged over a board with the pointer. They share one way of dragging and differ in
-// what wins:
-//   GS24 / GS24Obj    level 24: pieces of up to four cells, turned by a tap, lay values on a
-//                     grid; the grid must equal the answer grid.
-//   GS34 / GS34Item   level 34: the pieces cover every free cell of the grid exactly once.
-//   GS21 / GS21Move   level 21: every piece lies less than 20 units from its own place.
+// what wins (each registered under the name its template uses):
+//   TurningPieces / TurningPiece   ("GS24" / "GS24Obj") level 24: pieces of up to four cells,
+//                                  turned by a tap, lay values on a grid; the grid must equal
+//                                  the answer grid.
+//   PackingBoard / PackingPiece    ("GS34" / "GS34Item") level 34: the pieces cover every free
+//                                  cell of the grid exactly once.
+//   PiecesToPlaces / PieceToPlace  ("GS21" / "GS21Move") level 21: every piece lies less than
+//                                  20 units from its own place.
 // A piece is a child of the puzzle's object, so its anchored position and the pointer's
 // local point share one frame (origin at the puzzle's pivot, y up, row 0 at the bottom).
 // Every drag holds a piece at the point the finger took it. A piece lands where it counts:
@@ -30,26 +33,26 @@ public:
     static constexpr float SNAP = 1;
 
     // The piece's own rectangle; its anchored position is the piece's position on the board.
-    engine::Object* mRT = nullptr;
-    bool isTouchBegin = true;       // the next movement is the first one of a drag
-    engine::Vec2 mPosOffer{0, 0};   // press point minus position, taken at a drag's first movement
+    engine::Object* rect = nullptr;
+    bool dragStarts = true;       // the next movement is the first one of a drag
+    engine::Vec2 grabOffset{0, 0};   // press point minus position, taken at a drag's first movement
 
-    void awake() override { mRT = &object(); }
+    void awake() override { rect = &object(); }
     void update(float dt) override;
     // A movement of the drag to local point p; `pressed` is where the drag's press went down.
-    void setTouchMove(engine::Vec2 p, engine::Vec2 pressed);
-    void setTouchUp(engine::Vec2 p);
+    void moveTo(engine::Vec2 p, engine::Vec2 pressed);
+    void letGo(engine::Vec2 p);
     // Glides from where it was dropped onto `target`, where it is judged from now on.
     void landOn(engine::Vec2 target);
     // Where the piece is drawn now.
-    engine::Vec2 position() const { return mRT ? mRT->anchoredPosition : engine::Vec2{0, 0}; }
+    engine::Vec2 position() const { return rect ? rect->anchoredPosition : engine::Vec2{0, 0}; }
     // Where it is judged: where it lands when it glides, else where it is.
-    engine::Vec2 restingPosition() const { return isLanding ? mPosLand : position(); }
-    bool landing() const { return isLanding; }
+    engine::Vec2 restingPosition() const { return gliding ? landingAt : position(); }
+    bool landing() const { return gliding; }
 
 private:
-    bool isLanding = false;
-    engine::Vec2 mPosLand{0, 0};
+    bool gliding = false;
+    engine::Vec2 landingAt{0, 0};
 };
 
 // What the piece puzzles share: a drag moves the piece under the finger, and a release lets
@@ -62,7 +65,7 @@ protected:
     Piece* dragPiece(const std::vector<engine::Ref<Piece>>& pieces, int index, const char* field) {
         if (isWin) return nullptr;
         Piece* piece = ref(pieces, index, field);
-        if (piece) piece->setTouchMove(pointerHere(), pressHere());
+        if (piece) piece->moveTo(pointerHere(), pressHere());
         return piece;
     }
     // The release of piece `index`; the piece, or nullptr when there is none to let go.
@@ -72,7 +75,7 @@ protected:
         Piece* piece = ref(pieces, index, field);
         if (!piece) return nullptr;
         soundNumber();
-        piece->setTouchUp(pointerHere());
+        piece->letGo(pointerHere());
         return piece;
     }
 
@@ -82,109 +85,109 @@ private:
     engine::Vec2 pressHere() const;
 };
 
-class GS24Obj : public DragPiece, public DataChecked {
+class TurningPiece : public DragPiece, public DataChecked {
 public:
     std::vector<engine::Vec2> arrPos;  // the four candidate cells, from the piece's grid point
     // For rotations 0..3, the value the piece lays on each candidate cell (0: not covered).
     std::vector<int> arrDir0, arrDir1, arrDir2, arrDir3;
 
-    static void reflect(engine::Reflect<GS24Obj>& r);
+    static void reflect(engine::Reflect<TurningPiece>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void changeDir();
-    int rotationIndex() const { return inD; }
-    const std::vector<int>& values() const { return arrDir[static_cast<size_t>(inD)]; }
+    void turnQuarter();
+    int rotationIndex() const { return quarterTurns; }
+    const std::vector<int>& values() const { return valuesByTurn[static_cast<size_t>(quarterTurns)]; }
 
 private:
-    std::array<std::vector<int>, 4> arrDir;
-    int inD = 0;
+    std::array<std::vector<int>, 4> valuesByTurn;
+    int quarterTurns = 0;
 };
 
-class GS24 : public PiecePuzzle {
+class TurningPieces : public PiecePuzzle {
 public:
     static constexpr float CORNER = -320, CELL = 160;
 
-    int inW = 0, inH = 0;
-    std::vector<engine::Ref<GS24Obj>> arrObj;
-    std::vector<int> arrMa;        // rewritten by every win check
-    std::vector<int> arrMaAnswer;  // the grid that wins
+    int columns = 0, rows = 0;
+    std::vector<engine::Ref<TurningPiece>> pieces;
+    std::vector<int> board;        // rewritten by every win check
+    std::vector<int> answer;  // the grid that wins
 
-    static void reflect(engine::Reflect<GS24>& r);
+    static void reflect(engine::Reflect<TurningPieces>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void processTouchEnter(int inT);
-    void processTouchUp(int inT);
-    void processSel(int inT);
+    void drag(int inT);
+    void drop(int inT);
+    void turn(int inT);
 
     // The centre of a cell, and the cell of a local point (a negative coordinate outside).
-    static engine::Vec2 getPosGames(int col, int row) { return {CELL * col - 240, CELL * row - 240}; }
-    static engine::Vec2 getConvertToMa(engine::Vec2 local);
+    static engine::Vec2 cellCentre(int col, int row) { return {CELL * col - 240, CELL * row - 240}; }
+    static engine::Vec2 cellAt(engine::Vec2 local);
     // The cell a piece belongs to: on each axis, the one whose centre is at the piece's
     // position or less than 160 units before it (a box pivoted at its centre: its lower left).
-    static engine::Vec2 gridPointOf(engine::Vec2 anchored) { return getConvertToMa(anchored - engine::Vec2{80, 80}); }
+    static engine::Vec2 gridPointOf(engine::Vec2 anchored) { return cellAt(anchored - engine::Vec2{80, 80}); }
     // The position at which a piece of grid point g sits exactly on its cells.
     static engine::Vec2 positionOf(engine::Vec2 g) {
-        return getPosGames(static_cast<int>(g.x), static_cast<int>(g.y)) + engine::Vec2{80, 80};
+        return cellCentre(static_cast<int>(g.x), static_cast<int>(g.y)) + engine::Vec2{80, 80};
     }
     void checkWin();
 
 private:
-    int inT_Drag = -1;
+    int dragged = -1;
 };
 
-class GS34Item : public DragPiece, public DataChecked {
+class PackingPiece : public DragPiece, public DataChecked {
 public:
     engine::Vec2 pOffset{0, 0};        // from the anchored position to the reference point
     std::vector<engine::Vec2> arrPos;  // the piece's cells, from the reference point's cell
 
-    static void reflect(engine::Reflect<GS34Item>& r);
+    static void reflect(engine::Reflect<PackingPiece>& r);
     void checkData(DataCheck& check) const override;
     engine::Vec2 getPoint() const { return restingPosition() + pOffset; }
 };
 
-class GS34 : public PiecePuzzle {
+class PackingBoard : public PiecePuzzle {
 public:
     static constexpr float CORNER = -350, CELL = 100;
 
-    int inW = 0, inH = 0;
-    std::vector<engine::Ref<GS34Item>> arrItem;
-    std::vector<int> arrMa;  // -1: blocked; free cells are rewritten to 0 or 1 by every win check
+    int columns = 0, rows = 0;
+    std::vector<engine::Ref<PackingPiece>> pieces;
+    std::vector<int> board;  // -1: blocked; free cells are rewritten to 0 or 1 by every win check
 
-    static void reflect(engine::Reflect<GS34>& r);
+    static void reflect(engine::Reflect<PackingBoard>& r);
     void checkData(DataCheck& check) const override;
-    void setDrag(int inI);
-    void setDragUp(int inI);
+    void drag(int inI);
+    void drop(int inI);
 
-    static engine::Vec2 getPosGames(int col, int row) { return {CELL * col - 300, CELL * row - 300}; }
-    static engine::Vec2 getConvertToMa(engine::Vec2 local);
+    static engine::Vec2 cellCentre(int col, int row) { return {CELL * col - 300, CELL * row - 300}; }
+    static engine::Vec2 cellAt(engine::Vec2 local);
     void checkWin();
 };
 
-class GS21Move : public DragPiece, public DataChecked {
+class PieceToPlace : public DragPiece, public DataChecked {
 public:
     static constexpr float NEAR = 20;  // strictly closer than this to its place is placed
     static constexpr float LAND = 60;  // dropped strictly closer than this, it glides onto its place
 
-    engine::Vec2 mPosBegin{0, 0};  // where the piece starts; its authored position is its place
+    engine::Vec2 startsAt{0, 0};  // where the piece starts; its authored position is its place
 
-    static void reflect(engine::Reflect<GS21Move>& r);
+    static void reflect(engine::Reflect<PieceToPlace>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    bool isWin() const { return engine::distance(restingPosition(), mPosTrue) < NEAR; }
-    engine::Vec2 place() const { return mPosTrue; }
+    bool isWin() const { return engine::distance(restingPosition(), home) < NEAR; }
+    engine::Vec2 place() const { return home; }
 
 private:
-    engine::Vec2 mPosTrue{0, 0};
+    engine::Vec2 home{0, 0};
 };
 
-class GS21 : public PiecePuzzle {
+class PiecesToPlaces : public PiecePuzzle {
 public:
-    std::vector<engine::Ref<GS21Move>> arrMove;
+    std::vector<engine::Ref<PieceToPlace>> pieces;
 
-    static void reflect(engine::Reflect<GS21>& r);
+    static void reflect(engine::Reflect<PiecesToPlaces>& r);
     void checkData(DataCheck& check) const override;
-    void processTouchEnter(int inT);
-    void processTouchUp(int inT);
+    void drag(int inT);
+    void drop(int inT);
     void checkWin();
 };
 
