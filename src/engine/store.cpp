@@ -101,8 +101,7 @@ constexpr const char* kPrefsTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, va
 constexpr const char* kPrefsCreate = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 // Every file this store writes names itself: a table "store_id_<16 hex digits>" in its schema on
 // its first page, and every save rewrites that page, so that every WAL of the file carries the
-// name too. A WAL that carries another name (or none, beside a file that has one) is another
-// file's. Empty when the page names none.
+// name too. A WAL that carries another name is another file's. Empty when the page names none.
 constexpr const char* kIdPrefix = "store_id_";
 // Writing the format again (the same value) rewrites the first page, where the name is.
 constexpr const char* kRewriteFirstPage = "PRAGMA user_version = 1";
@@ -399,9 +398,10 @@ std::string foreignWal(const std::string& path) {
     const WalFrames frames = readWal(wal, page);
     auto first = frames.committed.find(1);
     if (first == frames.committed.end()) return {};
+    // A first page that names nothing says nothing: its schema may have outgrown the page.
     const std::string theirs = idIn(wal, first->second, page);
-    if (theirs == own) return {};
-    return theirs.empty() ? "it names no file" : "it is the WAL of file " + theirs + ", this is " + own;
+    if (theirs.empty() || theirs == own) return {};
+    return "it is the WAL of file " + theirs + ", this is " + own;
 }
 
 // For a file we can read but not write (a read-only folder): the player keeps this
