@@ -76,6 +76,34 @@ TEST_F(EngineRender, APlainPictureFilledLooksAsItDidStretched) {
     EXPECT_NE(stretched, std::vector<Uint32>(stretched.size(), stretched[0])) << "the frame shows something";
 }
 
+// An opaque picture drawn upright at full opacity is copied, not blended: the same pixels,
+// scaled (a zoom) or not; drawn translucent or turned, it is blended as any other.
+TEST_F(EngineRender, AnOpaquePictureCopiedLooksAsItDidBlended) {
+    writeAsset("pic/wall.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 60 40"><rect width="60" height="40" fill="#203040"/>)"
+                               R"(<rect x="10" y="5" width="30" height="20" fill="#e0c060"/><circle cx="45" cy="25" r="9" fill="#c04080"/></svg>)");
+    addTree(R"({"name": "Root", "children": [
+        {"name": "Back", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/wall"}]},
+        {"name": "Zoomed", "pos": [10, 300], "size": [600, 400], "scale": [1.37, 1.37, 1], "components": [{"type": "Image", "picture": "pic/wall"}]},
+        {"name": "Faded", "pos": [-200, -500], "size": [300, 200], "components": [{"type": "Image", "picture": "pic/wall", "color": [1, 1, 1, 0.5]}]},
+        {"name": "Turned", "pos": [250, -300], "size": [300, 200], "rotation": 20, "components": [{"type": "Image", "picture": "pic/wall"}]}]})");
+    firstFrame();
+    engine::resources().finishBackground(engine::renderer().sdl());
+    const std::vector<Uint32> copied = drawnPixels();
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Texture*> opaque;
+    for (const auto& size : engine::resources().textureSizes("pic/wall")) {
+        SDL_Texture* t = engine::resources().texture(engine::renderer().sdl(), "pic/wall", static_cast<float>(size.first), static_cast<float>(size.second));
+        SDL_GetTextureBlendMode(t, &mode);
+        if (mode == engine::kOpaqueMode) opaque.push_back(t);
+    }
+    ASSERT_FALSE(opaque.empty()) << "no raster of the opaque picture was marked opaque";
+    for (SDL_Texture* t : opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    engine::renderer().invalidate();
+    const std::vector<Uint32> blended = drawnPixels();
+    ASSERT_EQ(copied.size(), blended.size());
+    EXPECT_LE(largestDifference(copied, blended), 1);
+}
+
 TEST_F(EngineRender, ColoursOverTheWholeScreenDrawSdlsVeryPixels) {
     writeAsset("pic/white.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect width="16" height="16" fill="#ffffff"/></svg>)");
     writeAsset("pic/stripes.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40"><rect width="40" height="40" fill="#203040"/>)"

@@ -418,7 +418,12 @@ void Renderer::replay(const DrawList& list, size_t common, bool force) {
                 const SDL_FRect dst{c.x, c.y, c.w, c.h};
                 SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(c.texture, &mode);
+                const bool blend = mode == kOpaqueMode && (c.color.a < 255 || c.angle != 0);
+                if (blend) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
                 SDL_RenderCopyExF(renderer_, c.texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+                if (blend) SDL_SetTextureBlendMode(c.texture, kOpaqueMode);
                 break;
             }
             case Command::Fill: {
@@ -428,10 +433,16 @@ void Renderer::replay(const DrawList& list, size_t common, bool force) {
                 SDL_RenderFillRectF(renderer_, &rect);
                 break;
             }
-            case Command::Geometry:
+            case Command::Geometry: {
+                // Triangles (turned corners, a picture's bands beyond the canvas) always blend.
+                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+                if (c.texture) SDL_GetTextureBlendMode(c.texture, &mode);
+                if (c.texture && mode == kOpaqueMode) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
                 SDL_RenderGeometry(renderer_, c.texture, list.vertices.data() + c.first, static_cast<int>(c.count),
                                    c.indices ? list.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indices));
+                if (c.texture && mode == kOpaqueMode) SDL_SetTextureBlendMode(c.texture, kOpaqueMode);
                 break;
+            }
             case Command::Clip: {
                 const SDL_Rect clip{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w), static_cast<int>(c.h)};
                 SDL_RenderSetClipRect(renderer_, c.w < 0 ? nullptr : &clip);

@@ -151,6 +151,10 @@ private:
 Renderer& renderer();
 
 // Every texture the game keeps is made here (counted, so that a test can see them made again).
+// The blend mode a picture's texture carries when every pixel of it is opaque: the renderer
+// copies it where it is drawn upright at full opacity (a background, a door: no blending
+// over the whole screen), and blends it anywhere else.
+constexpr SDL_BlendMode kOpaqueMode = SDL_BLENDMODE_NONE;
 SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 // An empty texture, its pixels to be written by the caller.
 SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, SDL_TextureAccess access, int w, int h);

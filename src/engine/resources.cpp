@@ -212,6 +212,19 @@ Color colourOf(Uint32 pixel, const SDL_PixelFormat* format) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
+// True when every pixel of a 32-bit raster has the full alpha of `amask` (a background, a
+// door): such a picture drawn upright at full opacity is copied, not blended.
+bool allOpaque(const void* pixels, int w, int h, int pitch, Uint32 amask) {
+    if (!pixels || w <= 0 || h <= 0 || amask == 0) return false;
+    const auto* row0 = static_cast<const Uint8*>(pixels);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(row0 + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] & amask) != amask) return false;
+    }
+    return true;
+}
+
 // True when every pixel of the surface is the same (only 32-bit surfaces are looked at).
 bool oneColour(SDL_Surface* s, Color& c) {
     if (!s || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
@@ -265,7 +278,10 @@ SDL_Texture* Resources::keep(SDL_Renderer* renderer, const std::string& name, Pi
     // A worker's own error text stays on its thread: a picture it could not rasterise is only named.
     if (!surface) logOnce("picture '" + name + "' could not be rasterised");
     else if (!tex) logOnce("picture '" + name + "' could not be drawn: " + SDL_GetError());
-    else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    else SDL_SetTextureBlendMode(tex, !texel && p.svg && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface) &&
+                                               allOpaque(surface->pixels, surface->w, surface->h, surface->pitch, surface->format->Amask)
+                                          ? kOpaqueMode
+                                          : SDL_BLENDMODE_BLEND);
     hold(p, size, tex, source ? static_cast<std::uint64_t>(source->w) * source->h * 4 : 0);
     if (texel) SDL_FreeSurface(texel);
     if (surface && surface != p.surface) SDL_FreeSurface(surface);
@@ -296,7 +312,7 @@ std::vector<Resources::JobPtr> Resources::readIntoTextures(SDL_Renderer* rendere
         SDL_Texture* texture = nullptr;
         void* pixels = nullptr;
         int pitch = 0;
-        bool good = false, solid = false;
+        bool good = false, solid = false, opaque = false;
         Uint32 pixel = 0;
     };
     // The largest first: the last texture made, and the read that waits for it, are small.
@@ -321,6 +337,10 @@ std::vector<Resources::JobPtr> Resources::readIntoTextures(SDL_Renderer* rendere
             Read& r = reads[i];
             r.good = disk_.read(r.entry, r.pixels, r.pitch);
             r.solid = r.good && allOnePixel(r.pixels, r.entry.w, r.entry.h, r.pitch, r.pixel);
+            Uint32 rm, gm, bm, am;
+            int bpp;
+            r.opaque = r.good && !r.solid && SDL_PixelFormatEnumToMasks(r.entry.format, &bpp, &rm, &gm, &bm, &am) &&
+                       bpp == 32 && allOpaque(r.pixels, r.entry.w, r.entry.h, r.pitch, am);
         }
     };
     // Making a texture (SDL clears its new pixels) is most of the drawing thread's part;
@@ -373,7 +393,7 @@ std::vector<Resources::JobPtr> Resources::readIntoTextures(SDL_Renderer* rendere
         }
         ++fromDisk_;
         PictureData* p = picture(r.job->name);
-        SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(r.texture, r.opaque ? kOpaqueMode : SDL_BLENDMODE_BLEND);
         if (p->solid < 0) {
             p->solid = r.solid ? 1 : 0;
             if (r.solid) {
