@@ -4,7 +4,8 @@
 const VERSION = '@VERSION@';
 const CACHE = 'tessarine-' + VERSION;
 const FILES = ['./', 'index.html', 'page.js', 'tessarine.js', 'tessarine.wasm', 'tessarine.data',
-  'manifest.webmanifest', 'tessarine.svg', 'icon-192.png', 'icon-512.png'];
+  'manifest.webmanifest', 'tessarine.svg', 'icon-192.png', 'icon-512.png', 'icon-maskable-192.png',
+  'icon-maskable-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));

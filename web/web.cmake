@@ -65,7 +65,7 @@ function(tessarine_web_targets)
   target_link_options(tessarine PRIVATE ${common} -Oz -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall','UTF8ToString']"
     "--preload-file=${TESSARINE_SOURCE_ASSETS}@/assets" "--preload-file=${audio}@/assets/audio"
-    "--exclude-file=*.txt" "--exclude-file=*.wav")
+    "--exclude-file=*.txt" "--exclude-file=*.wav" "--exclude-file=*-maskable.svg")
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${TESSARINE_SOURCE_ASSETS}/*")
   set_property(TARGET tessarine APPEND PROPERTY LINK_DEPENDS ${packed} ${oggs})
   set(page_files "${web}/index.html" "${web}/page.js" "${web}/sw.js" "${web}/manifest.webmanifest")
@@ -77,6 +77,10 @@ function(tessarine_web_targets)
             $<TARGET_FILE_DIR:tessarine>
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${icons}/192x192/apps/tessarine.png" $<TARGET_FILE_DIR:tessarine>/icon-192.png
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${icons}/512x512/apps/tessarine.png" $<TARGET_FILE_DIR:tessarine>/icon-512.png
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${icons}/192x192/apps/tessarine-maskable.png"
+            $<TARGET_FILE_DIR:tessarine>/icon-maskable-192.png
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${icons}/512x512/apps/tessarine-maskable.png"
+            $<TARGET_FILE_DIR:tessarine>/icon-maskable-512.png
     COMMAND ${CMAKE_COMMAND} -DDIR=$<TARGET_FILE_DIR:tessarine> -P "${web}/stamp.cmake"
     COMMAND ${CMAKE_COMMAND} -DDIR=$<TARGET_FILE_DIR:tessarine> -DBROTLI=${TESSARINE_BROTLI} -DGZIP=${TESSARINE_GZIP}
             -P "${web}/compress.cmake"
@@ -88,16 +92,21 @@ function(tessarine_web_targets)
   target_link_libraries(tessarine_node PRIVATE tessarine_game tessarine_engine)
   target_link_options(tessarine_node PRIVATE ${node})
   # The page's PNG icons, which a phone's browser wants to install the page (beside the SVG):
-  # drawn from the same SVG by the desktop's icon tool, built for Node and run by it here.
+  # drawn from the same SVG by the desktop's icon tool, built for Node and run by it here; and
+  # the home screen's maskable icon, the door on a background to every edge.
   find_program(TESSARINE_NODE node REQUIRED)
   add_executable(tessarine_icon_png data/icon_png.cpp)
   target_link_libraries(tessarine_icon_png PRIVATE PkgConfig::SDL2)
   target_link_options(tessarine_icon_png PRIVATE ${node})
-  add_custom_command(OUTPUT "${icons}/192x192/apps/tessarine.png" "${icons}/512x512/apps/tessarine.png"
-    COMMAND "${TESSARINE_NODE}" $<TARGET_FILE:tessarine_icon_png> "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/tessarine.svg"
-            "${icons}" tessarine 192 512
-    DEPENDS tessarine_icon_png "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/tessarine.svg" VERBATIM)
-  add_custom_target(tessarine_web_icons DEPENDS "${icons}/192x192/apps/tessarine.png" "${icons}/512x512/apps/tessarine.png")
+  set(pngs "")
+  foreach(name tessarine tessarine-maskable)
+    set(svg "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/${name}.svg")
+    add_custom_command(OUTPUT "${icons}/192x192/apps/${name}.png" "${icons}/512x512/apps/${name}.png"
+      COMMAND "${TESSARINE_NODE}" $<TARGET_FILE:tessarine_icon_png> "${svg}" "${icons}" ${name} 192 512
+      DEPENDS tessarine_icon_png "${svg}" VERBATIM)
+    list(APPEND pngs "${icons}/192x192/apps/${name}.png" "${icons}/512x512/apps/${name}.png")
+  endforeach()
+  add_custom_target(tessarine_web_icons DEPENDS ${pngs})
   add_dependencies(tessarine tessarine_web_icons)
   # The end-to-end scripts run it as they run the desktop's binary.
   file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/tessarine-node" CONTENT

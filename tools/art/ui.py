@@ -756,7 +756,13 @@ def title_emblem(p):
                  fill=ORANGE_LIGHT))
     p.add(twinkles([(cx - 170, 70, 14, 0.9), (cx + 178, 236, 12, 0.8), (cx + 150, 60, 8, 0.6),
                     (cx - 150, 240, 7, 0.5)]))
-    # The door: an arched slab in a gold frame.
+    p.add(*title_door(p, cx))
+
+
+def title_door(p, cx):
+    """The emblem's door, an arched slab in a gold frame with two panels and a keyhole, centred
+    on x = cx, from y = 20 (the frame's top) to 294 (its shadow's foot): the title emblem and
+    the home-screen icon draw the same one."""
     w, top, bottom = 150, 34, 280
     r = w / 2
     arch = "M%s %s V%s A%s %s 0 0 1 %s %s V%s Z" % tuple(num(v) for v in (
@@ -765,25 +771,26 @@ def title_emblem(p):
     fr = fw / 2
     frame = "M%s %s V%s A%s %s 0 0 1 %s %s V%s Z" % tuple(num(v) for v in (
         cx - fr, bottom + 8, top - 14 + fr, fr, fr, cx + fr, top - 14 + fr, bottom + 8))
-    p.add(el("path", d=frame, fill=BLACK, fill_opacity=0.3, transform="translate(4 6)"))
-    p.add(el("path", d=frame, fill=p.linear([(0, GOLD_PALE), (40, GOLD_LIGHT), (100, GOLD_DEEP)],
-                                            0, 0, 1, 1), stroke=GOLD_DARK, stroke_width=4,
-             stroke_linejoin="round"))
-    p.add(el("path", d=arch, fill=p.linear([(0, ORANGE_LIGHT), (55, ORANGE), (100, ORANGE_DEEP)],
-                                           0, 0, 1, 1), stroke=ORANGE_LIP, stroke_width=4))
+    out = [el("path", d=frame, fill=BLACK, fill_opacity=0.3, transform="translate(4 6)")]
+    out.append(el("path", d=frame, fill=p.linear([(0, GOLD_PALE), (40, GOLD_LIGHT), (100, GOLD_DEEP)],
+                                                 0, 0, 1, 1), stroke=GOLD_DARK, stroke_width=4,
+                  stroke_linejoin="round"))
+    out.append(el("path", d=arch, fill=p.linear([(0, ORANGE_LIGHT), (55, ORANGE), (100, ORANGE_DEEP)],
+                                                0, 0, 1, 1), stroke=ORANGE_LIP, stroke_width=4))
     # Two panels on the door.
-    p.add(rrect(cx - 48, 104, 96, 64, 12, fill="none", stroke=ORANGE_LIP, stroke_opacity=0.45,
-                stroke_width=5))
-    p.add(rrect(cx - 48, 196, 96, 66, 12, fill="none", stroke=ORANGE_LIP, stroke_opacity=0.45,
-                stroke_width=5))
-    p.add(el("path", d="M%s %s V%s A%s %s 0 0 1 %s %s" % tuple(num(v) for v in (
+    out.append(rrect(cx - 48, 104, 96, 64, 12, fill="none", stroke=ORANGE_LIP, stroke_opacity=0.45,
+                     stroke_width=5))
+    out.append(rrect(cx - 48, 196, 96, 66, 12, fill="none", stroke=ORANGE_LIP, stroke_opacity=0.45,
+                     stroke_width=5))
+    out.append(el("path", d="M%s %s V%s A%s %s 0 0 1 %s %s" % tuple(num(v) for v in (
         cx - r + 12, bottom - 8, top + r, r - 12, r - 12, cx, top + 12)),
         fill="none", stroke=WHITE, stroke_opacity=0.45, stroke_width=6, stroke_linecap="round"))
     # Keyhole: gold escutcheon and a dark hole.
-    p.add(el("ellipse", cx=cx, cy=176, rx=30, ry=40, fill=p.linear([(0, GOLD_PALE),
-                                                                   (100, GOLD_DEEP)], 0, 0, 1, 1),
-             stroke=GOLD_DARK, stroke_width=3))
-    p.add(el("path", d=keyhole_path(cx, 166, 26), fill=INK))
+    out.append(el("ellipse", cx=cx, cy=176, rx=30, ry=40, fill=p.linear([(0, GOLD_PALE), (100, GOLD_DEEP)],
+                                                                        0, 0, 1, 1),
+                  stroke=GOLD_DARK, stroke_width=3))
+    out.append(el("path", d=keyhole_path(cx, 166, 26), fill=INK))
+    return out
 
 
 # ---------------------------------------------------------------------------------------
