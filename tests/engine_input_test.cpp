@@ -311,4 +311,42 @@ TEST(EngineCamera, ConvertsScreenPointsToWorldAndToARectangle) {
     vp = saved;
 }
 
+// A screen with a notch: the canvas stays inside the safe area, centred on the screen where
+// the bands round it already clear the insets, moved no further than they demand otherwise.
+TEST(EngineCamera, TheCanvasStaysInsideTheSafeArea) {
+    struct Case {
+        const char* what;
+        int w, h;
+        engine::SafeInsets safe;  // top, right, bottom, left: fractions of the height or width
+        float scale, x, y;        // the canvas's scale and top-left corner on the screen
+    };
+    const Case cases[] = {
+        {"a tall phone whose bands clear its notch", 393, 852, {59 / 852.f, 0, 34 / 852.f, 0}, 393 / 1080.f, 0,
+         (852 - 1920 * 393 / 1080.f) / 2},
+        {"a notch deeper than the band above", 1080, 2160, {150 / 2160.f, 0, 0, 0}, 1, 0, 150},
+        {"landscape with the notch at the side and a bar below", 852, 393, {0, 59 / 852.f, 21 / 393.f, 59 / 852.f},
+         372 / 1920.f, (852 - 1080 * (372 / 1920.f)) / 2, 0},
+        {"no insets", 1000, 1000, {}, 1000 / 1920.f, (1000 - 1080 * (1000 / 1920.f)) / 2, 0},
+    };
+    engine::Viewport& vp = engine::viewport();
+    const engine::Viewport saved = vp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vp.setSafeInsets(c.safe);
+        vp.setOutputSize(c.w, c.h);
+        EXPECT_NEAR(vp.scale, c.scale, 1e-4);
+        const engine::Vec2 topLeft = vp.canvasToScreen({-540, 960}), bottomRight = vp.canvasToScreen({540, -960});
+        EXPECT_NEAR(topLeft.x, c.x, 0.01);
+        EXPECT_NEAR(topLeft.y, c.y, 0.01);
+        EXPECT_GE(topLeft.y, c.safe.top * c.h - 0.01);
+        EXPECT_LE(bottomRight.y, c.h * (1 - c.safe.bottom) + 0.01);
+        EXPECT_GE(topLeft.x, c.safe.left * c.w - 0.01);
+        EXPECT_LE(bottomRight.x, c.w * (1 - c.safe.right) + 0.01);
+        // New insets for the same screen refit it at once.
+        vp.setSafeInsets({});
+        EXPECT_NEAR(vp.scale, std::min(c.w / 1080.f, c.h / 1920.f), 1e-4);
+    }
+    vp = saved;
+}
+
 }  // namespace

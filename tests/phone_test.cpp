@@ -156,10 +156,14 @@ TEST_F(PhoneTest, TheBackgroundFillsAScreenOfAnotherShape) {
         int w, h;
         int barX, barY;      // a point outside the canvas
         int edgeX, edgeY;    // the canvas's pixel next to it
+        engine::SafeInsets safe = {};
     };
     const Case cases[] = {
         {540, 1170, 270, 4, 270, 106},    // taller: the canvas is 540 x 960, 105 above and below
         {1000, 1170, 4, 585, 172, 585},   // wider: 658 x 1170, 171 each side
+        // A bar at the foot of the screen to keep clear: the canvas is 592 x 1053 at (204, 0),
+        // with room beside and below it, and the corner between them is the background's too.
+        {1000, 1170, 4, 1166, 206, 1051, {0, 0, 0.1f, 0}},
     };
     open("SceneGames", 1);
     frames(120);
@@ -173,6 +177,7 @@ TEST_F(PhoneTest, TheBackgroundFillsAScreenOfAnotherShape) {
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(frame);
         ASSERT_NE(r, nullptr);
         engine::renderer().attach(r);
+        engine::viewport().setSafeInsets(c.safe);
         engine::viewport().setOutputSize(c.w, c.h);
         engine::renderFrame();
         const std::vector<Uint32> px = enginetest::readPixels(r);
@@ -184,6 +189,7 @@ TEST_F(PhoneTest, TheBackgroundFillsAScreenOfAnotherShape) {
             EXPECT_NEAR(channel(bar, shift), channel(edge, shift), 24) << "the background does not run on past the canvas";
         engine::world().clear();  // the texts' textures go with this renderer
         engine::renderer().attach(headless, headlessFrame);
+        engine::viewport().setSafeInsets({});
         engine::viewport().setOutputSize(1080, 1920);
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(frame);

@@ -1,5 +1,6 @@
-// The page around the game: the loading screen, the progress kept in IndexedDB, the browser's
-// back action as the game's back, the page hidden and shown, and the service worker.
+// The page around the game: the download and its loading screen, the progress kept in
+// IndexedDB, the browser's back action as the game's back, the sound's start, the safe area,
+// the page hidden and shown, and the service worker.
 'use strict';
 
 (function () {
@@ -72,6 +73,21 @@
     });
   }
 
+  // ---- the safe area: the canvas covers the whole screen, under a notch and round the rounded
+  // corners too; the game keeps its controls inside what the browser's safe-area insets leave
+  // (read from an element padded by them) and draws its backgrounds on to the edges.
+  const safe = document.getElementById('safe');
+  function safeArea() {
+    if (!page.started || page.ended !== null) return;
+    const s = getComputedStyle(safe), px = (v) => parseFloat(v) || 0;
+    const w = Math.max(1, canvas.clientWidth), h = Math.max(1, canvas.clientHeight);
+    page.insets = [px(s.paddingTop), px(s.paddingRight), px(s.paddingBottom), px(s.paddingLeft)];
+    Module._tessarine_safe_area(page.insets[0] / h, page.insets[1] / w, page.insets[2] / h, page.insets[3] / w);
+  }
+  window.addEventListener('resize', safeArea);
+  window.addEventListener('orientationchange', safeArea);
+  page.safeArea = safeArea;
+
   // ---- hidden and shown: the game pauses its sound and saves; the save is written through.
   function hidden(isHidden) {
     if (!page.started || page.ended !== null) return;
@@ -103,31 +119,78 @@
   gestures.forEach((g) => window.addEventListener(g, resumeAudio, true));
   page.audio = () => (audioContext() || { state: 'none' }).state;
 
-  let total = 0;
+  // ---- the download: the game's three files fetched side by side, every byte of each counted
+  // on the bar. The build stamps their sizes below (a compressed answer's length is not the
+  // file's). The wasm compiles while it downloads; the script runs once it and the assets are in.
+  const sizes = @SIZES@;
+  const got = {};
+  const whole = Object.values(sizes).reduce((a, b) => a + b, 0);
+  function counted(name) {
+    got[name] = 0;
+    return fetch(name).then((r) => {
+      if (!r.ok) throw new Error(name + ': ' + r.status + ' ' + r.statusText);
+      if (!r.body || !window.ReadableStream) {
+        got[name] = sizes[name] || 0;
+        progress();
+        return r;
+      }
+      const reader = r.body.getReader();
+      const body = new ReadableStream({
+        pull: (c) => reader.read().then(({ done, value }) => {
+          if (done) return c.close();
+          got[name] += value.byteLength;
+          progress();
+          c.enqueue(value);
+        }),
+      });
+      return new Response(body, { headers: { 'Content-Type': r.headers.get('Content-Type') || '' } });
+    });
+  }
+  function progress() {
+    const done = Object.values(got).reduce((a, b) => a + b, 0);
+    fill.style.width = Math.min(100, (100 * done) / Math.max(1, whole)).toFixed(1) + '%';
+  }
+  const wasm = counted('tessarine.wasm').then((r) =>
+    WebAssembly.compileStreaming && r.headers.get('Content-Type') === 'application/wasm'
+      ? WebAssembly.compileStreaming(r)
+      : r.arrayBuffer().then((b) => WebAssembly.compile(b)));
+  let assets = null;
+  Promise.all([counted('tessarine.js').then((r) => r.text()), counted('tessarine.data').then((r) => r.arrayBuffer())])
+    .then(([script, data]) => {
+      assets = data;
+      const s = document.createElement('script');
+      s.text = script;
+      document.body.appendChild(s);
+    })
+    .catch((e) => fail('The game could not be loaded (' + e.message + '). Reload the page to try again.'));
+
   window.Module = {
     canvas: canvas,
     arguments: [],
     preRun: [readData],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    // Emscripten reports the preloaded assets as "Downloading data... (done/total)".
+    instantiateWasm: (imports, ready) => {
+      wasm.then((m) => WebAssembly.instantiate(m, imports).then((instance) => ready(instance, m)))
+        .catch((e) => fail('The game could not start (' + e.message + '). Reload the page to try again.'));
+      return {};
+    },
+    getPreloadedPackage: () => {
+      const data = assets;
+      assets = null;  // the file system keeps its own copy
+      return data;
+    },
     setStatus: (text) => {
-      const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
-      if (m) {
-        fill.style.width = ((100 * Number(m[1])) / Math.max(1, Number(m[2]))).toFixed(1) + '%';
-        status.textContent = 'Loading… ' + Math.round(Number(m[2]) / 1024) + ' KB';
-      } else if (text) {
-        status.textContent = text.replace(/\.\.\./g, '…');
-      }
+      if (text) status.textContent = text.replace(/\.\.\./g, '…');
     },
     monitorRunDependencies: (left) => {
-      total = Math.max(total, left);
       if (left === 0) status.textContent = 'Starting…';
     },
     onRuntimeInitialized: () => {
       page.started = true;
       fill.style.width = '100%';
       loading.classList.add('done');
+      safeArea();
       catchBack();
     },
     tessarineDataWritten: writeData,

@@ -20,7 +20,9 @@
 
 #include "engine/assets.h"
 #include "engine/automation.h"
+#include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -130,6 +132,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessarine_inspect(const char* name) 
     return answer.c_str();
 }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tessarine_scene() { return world().sceneName().c_str(); }
+// The page's safe-area insets (a notch, rounded corners), as fractions of the canvas's height
+// (top, bottom) and width (left, right).
+extern "C" EMSCRIPTEN_KEEPALIVE void tessarine_safe_area(float top, float right, float bottom, float left) {
+    viewport().setSafeInsets({top, right, bottom, left});
+    renderer().invalidate();
+}
+// Where the canvas lies in the output, as JSON: its top-left corner, its scale (output pixels
+// a canvas unit) and the output's size; the page's tests place their touches by it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessarine_view() {
+    static char answer[128];
+    const Viewport& v = viewport();
+    std::snprintf(answer, sizeof answer, "[%.3f, %.3f, %.6f, %d, %d]", v.offsetX, v.offsetY, v.scale, v.outputWidth,
+                  v.outputHeight);
+    return answer;
+}
 extern "C" EMSCRIPTEN_KEEPALIVE void tessarine_hidden(int hidden) {
     SDL_Event e{};
     e.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;

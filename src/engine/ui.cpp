@@ -74,6 +74,12 @@ void drawBeyondCanvas(Renderer& r, const Affine& m, float l, float b, float w, f
         {{tl.x, br.y - 1, br.x - tl.x, H - br.y + 1}, {0, y1 * dv, 1, dv}},  // below
         {{0, tl.y, tl.x + 1, br.y - tl.y}, {x0 * du, 0, du, 1}},             // left
         {{br.x - 1, tl.y, W - br.x + 1, br.y - tl.y}, {x1 * du, 0, du, 1}},  // right
+        // The corners, where the canvas leaves room both ways (a screen with a notch): the
+        // picture's corner texels.
+        {{0, 0, tl.x + 1, tl.y + 1}, {x0 * du, y0 * dv, du, dv}},
+        {{br.x - 1, 0, W - br.x + 1, tl.y + 1}, {x1 * du, y0 * dv, du, dv}},
+        {{0, br.y - 1, tl.x + 1, H - br.y + 1}, {x0 * du, y1 * dv, du, dv}},
+        {{br.x - 1, br.y - 1, W - br.x + 1, H - br.y + 1}, {x1 * du, y1 * dv, du, dv}},
     };
     for (const Band& band : bands)
         if (band.dst.w >= 1.5f && band.dst.h >= 1.5f) r.drawScreenRect(band.dst, tex, band.uv, tint);

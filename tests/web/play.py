@@ -1,20 +1,26 @@
 #!/usr/bin/python3
 """The browser build played on an emulated phone (touch, 405 x 720 at a pixel ratio of 3) in
 headless Chromium: the page loads without an error, its manifest's icons load at the sizes
-they claim (PNGs of 192 and 512 pixels among them), level 1 is won by a touch drag up to its
+they claim (PNGs of 192 and 512 pixels among them, and maskable ones of the same sizes,
+opaque to their edges with the door inside the circle any launcher's mask keeps), level 1 is won by a touch drag up to its
 level-complete panel, the win is still there after a reload (the progress written through to
 IndexedDB), the browser's back action is the game's back (a pause in a level, nothing on
-the menu), and the sound, held until a gesture, runs after the first touch. Screenshots of
-each step go to the given folder.
+the menu), the sound, held until a gesture, runs after the first touch, and the menu fills
+screens of other shapes, notched or turned (see `screens`). Before all that, a first visit
+over an emulated fast 4G network is timed and its download weighed. Screenshots of each step
+go to the given folder.
 
 usage: play.py BUILD_DIR SCREENSHOT_DIR
 """
+import base64
 import json
 import os
+import struct
 import sys
 import tempfile
 import threading
 import time
+import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
 import web_serve  # noqa: E402
@@ -32,8 +38,33 @@ FAST_4G = {'offline': False, 'latency': 60 * 2.75, 'download_throughput': 9e6 / 
 FIRST_LOAD_BYTES = 1_500_000
 
 
+# The screens the page is looked at on, with the insets their notches and bars leave, as
+# CSS pixels (top, right, bottom, left): a tall phone with a notch, a plain Android phone with
+# a camera hole, and the first one turned.
+SCREENS = [('393x852', 393, 852, 3, (59, 0, 34, 0)), ('360x800', 360, 800, 3, (28, 0, 0, 0)),
+           ('852x393', 852, 393, 3, (0, 59, 21, 59))]
+
+
 class Failure(Exception):
     pass
+
+
+def png_pixel(data):
+    """The first pixel of a PNG, as Chromium writes a screenshot (8 bits, RGB or RGBA)."""
+    pos, idat, kind = 8, b'', None
+    while pos < len(data):
+        n, tag = struct.unpack('>I4s', data[pos:pos + 8])
+        if tag == b'IHDR':
+            kind = data[pos + 17]
+        elif tag == b'IDAT':
+            idat += data[pos + 8:pos + 8 + n]
+        pos += 12 + n
+    # The first row: its filter byte, then RGB(A). Every filter leaves the first pixel as it is
+    # (what it would add comes from the pixels left of and above it, none).
+    row = zlib.decompress(idat)
+    if kind not in (2, 6):
+        raise Failure(f'a screenshot of an unexpected kind ({kind})')
+    return tuple(row[1:4])
 
 
 def serve(folder):
@@ -97,11 +128,25 @@ class Page:
     def scene(self):
         return self.js("return window.Module && Module.calledRun ? Module.ccall('tessarine_scene', 'string', [], []) : ''")
 
-    def to_page(self, x, y):
-        """A point of the game's 1080 x 1920 canvas (y down) in the page's CSS pixels."""
+    def game_area(self):
+        """Where the game draws its 1080 x 1920 canvas in the page, in CSS pixels: left, top,
+        width, height (the canvas element covers the screen, the game sits inside its safe area)."""
+        x, y, scale, out_w, _ = json.loads(self.js("return Module.ccall('tessarine_view', 'string', [], [])"))
         r = self.js("const r = document.getElementById('canvas').getBoundingClientRect();"
                     "return [r.left, r.top, r.width, r.height];")
-        return r[0] + x * r[2] / CANVAS_W, r[1] + y * r[3] / CANVAS_H
+        k = r[2] / out_w
+        return r[0] + x * k, r[1] + y * k, CANVAS_W * scale * k, CANVAS_H * scale * k
+
+    def to_page(self, x, y):
+        """A point of the game's 1080 x 1920 canvas (y down) in the page's CSS pixels."""
+        left, top, w, h = self.game_area()
+        return left + x * w / CANVAS_W, top + y * h / CANVAS_H
+
+    def pixel(self, x, y):
+        """The colour the screen shows at a point of the page (CSS pixels): (r, g, b)."""
+        shot = self.d.execute_cdp_cmd('Page.captureScreenshot', {
+            'format': 'png', 'clip': {'x': x, 'y': y, 'width': 1, 'height': 1, 'scale': 1}})
+        return png_pixel(base64.b64decode(shot['data']))
 
     def touch(self, kind, x, y):
         px, py = self.to_page(x, y)
@@ -138,6 +183,60 @@ class Page:
     def text(self, name):
         o = self.inspect(name)
         return o['text'] if o else None
+
+
+def screens(p, shots):
+    """The menu on each of SCREENS: the canvas covers the whole screen, drawn at its pixel ratio;
+    the game's 9:16 area keeps inside the safe area, touching two of its sides; past the game's
+    area, to every edge and into the corners, the screen shows the background that the game's
+    edge shows (no bars). A screenshot of each."""
+    d = p.d
+    try:
+        for name, w, h, ratio, (top, right, bottom, left) in SCREENS:
+            d.execute_cdp_cmd('Emulation.setSafeAreaInsetsOverride', {'insets': {
+                'top': top, 'topMax': top, 'right': right, 'rightMax': right,
+                'bottom': bottom, 'bottomMax': bottom, 'left': left, 'leftMax': left}})
+            d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                              {'width': w, 'height': h, 'deviceScaleFactor': ratio, 'mobile': True})
+            p.wait(f'the page to take the {name} screen', lambda: p.js(
+                "const c = document.getElementById('canvas');"
+                "return c.clientWidth === innerWidth && c.clientHeight === innerHeight"
+                " && Math.abs(c.width - innerWidth * devicePixelRatio) < 2") and p.js(
+                'return window.tessarinePage.insets') == [top, right, bottom, left])
+            time.sleep(1.0)
+            p.shot(f'screen-{name}')
+            gx, gy, gw, gh = p.game_area()
+            if abs(gw * 16 - gh * 9) > 16:
+                raise Failure(f'on {name} the game is drawn {gw:.0f} x {gh:.0f}, not 9:16')
+            inside = (gx >= left - 0.5 and gy >= top - 0.5 and gx + gw <= w - right + 0.5 and gy + gh <= h - bottom + 0.5)
+            touching = (abs(gx - left) < 1 and abs(gx + gw - (w - right)) < 1) or (
+                abs(gy - top) < 1 and abs(gy + gh - (h - bottom)) < 1)
+            if not inside or not touching:
+                raise Failure(f'on {name} (insets {top} {right} {bottom} {left}) the game is drawn at '
+                              f'{gx:.1f} {gy:.1f} {gw:.1f} x {gh:.1f}: not as large as the safe area holds')
+            # Points beyond the game's area (where there is room) beside the game's own pixel next to them.
+            x0, y0, x1, y1 = gx + 2, gy + 2, gx + gw - 3, gy + gh - 3
+            mx, my = gx + gw / 2, gy + gh / 2
+            probes = []
+            if gy >= 2:
+                probes += [((mx, 1), (mx, y0)), ((1, 1), (x0, y0)), ((w - 2, 1), (x1, y0))]
+            if h - (gy + gh) >= 2:
+                probes += [((mx, h - 2), (mx, y1)), ((1, h - 2), (x0, y1)), ((w - 2, h - 2), (x1, y1))]
+            if gx >= 2:
+                probes += [((1, my), (x0, my))]
+            if w - (gx + gw) >= 2:
+                probes += [((w - 2, my), (x1, my))]
+            for (bx, by), (ex, ey) in probes:
+                band, edge = p.pixel(bx, by), p.pixel(ex, ey)
+                if max(abs(a - b) for a, b in zip(band, edge)) > 24:
+                    raise Failure(f'on {name} the screen at {bx:.0f} {by:.0f} shows {band}, the game\'s edge at '
+                                  f'{ex:.0f} {ey:.0f} {edge}: the background does not run on to the edge')
+            print(f'web: on {name} (safe-area insets {top} {right} {bottom} {left}) the game is drawn at '
+                  f'{gx:.0f} {gy:.0f} {gw:.0f} x {gh:.0f}, the background round it to the edges')
+    finally:
+        d.execute_cdp_cmd('Emulation.setSafeAreaInsetsOverride', {'insets': {}})
+        d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                          {'width': WIDTH, 'height': HEIGHT, 'deviceScaleFactor': RATIO, 'mobile': True})
 
 
 def first_load(url, shots):
@@ -186,12 +285,14 @@ def run(build, shots):
             print(f'web: the menu is up {time.time() - t0:.1f} s after opening the page')
             time.sleep(1.0)
             size = p.js("const c = document.getElementById('canvas'); return [c.width, c.height, c.clientWidth, c.clientHeight]")
-            if size[2] * 16 != size[3] * 9 and abs(size[2] / size[3] - 9 / 16) > 0.01:
-                raise Failure(f'the canvas is not 9:16 portrait: {size}')
+            if size[2:] != [WIDTH, HEIGHT]:
+                raise Failure(f'the canvas does not cover the screen: {size}')
             if size[0] < size[2] * RATIO - 2:
                 raise Failure(f'the canvas is not drawn at the screen\'s pixel ratio: {size}')
             iq_before = p.text('Canvas/Top/IQ/Value')
             p.shot('2-menu')
+            screens(p, shots)
+            p.wait('the screen back as it was', lambda: p.js('return innerWidth') == WIDTH)
 
             # Installing the page to a home screen wants PNG icons of 192 and 512 pixels: each
             # icon of the manifest loads, at the size it claims.
@@ -204,22 +305,48 @@ def run(build, shots):
                     const img = new Image();
                     img.src = i.src;
                     try { await img.decode(); } catch (e) { out.push([i.src, i.sizes, i.type, 0, 0]); continue; }
-                    out.push([i.src, i.sizes, i.type, img.naturalWidth, img.naturalHeight]);
+                    // A maskable icon: how opaque its edges are (a background to every edge) and how
+                    // many bright pixels (the door, its frame, the sparkles) lie outside the circle
+                    // of 0.4 x its size round its centre, which every launcher's mask keeps.
+                    let edge = 255, outside = 0;
+                    if ((i.purpose || '').split(' ').includes('maskable')) {
+                      const w = img.naturalWidth, h = img.naturalHeight, c = document.createElement('canvas');
+                      c.width = w; c.height = h;
+                      const g = c.getContext('2d');
+                      g.drawImage(img, 0, 0);
+                      const px = g.getImageData(0, 0, w, h).data;
+                      for (let y = 0; y < h; y++) for (let x = 0; x < w; x++) {
+                        const k = 4 * (y * w + x);
+                        if (x === 0 || y === 0 || x === w - 1 || y === h - 1) edge = Math.min(edge, px[k + 3]);
+                        const r = Math.hypot(x + 0.5 - w / 2, y + 0.5 - h / 2);
+                        if (r > 0.4 * w && Math.max(px[k], px[k + 1], px[k + 2]) > 150) outside++;
+                      }
+                    }
+                    out.push([i.src, i.sizes, i.type, img.naturalWidth, img.naturalHeight, i.purpose || 'any', edge, outside]);
                   }
                   return out;
                 })().then(done, (e) => done(String(e)));""")
             if not isinstance(icons, list):
                 raise Failure(f'the manifest cannot be read: {icons}')
-            pngs = set()
-            for src, sizes, kind, w, h in icons:
+            pngs, maskable = set(), set()
+            for src, sizes, kind, w, h, purpose, edge, outside in icons:
                 if w == 0:
                     raise Failure(f'the manifest\'s icon {src} does not load')
                 if kind == 'image/png':
                     if sizes != f'{w}x{h}':
                         raise Failure(f'the manifest\'s icon {src} says {sizes} but is {w}x{h}')
                     pngs.add(sizes)
+                if 'maskable' in purpose.split():
+                    if edge < 255:
+                        raise Failure(f'the maskable icon {src} is not opaque to its edges (alpha {edge})')
+                    if outside:
+                        raise Failure(f'the maskable icon {src} draws {outside} bright pixels where a launcher\'s mask cuts')
+                    maskable.add(sizes)
             if not {'192x192', '512x512'} <= pngs:
                 raise Failure(f'the manifest lacks PNG icons of 192 and 512 pixels: {icons}')
+            # A home screen shows a maskable icon whole, in whatever shape its launcher cuts.
+            if not {'192x192', '512x512'} <= maskable:
+                raise Failure(f'the manifest lacks maskable icons of 192 and 512 pixels: {icons}')
 
             # The browser's back on the menu: nothing happens, the page stays.
             d.back()
