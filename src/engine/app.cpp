@@ -20,6 +20,7 @@
 #include "engine/audio_backend.h"
 #include "engine/automation.h"
 #include "engine/camera.h"
+#include "engine/catalogue.h"
 #include "engine/input.h"
 #include "engine/loader.h"
 #include "engine/log.h"
@@ -110,6 +111,7 @@ bool startHeadless(const HeadlessSetup& setup) {
     if (!setup.dataDir.empty()) ensureDir(setup.dataDir);
     setStore(Store::open(setup.dataDir.empty() ? "" : setup.dataDir + "/progress.db"));
     loadSettings();
+    catalogue().setLanguage(Catalogue::kSource);
     return true;
 }
 
@@ -445,6 +447,7 @@ void printHelp(const AppConfig& c) {
     line("--seed N", "seed the random generator");
     line("--scene NAME", "open the scene NAME first");
     line("--now \"YYYY-MM-DD HH:MM\"", "with --headless: the local time the clock starts at");
+    line("--lang CODE", "show the game in the language CODE (de, pt_BR, ...) instead of the chosen or the system's one");
     line("--assets DIR", "read the game's assets from DIR");
     line("--check-assets", "load every scene, template and picture, report every fault, and exit");
     for (const AppOption& o : c.options) line(o.name + (o.valueName.empty() ? "" : " " + o.valueName), o.help);
@@ -475,7 +478,7 @@ struct App::State {
     std::string argv0;
     // The command line.
     bool headless = false, checkAssetsOnly = false;
-    std::string script, dataDir, scene, now = "2026-01-01 09:00", assets, cacheDir;
+    std::string script, dataDir, scene, now = "2026-01-01 09:00", assets, cacheDir, lang;
     unsigned seed = 0;
     bool seedGiven = false;
     std::vector<std::pair<const AppOption*, std::string>> gameOptions;
@@ -574,6 +577,8 @@ std::optional<int> App::parse(int argc, char** argv) {
             }
         } else if (a == "--assets") {
             if (!value(p.assets)) return 2;
+        } else if (a == "--lang") {
+            if (!value(p.lang)) return 2;
         } else if (a == "--seed") {
             if (!value(v)) return 2;
             try {
@@ -773,6 +778,11 @@ std::optional<int> App::init() {
     }
     if (!resources().templateExists("scenes/" + first)) {
         std::cerr << config.name << ": no scene '" << first << "'\n";
+        return 2;
+    }
+    // A headless run speaks the source language unless told: the same script, the same texts.
+    if (const std::string e = startLanguage(p.lang, !p.headless); !e.empty()) {
+        std::cerr << config.name << ": --lang: " << e << "\n";
         return 2;
     }
     if (config.beforeFirstScene) {

@@ -122,6 +122,7 @@ json Automation::inspect(const std::string& name) {
     }
     if (auto* t = o.getComponent<Text>()) {
         j["text"] = t->text;
+        j["shown"] = t->shownText();  // as the player reads it, in the player's language
         if (j["color"].is_null()) j["color"] = {t->color.r, t->color.g, t->color.b, t->color.a};
     }
     return j;

@@ -400,6 +400,33 @@ int settingInt(const std::string& key, int fallback) {
 }
 void overrideSetting(const std::string& key, const nlohmann::json& value) { settingsDoc[key] = value; }
 
+void writeSetting(const std::string& key, const nlohmann::json& value) {
+    settingsDoc[key] = value;
+    const std::string& folder = configFolder.empty() ? dataFolder : configFolder;
+    if (folder.empty() || !ensureDir(folder)) return;  // kept for this run only
+    const std::string file = folder + "/settings.json";
+    nlohmann::json doc = nlohmann::json::object();
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        auto old = readJsonFile(file);
+        // A file that cannot be read is left as it is rather than written over.
+        if (!old || !old->is_object()) return;
+        doc = std::move(*old);
+    }
+    doc[key] = value;
+    const std::string tmp = file + ".new";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << doc.dump(2) << "\n";
+        if (!out) {
+            logWarn("%s cannot be written; the setting '%s' lasts for this run", tmp.c_str(), key.c_str());
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) logWarn("%s cannot be replaced (%s)", file.c_str(), ec.message().c_str());
+}
+
 namespace {
 int handedBacks = 0;
 }

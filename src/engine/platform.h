@@ -105,5 +105,8 @@ std::string settingString(const std::string& key, const std::string& fallback);
 bool settingBool(const std::string& key, bool fallback);
 int settingInt(const std::string& key, int fallback);
 void overrideSetting(const std::string& key, const nlohmann::json& value);  // command-line options
+// A setting the player chose: written into settings.json of the config folder (of the data
+// folder when there is none), its other keys kept, and in force at once.
+void writeSetting(const std::string& key, const nlohmann::json& value);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/camera.h"
 #include "engine/graphic.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 
@@ -76,9 +77,28 @@ void Renderer::detach() {
 
 float Renderer::pixelsPerCanvasUnit() const { return viewport().scale; }
 
-TTF_Font* Renderer::font(int pixelSize, bool bold) {
+namespace {
+// The font files of a family: the setting `fonts` lists [regular, bold] pairs.
+std::pair<std::string, std::string> familyFiles(int family) {
+    const nlohmann::json& all = settings();
+    auto it = all.find("fonts");
+    if (it != all.end() && it->is_array() && family >= 0 && family < static_cast<int>(it->size())) {
+        const nlohmann::json& f = (*it)[static_cast<size_t>(family)];
+        if (f.is_array() && f.size() == 2 && f[0].is_string() && f[1].is_string())
+            return {f[0].get<std::string>(), f[1].get<std::string>()};
+        logOnce("setting 'fonts': entry " + std::to_string(family) + " is not [regular, bold]");
+    }
+    return {kFontRegular, kFontBold};
+}
+int familyCount() {
+    auto it = settings().find("fonts");
+    return it != settings().end() && it->is_array() && !it->empty() ? static_cast<int>(it->size()) : 1;
+}
+}  // namespace
+
+TTF_Font* Renderer::font(int pixelSize, bool bold, int family) {
     pixelSize = std::clamp(pixelSize, 4, 400);
-    auto key = std::make_pair(pixelSize, bold);
+    auto key = std::make_tuple(pixelSize, bold, family);
     auto it = fonts_.find(key);
     const double now = world().time();
     if (it != fonts_.end()) {
@@ -93,13 +113,40 @@ TTF_Font* Renderer::font(int pixelSize, bool bold) {
         return true;
     });
     TTF_Font* f = nullptr;
-    const char* file = bold ? kFontBold : kFontRegular;
+    const auto [regular, boldFile] = familyFiles(family);
+    const std::string& file = bold ? boldFile : regular;
     if (SDL_RWops* rw = openAsset(file)) f = TTF_OpenFontRW(rw, 1, pixelSize);
     if (!f && bold)
-        if (SDL_RWops* rw = openAsset(kFontRegular)) f = TTF_OpenFontRW(rw, 1, pixelSize);
-    if (!f) logOnce(std::string("font '") + file + "' cannot be opened");
+        if (SDL_RWops* rw = openAsset(regular)) f = TTF_OpenFontRW(rw, 1, pixelSize);
+    if (!f) logOnce("font '" + file + "' cannot be opened");
     fonts_[key] = {f, now};
     return f;
+}
+
+std::vector<Uint32> codepointsOf(const std::string& utf8) {
+    std::vector<Uint32> out;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        Uint32 cp = len == 1 ? c : len == 2 ? c & 0x1f : len == 3 ? c & 0x0f : c & 0x07;
+        for (int k = 1; k < len && i + k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+        i += len;
+        out.push_back(cp);
+    }
+    return out;
+}
+
+int Renderer::familyFor(const std::string& utf8) {
+    const int n = familyCount();
+    if (n == 1) return 0;
+    std::vector<Uint32> chars = codepointsOf(utf8);
+    std::erase_if(chars, [](Uint32 c) { return c <= ' '; });
+    for (int f = 0; f < n; ++f) {
+        TTF_Font* font = this->font(16, false, f);
+        if (font && std::all_of(chars.begin(), chars.end(), [font](Uint32 cp) { return TTF_GlyphIsProvided32(font, cp) != 0; }))
+            return f;
+    }
+    return 0;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,11 @@ public:
     // A font of the bundled family at an output pixel size, good until the next call: only
     // the sizes asked for in the last few seconds of play are kept open (text shrunk to fit
     // tries many sizes, and each open font holds its own tables and glyphs).
-    TTF_Font* font(int pixelSize, bool bold);
+    TTF_Font* font(int pixelSize, bool bold, int family = 0);
+    // The first font family (the setting `fonts`: a list of [regular, bold] files, the bundled
+    // family when none) that has every character of the text: a language in another script
+    // needs only its font listed after the bundled one.
+    int familyFor(const std::string& utf8);
     float pixelsPerCanvasUnit() const;
 
 private:
@@ -144,7 +149,7 @@ private:
         double lastUsed = 0;  // the world's time
     };
     static constexpr double kFontIdleSeconds = 5;
-    std::map<std::pair<int, bool>, OpenFont> fonts_;
+    std::map<std::tuple<int, bool, int>, OpenFont> fonts_;
     std::vector<SDL_Vertex> scratch_;
 };
 
@@ -159,6 +164,9 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 // An empty texture, its pixels to be written by the caller.
 SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, SDL_TextureAccess access, int w, int h);
 unsigned long texturesMade();
+
+// The characters of UTF-8 text.
+std::vector<Uint32> codepointsOf(const std::string& utf8);
 
 // The bundled font files, relative to the assets folder.
 extern const char* const kFontRegular;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/camera.h"
+#include "engine/catalogue.h"
 #include "engine/render.h"
 #include "engine/resources.h"
 
@@ -116,6 +117,7 @@ void Text::reflect(Reflect<Text>& r) {
         .field("align", &Text::align)
         .field("bold", &Text::bold)
         .field("fit", &Text::fit)
+        .field("translate", &Text::translate)
         .field("raycastTarget", &Text::raycastTarget);
 }
 ENGINE_COMPONENT(Text);
@@ -124,33 +126,83 @@ Text::~Text() {
     if (texture_ && renderer().attached()) SDL_DestroyTexture(texture_);
 }
 
+namespace {
+int widestWord(TTF_Font* font, const std::string& text) {
+    int widest = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        }
+        start = end + 1;
+    }
+    return widest;
+}
+}  // namespace
+
+std::string Text::shownText() const { return translate ? catalogue().translate(text) : text; }
+
 void Text::draw(Renderer& r) {
     if (text.empty() || color.a <= 0) return;
     Object& o = object();
     const float ppu = r.pixelsPerCanvasUnit();
-    const std::string key = text + '\x1f' + std::to_string(fontSize) + '\x1f' + std::to_string(ppu) + (bold ? "b" : "") +
-                            std::to_string(o.size.x) + "x" + std::to_string(o.size.y) + std::to_string(align);
+    const std::string key = text + '\x1f' + std::to_string(catalogue().generation()) + '\x1f' + std::to_string(fontSize) + '\x1f' +
+                            std::to_string(ppu) + (bold ? "b" : "") + std::to_string(o.size.x) + "x" + std::to_string(o.size.y) +
+                            std::to_string(align);
     if (key != cachedKey_ || !texture_ || textureGeneration_ != r.textureGeneration()) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         cachedKey_ = key;
         textureGeneration_ = r.textureGeneration();
+        const std::string shown = shownText();
+        const int family = r.familyFor(shown);
         // The text is drawn white and tinted, so colour changes need no new texture.
-        float size = fontSize;
-        SDL_Surface* surface = nullptr;
         const int wrapPx = std::max(1, static_cast<int>(o.size.x * ppu));
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            TTF_Font* font = r.font(static_cast<int>(std::lround(size * ppu)), bold);
-            if (!font) return;
+        const float boxH = o.size.y * ppu;
+        bool fits = false;
+        auto drawAt = [&](int px) -> SDL_Surface* {
+            TTF_Font* font = r.font(px, bold, family);
+            if (!font) return nullptr;
             TTF_SetFontWrappedAlign(font, align == Left ? TTF_WRAPPED_ALIGN_LEFT
                                           : align == Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_CENTER);
-            if (surface) SDL_FreeSurface(surface);
-            surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapPx));
-            if (!surface || !fit || (surface->w <= wrapPx + 1 && surface->h <= o.size.y * ppu + 1) || size <= fontSize * 0.5f)
-                break;
-            size *= 0.88f;
+            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapPx));
+            // A word wider than the box would be broken inside it: that is no fit either.
+            fits = s && s->w <= wrapPx + 1 && s->h <= boxH + 1 && widestWord(font, shown) <= wrapPx + 1;
+            return s;
+        };
+        const int top = static_cast<int>(std::lround(fontSize * ppu));
+        int px = top;
+        SDL_Surface* surface = drawAt(px);
+        overflowed_ = surface && !fits;
+        if (surface && !fits && fit) {
+            // The largest size that fits, no smaller than the floor: sizes in whole pixels.
+            const int least = std::min(top, static_cast<int>(std::ceil(std::min(fontSize, kMinFontSize) * ppu)));
+            SDL_Surface* best = nullptr;
+            int bestPx = least, lo = least, hi = top - 1;
+            while (lo <= hi) {
+                const int mid = (lo + hi) / 2;
+                SDL_Surface* s = drawAt(mid);
+                if (s && fits) {
+                    if (best) SDL_FreeSurface(best);
+                    best = s, bestPx = mid, lo = mid + 1;
+                } else {
+                    if (s) SDL_FreeSurface(s);
+                    hi = mid - 1;
+                }
+            }
+            if (best) {
+                SDL_FreeSurface(surface);
+                surface = best, px = bestPx, overflowed_ = false;
+            } else if (SDL_Surface* s = drawAt(least)) {
+                SDL_FreeSurface(surface);
+                surface = s, px = least;
+            }
         }
+        const float size = px / ppu;
         if (!surface) return;
         texture_ = makeTexture(r.sdl(), surface);
         texW_ = surface->w / ppu;
@@ -159,6 +211,7 @@ void Text::draw(Renderer& r) {
         SDL_FreeSurface(surface);
         if (!texture_) return;
     }
+    drawnGeneration_ = catalogue().generation();
     float l = o.left();
     if (align == Center) l += (o.size.x - texW_) / 2;
     else if (align == Right) l += o.size.x - texW_;

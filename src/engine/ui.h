@@ -31,18 +31,29 @@ public:
     float fontSize = 60;  // canvas units
     int align = Center;
     bool bold = false;
-    // Shrinks the font (down to half) so that the text fits its rectangle.
+    // Shrinks the font so that the text fits its rectangle, wrapping where its height allows,
+    // down to kMinFontSize (a text authored smaller stays at its size).
     bool fit = true;
+    // 14 px on a 540 x 960 screen: the least a player reads comfortably.
+    static constexpr float kMinFontSize = 28;
+    // Shown in the player's language; off for what reads the same in all of them (a name).
+    bool translate = true;
 
     Text() { raycastTarget = false; }
     ~Text() override;
     static void reflect(Reflect<Text>& r);
     void draw(Renderer& r) override;
     void setText(const std::string& t) { text = t; }
+    // What the player reads: the text in the player's language.
+    std::string shownText() const;
     // As last drawn: the font size once fitted, and the drawn lines' box (canvas units, before
     // the object's scale); zero before the first draw.
     float drawnFontSize() const { return drawnFontSize_; }
     Vec2 drawnSize() const { return {texW_, texH_}; }
+    // As last drawn: whether the lines went past the rectangle at the smallest size allowed.
+    bool overflowed() const { return overflowed_; }
+    // The catalogue's generation when last drawn: a language switch shows on the next draw.
+    unsigned drawnGeneration() const { return drawnGeneration_; }
 
 private:
     SDL_Texture* texture_ = nullptr;
@@ -50,6 +61,8 @@ private:
     std::string cachedKey_;
     float texW_ = 0, texH_ = 0;
     float drawnFontSize_ = 0;
+    bool overflowed_ = false;
+    unsigned drawnGeneration_ = ~0u;
 };
 
 class Button : public Component, public PointerHandler {
