@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "engine/catalogue.h"
 #include "engine/store.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -55,7 +56,7 @@ NotificationChannel NotificationsManager::channel() {
 Notification NotificationsManager::reminder(std::time_t fireTime) {
     Notification n;
     n.title = "Tessarine";
-    n.text = "Hey you, I NEED SOME HELP !";
+    n.text = engine::catalogue().translate("Hey you, I NEED SOME HELP !");
     n.smallIcon = "icon_0";
     n.largeIcon = "icon_1";
     n.color = {0.94f, 0.54f, 0.02f, 1};
