@@ -17,7 +17,7 @@
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/ui.h"
-#include "game/level/game_hint.h"
+#include "game/level/level.h"
 #include "game/progress/control_data.h"
 #include "game/services/notifications_manager.h"
 #include "support.h"
@@ -158,8 +158,8 @@ std::map<std::string, std::string> authoredTexts() {
     std::sort(files.begin(), files.end());
     for (const auto& f : files)
         if (auto doc = engine::readJsonFile(f.string())) walk(*doc, std::filesystem::relative(f, root).string());
-    for (int level = 1; level <= CG::LEVEL_AMOUNT; ++level)
-        if (const char* hint = game::GameHint::hintText(level))
+    for (int level = 1; level <= game::Level::count(); ++level)
+        if (const char* hint = game::Level::hintText(level))
             out.emplace(hint, "hint of level " + std::to_string(level));
     return out;
 }
@@ -248,8 +248,8 @@ protected:
             return;
         }
         if (part <= 3) {
-            const int per = (CG::LEVEL_AMOUNT + 2) / 3;
-            for (int level = (part - 1) * per + 1; level <= std::min(CG::LEVEL_AMOUNT, part * per); ++level) {
+            const int per = (game::Level::count() + 2) / 3;
+            for (int level = (part - 1) * per + 1; level <= std::min(game::Level::count(), part * per); ++level) {
                 const std::string at = "level " + std::to_string(level);
                 startLevel(level);
                 script("wait 1.1");
@@ -272,7 +272,7 @@ protected:
         closeAd();
         script("wait 2\npress BtnWatch\nwait 0.2");
         look("free coins with no video");
-        for (int level : {1, CG::LEVEL_AMOUNT}) {
+        for (int level : {1, game::Level::count()}) {
             startLevel(level);
             script(testsupport::solution(level));
             script("wait 6");
