@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "engine/app.h"
@@ -158,6 +159,15 @@ std::map<std::string, std::string> authoredTexts() {
     std::sort(files.begin(), files.end());
     for (const auto& f : files)
         if (auto doc = engine::readJsonFile(f.string())) walk(*doc, std::filesystem::relative(f, root).string());
+    // What a desktop shows of the game beside it: the entry's kind and comment, the metainfo's summary.
+    for (const char* file : {"data/com.tessarine.game.desktop", "data/com.tessarine.game.metainfo.xml"}) {
+        std::ifstream in(sourcePath(file));
+        std::smatch m;
+        for (std::string line; std::getline(in, line);)
+            if (std::regex_match(line, m, std::regex(R"((?:GenericName|Comment)=(.*))")) ||
+                std::regex_match(line, m, std::regex(R"(\s*<summary>(.*)</summary>)")))
+                out.emplace(m[1], file);
+    }
     for (int level = 1; level <= game::Level::count(); ++level)
         if (const char* hint = game::Level::hintText(level))
             out.emplace(hint, "hint of level " + std::to_string(level));

@@ -49,6 +49,14 @@ if command -v desktop-file-validate >/dev/null; then
     fail "desktop-file-validate refuses the entry: $(cat "$work/log")"
 fi
 grep -q '^Icon=com.tessarine.game$' "$root/share/applications/com.tessarine.game.desktop" || fail "the entry names another icon"
+# The desktop shows the game in the player's language: every catalogue's kind and comment, and summary.
+for po in "$(dirname "$0")"/../../assets/locale/*.po; do
+  lang="$(basename "$po" .po)"
+  grep -q "^Comment\[$lang\]=." "$root/share/applications/com.tessarine.game.desktop" || fail "the entry has no comment in $lang"
+  grep -q "^GenericName\[$lang\]=." "$root/share/applications/com.tessarine.game.desktop" || fail "the entry has no kind in $lang"
+  grep -q "<summary xml:lang=\"$lang\">" "$root/share/metainfo/com.tessarine.game.metainfo.xml" || fail "the metainfo has no summary in $lang"
+done
+grep -q '^Comment\[de\]=54 Türen' "$root/share/applications/com.tessarine.game.desktop" || fail "the German comment is not the catalogue's"
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$root/share/metainfo/com.tessarine.game.metainfo.xml" >"$work/log" 2>&1 ||
     fail "appstreamcli refuses the metainfo"
