@@ -50,14 +50,14 @@ protected:
     std::string picture(int wheel) { return picture("Fixture/W" + std::to_string(wheel)); }
 };
 
-// ---- GS3, GS6, GS12: the code lock ----------------------------------------------------
+// ---- CodeLock, CodeLockOfLevel6, CodeLockOfLevel12: the code lock ------------------------
 
 nlohmann::json codeLock(const char* type, Ints start, Ints answer) {
     return {{"type", type}, {"arrValue", start}, {"arrAnswer", answer}, {"arrText", nlohmann::json::array()}};
 }
 
 TEST_F(WheelsTest, CodeLockWrapsAfterNineAndClicksEveryPress) {
-    auto* gs3 = lock<game::GS3>(2, codeLock("GS3", {8, 0}, {5, 5}), "GS3.btnButton", "arrText", "", {"8", "0"});
+    auto* gs3 = lock<game::CodeLock>(2, codeLock("GS3", {8, 0}, {5, 5}), "GS3.btnButton", "arrText", "", {"8", "0"});
     press(0);
     EXPECT_EQ(text(0), "9");
     press(0);
@@ -77,7 +77,7 @@ TEST_F(WheelsTest, CodeLockOpensSilentlyAndThenIgnoresPresses) {
     for (const char* type : {"GS3", "GS6", "GS12"}) {
         SCOPED_TRACE(type);
         freshLevelScene();
-        auto* gs = lock<game::GS3>(2, codeLock(type, {0, 9}, {1, 0}), std::string(type) + ".btnButton", "arrText", "",
+        auto* gs = lock<game::CodeLock>(2, codeLock(type, {0, 9}, {1, 0}), std::string(type) + ".btnButton", "arrText", "",
                                    {"0", "9"});
         ASSERT_NE(gs, nullptr);
         press(0);
@@ -96,7 +96,7 @@ TEST_F(WheelsTest, CodeLockOpensSilentlyAndThenIgnoresPresses) {
     }
 }
 
-// ---- GS9: the word lock ---------------------------------------------------------------
+// ---- WordLock: the word lock -------------------------------------------------------------
 
 nlohmann::json wordLock(Ints start, Ints answer) {
     return {{"type", "GS9"},
@@ -108,7 +108,7 @@ nlohmann::json wordLock(Ints start, Ints answer) {
 
 TEST_F(WheelsTest, WordLockWritesItsLettersWrapsAndCountsOnlyTheAnsweredWheels) {
     // Three wheels but a two-letter answer: the third is neither drawn nor compared.
-    auto* gs9 = lock<game::GS9>(3, wordLock({2, 0, 1}, {0, 1}), "GS9.btnProcess", "arrText", "", {"?", "?", "?"});
+    auto* gs9 = lock<game::WordLock>(3, wordLock({2, 0, 1}, {0, 1}), "GS9.btnProcess", "arrText", "", {"?", "?", "?"});
     EXPECT_EQ(text(0), "E");
     EXPECT_EQ(text(1), "O");
     EXPECT_EQ(text(2), "?");
@@ -130,7 +130,7 @@ TEST_F(WheelsTest, WordLockWritesItsLettersWrapsAndCountsOnlyTheAnsweredWheels) 
 }
 
 TEST_F(WheelsTest, WordLockListensToTheGameStatusAlone) {
-    auto* gs9 = lock<game::GS9>(2, wordLock({0, 0}, {1, 1}), "GS9.btnProcess", "arrText");
+    auto* gs9 = lock<game::WordLock>(2, wordLock({0, 0}, {1, 1}), "GS9.btnProcess", "arrText");
     CG::inStatus = CG::GAMES_BEGIN;
     press(0);
     EXPECT_EQ(gs9->arrValue, (Ints{0, 0}));
@@ -141,14 +141,14 @@ TEST_F(WheelsTest, WordLockListensToTheGameStatusAlone) {
 }
 
 TEST_F(WheelsTest, WordLockBringsAPositionOutsideItsLettersBackToTheFirst) {
-    auto* gs9 = lock<game::GS9>(2, wordLock({7, 0}, {2, 2}), "GS9.btnProcess", "arrText", "", {"?", "?"});
+    auto* gs9 = lock<game::WordLock>(2, wordLock({7, 0}, {2, 2}), "GS9.btnProcess", "arrText", "", {"?", "?"});
     EXPECT_EQ(text(0), "?");  // nothing to show for position 7
     press(0);
     EXPECT_EQ(gs9->arrValue[0], 0);
     EXPECT_EQ(text(0), "O");
 }
 
-// ---- GS48: the coupled code -----------------------------------------------------------
+// ---- CoupledCode: the coupled code -------------------------------------------------------
 
 nlohmann::json coupled(Ints start, Ints answer = {8, 8, 8, 8}) {
     return {{"type", "GS48"}, {"arrValue", start}, {"arrAnswer", answer}, {"arrText", nlohmann::json::array()}};
@@ -166,7 +166,7 @@ TEST_F(WheelsTest, CoupledButtonsStepTheirWheels) {
     };
     for (const Case& c : cases) {
         freshLevelScene();
-        auto* gs48 = lock<game::GS48>(4, coupled(c.start), "GS48.btnGames", "arrText");
+        auto* gs48 = lock<game::CoupledCode>(4, coupled(c.start), "GS48.btnGames", "arrText");
         for (int b : c.buttons) press(b);
         EXPECT_EQ(gs48->arrValue, c.after);
         for (int w = 0; w < 4; ++w) EXPECT_EQ(text(w), std::to_string(c.after[static_cast<size_t>(w)]));
@@ -175,7 +175,7 @@ TEST_F(WheelsTest, CoupledButtonsStepTheirWheels) {
 }
 
 TEST_F(WheelsTest, CoupledCodeDrawsItsStartAndClicksOnTheWinningPress) {
-    auto* gs48 = lock<game::GS48>(4, coupled({7, 7, 8, 8}), "GS48.btnGames", "arrText");
+    auto* gs48 = lock<game::CoupledCode>(4, coupled({7, 7, 8, 8}), "GS48.btnGames", "arrText");
     EXPECT_EQ(text(0), "7");
     EXPECT_EQ(text(3), "8");
     press(0);
@@ -186,7 +186,7 @@ TEST_F(WheelsTest, CoupledCodeDrawsItsStartAndClicksOnTheWinningPress) {
     EXPECT_TRUE(sounds().empty());
 }
 
-// ---- GS54: the colour wheels ----------------------------------------------------------
+// ---- ColourWheels: the colour wheels -----------------------------------------------------
 
 TEST_F(WheelsTest, ColourWheelsCycleTheirPicturesAndClickEveryPress) {
     const nlohmann::json colours = {{"type", "GS54"},
@@ -194,7 +194,7 @@ TEST_F(WheelsTest, ColourWheelsCycleTheirPicturesAndClickEveryPress) {
                                     {"arrValue", {0, 2}},
                                     {"arrAnswer", {0, 1}},
                                     {"arrImg", nlohmann::json::array()}};
-    auto* gs54 = lock<game::GS54>(2, colours, "GS54.btnGames", "", "arrImg");
+    auto* gs54 = lock<game::ColourWheels>(2, colours, "GS54.btnGames", "", "arrImg");
     press(0);
     EXPECT_EQ(picture(0), "i/wh_yellow");
     press(0);

@@ -20,22 +20,22 @@ int stepRound(int value, int length) {
 
 }  // namespace
 
-// ---- GS3, GS6, GS12: the code lock ----------------------------------------------------
+// ---- CodeLock, CodeLockOfLevel6, CodeLockOfLevel12: the code lock ---------------------
 
 template <class Lock>
-void GS3::reflect(engine::Reflect<Lock>& r) {
-    r.field("arrValue", &GS3::arrValue)
-        .field("arrAnswer", &GS3::arrAnswer)
-        .field("arrText", &GS3::arrText)
-        .handler("btnButton", &GS3::btnButton);
+void CodeLock::reflect(engine::Reflect<Lock>& r) {
+    r.field("arrValue", &CodeLock::arrValue)
+        .field("arrAnswer", &CodeLock::arrAnswer)
+        .field("arrText", &CodeLock::arrText)
+        .handler("btnButton", &CodeLock::press);
 }
-ENGINE_COMPONENT(GS3);
-ENGINE_COMPONENT(GS6);
-ENGINE_COMPONENT(GS12);
+ENGINE_COMPONENT_AS(CodeLock, "GS3");
+ENGINE_COMPONENT_AS(CodeLockOfLevel6, "GS6");
+ENGINE_COMPONENT_AS(CodeLockOfLevel12, "GS12");
 
 // The lock draws nothing when it is created: the template shows the start. A wheel authored
 // to show another digit would have the player read one code and turn another.
-void GS3::checkData(DataCheck& check) const {
+void CodeLock::checkData(DataCheck& check) const {
     // Every wheel needs a digit to reach and a text to show it; with less the lock never opens.
     check.length(arrAnswer, arrValue.size(), "arrAnswer");
     check.length(arrText, arrValue.size(), "arrText");
@@ -50,7 +50,7 @@ void GS3::checkData(DataCheck& check) const {
     });
 }
 
-void GS3::btnButton(int inB) {
+void CodeLock::press(int inB) {
     if (!canPlay() || !has(arrText, inB, "arrText")) return;
     int* digit = at(arrValue, inB, "arrValue");
     if (!digit) return;
@@ -64,73 +64,73 @@ void GS3::btnButton(int inB) {
 }
 
 // Every wheel shows its digit of the code (the answers hold one for each wheel).
-bool GS3::solved() const { return allEqual(arrAnswer, arrValue); }
+bool CodeLock::solved() const { return allEqual(arrAnswer, arrValue); }
 
-// ---- GS9: the word lock ---------------------------------------------------------------
+// ---- WordLock: the word lock ----------------------------------------------------------
 
-void GS9::reflect(engine::Reflect<GS9>& r) {
-    r.field("arrText", &GS9::arrText)
-        .field("arrCharactor", &GS9::arrCharactor)
-        .field("arrValue", &GS9::arrValue)
-        .field("arrAnswer", &GS9::arrAnswer)
-        .handler("btnProcess", &GS9::btnProcess);
+void WordLock::reflect(engine::Reflect<WordLock>& r) {
+    r.field("arrText", &WordLock::arrText)
+        .field("arrCharactor", &WordLock::letters)
+        .field("arrValue", &WordLock::arrValue)
+        .field("arrAnswer", &WordLock::arrAnswer)
+        .handler("btnProcess", &WordLock::press);
 }
-ENGINE_COMPONENT(GS9);
+ENGINE_COMPONENT_AS(WordLock, "GS9");
 
-void GS9::awake() {
+void WordLock::awake() {
     Puzzle::awake();
-    mLenght = static_cast<int>(arrAnswer.size());
+    wheelsThatCount = static_cast<int>(arrAnswer.size());
     // The word lock writes its letters itself, so the template's texts may say anything.
-    for (int i = 0; i < mLenght; ++i) show(i);
+    for (int i = 0; i < wheelsThatCount; ++i) show(i);
 }
 
-void GS9::checkData(DataCheck& check) const {
-    check.length(arrCharactor, 1, "arrCharactor");
+void WordLock::checkData(DataCheck& check) const {
+    check.length(letters, 1, "arrCharactor");
     check.length(arrValue, arrAnswer.size(), "arrValue");
     check.length(arrText, arrAnswer.size(), "arrText");
     check.refs(arrText, "arrText");
-    const int letters = static_cast<int>(arrCharactor.size());
-    inRange(check, arrValue, letters, "arrValue");
-    inRange(check, arrAnswer, letters, "arrAnswer");
+    const int letterCount = static_cast<int>(letters.size());
+    inRange(check, arrValue, letterCount, "arrValue");
+    inRange(check, arrAnswer, letterCount, "arrAnswer");
 }
 
-void GS9::btnProcess(int inB) {
+void WordLock::press(int inB) {
     // No win flag here: the win report ends the playing status, and that ends the presses.
-    if (!isPlaying() || !has(arrText, inB, "arrText") || !has(arrCharactor, 0, "arrCharactor")) return;
+    if (!isPlaying() || !has(arrText, inB, "arrText") || !has(letters, 0, "arrCharactor")) return;
     int* position = at(arrValue, inB, "arrValue");
     if (!position) return;
     // The letter's click is heard on every press, the winning one too.
     soundNumber();
-    *position = stepRound(*position, static_cast<int>(arrCharactor.size()));
+    *position = stepRound(*position, static_cast<int>(letters.size()));
     show(inB);
     if (solved()) reportWin();
 }
 
-void GS9::show(int wheel) {
+void WordLock::show(int wheel) {
     const int* position = at(arrValue, wheel, "arrValue");
-    const std::string* letter = position ? at(arrCharactor, *position, "arrCharactor") : nullptr;
+    const std::string* letter = position ? at(letters, *position, "arrCharactor") : nullptr;
     engine::Text* t = ref(arrText, wheel, "arrText");
     if (letter && t) t->setText(*letter);
 }
 
-bool GS9::solved() const { return allEqual(arrValue, arrAnswer); }
+bool WordLock::solved() const { return allEqual(arrValue, arrAnswer); }
 
-// ---- GS48: the coupled code -----------------------------------------------------------
+// ---- CoupledCode: the coupled code ----------------------------------------------------
 
-void GS48::reflect(engine::Reflect<GS48>& r) {
-    r.field("arrText", &GS48::arrText)
-        .field("arrValue", &GS48::arrValue)
-        .field("arrAnswer", &GS48::arrAnswer)
-        .handler("btnGames", &GS48::btnGames);
+void CoupledCode::reflect(engine::Reflect<CoupledCode>& r) {
+    r.field("arrText", &CoupledCode::arrText)
+        .field("arrValue", &CoupledCode::arrValue)
+        .field("arrAnswer", &CoupledCode::arrAnswer)
+        .handler("btnGames", &CoupledCode::press);
 }
-ENGINE_COMPONENT(GS48);
+ENGINE_COMPONENT_AS(CoupledCode, "GS48");
 
-void GS48::awake() {
+void CoupledCode::awake() {
     Puzzle::awake();
     showAll();
 }
 
-void GS48::checkData(DataCheck& check) const {
+void CoupledCode::checkData(DataCheck& check) const {
     check.length(arrValue, WHEELS, "arrValue");
     check.length(arrAnswer, WHEELS, "arrAnswer");
     check.length(arrText, WHEELS, "arrText");
@@ -139,7 +139,7 @@ void GS48::checkData(DataCheck& check) const {
     inRange(check, arrAnswer, 10, "arrAnswer");
 }
 
-void GS48::btnGames(int inB) {
+void CoupledCode::press(int inB) {
     if (!canPlay()) return;
     // A button the table does not know steps nothing, and so it makes no click either; all
     // four wheels must be there before any of them turns.
@@ -156,7 +156,7 @@ void GS48::btnGames(int inB) {
     if (solved()) reportWin();
 }
 
-void GS48::showAll() {
+void CoupledCode::showAll() {
     for (int w = 0; w < WHEELS; ++w) {
         const int* digit = at(arrValue, w, "arrValue");
         engine::Text* t = ref(arrText, w, "arrText");
@@ -164,46 +164,46 @@ void GS48::showAll() {
     }
 }
 
-bool GS48::solved() const { return arrAnswer.size() >= WHEELS && allEqual(arrValue, arrAnswer); }
+bool CoupledCode::solved() const { return arrAnswer.size() >= WHEELS && allEqual(arrValue, arrAnswer); }
 
-// ---- GS54: the colour wheels ----------------------------------------------------------
+// ---- ColourWheels: the colour wheels --------------------------------------------------
 
-void GS54::reflect(engine::Reflect<GS54>& r) {
-    r.field("arrS", &GS54::arrS)
-        .field("arrImg", &GS54::arrImg)
-        .field("arrValue", &GS54::arrValue)
-        .field("arrAnswer", &GS54::arrAnswer)
-        .handler("btnGames", &GS54::btnGames);
+void ColourWheels::reflect(engine::Reflect<ColourWheels>& r) {
+    r.field("arrS", &ColourWheels::colours)
+        .field("arrImg", &ColourWheels::arrImg)
+        .field("arrValue", &ColourWheels::arrValue)
+        .field("arrAnswer", &ColourWheels::arrAnswer)
+        .handler("btnGames", &ColourWheels::press);
 }
-ENGINE_COMPONENT(GS54);
+ENGINE_COMPONENT_AS(ColourWheels, "GS54");
 
 // The wheels draw nothing when they are created: the template shows the start.
-void GS54::checkData(DataCheck& check) const {
-    check.length(arrS, 1, "arrS");
+void ColourWheels::checkData(DataCheck& check) const {
+    check.length(colours, 1, "arrS");
     check.length(arrAnswer, arrValue.size(), "arrAnswer");
     check.length(arrImg, arrValue.size(), "arrImg");
     check.refs(arrImg, "arrImg");
-    const int colours = static_cast<int>(arrS.size());
-    inRange(check, arrValue, colours, "arrValue");
-    inRange(check, arrAnswer, colours, "arrAnswer");
+    const int colourCount = static_cast<int>(colours.size());
+    inRange(check, arrValue, colourCount, "arrValue");
+    inRange(check, arrAnswer, colourCount, "arrAnswer");
     check.shownPictures(arrImg, "arrImg", [&](size_t i) -> const engine::Picture* {
-        if (i >= arrValue.size() || arrValue[i] < 0 || arrValue[i] >= colours) return nullptr;
-        return &arrS[static_cast<size_t>(arrValue[i])];
+        if (i >= arrValue.size() || arrValue[i] < 0 || arrValue[i] >= colourCount) return nullptr;
+        return &colours[static_cast<size_t>(arrValue[i])];
     });
 }
 
-void GS54::btnGames(int inB) {
-    if (!canPlay() || !has(arrImg, inB, "arrImg") || !has(arrS, 0, "arrS")) return;
+void ColourWheels::press(int inB) {
+    if (!canPlay() || !has(arrImg, inB, "arrImg") || !has(colours, 0, "arrS")) return;
     int* position = at(arrValue, inB, "arrValue");
     if (!position) return;
     soundButton();
-    *position = stepRound(*position, static_cast<int>(arrS.size()));
-    if (engine::Image* img = ref(arrImg, inB, "arrImg")) img->picture = arrS[static_cast<size_t>(*position)];
+    *position = stepRound(*position, static_cast<int>(colours.size()));
+    if (engine::Image* img = ref(arrImg, inB, "arrImg")) img->picture = colours[static_cast<size_t>(*position)];
     if (solved()) reportWin();
 }
 
 // Every wheel shows its colour of the answer (the answers hold one for each wheel).
-bool GS54::solved() const { return allEqual(arrAnswer, arrValue); }
+bool ColourWheels::solved() const { return allEqual(arrAnswer, arrValue); }
 
 ENGINE_COMPONENT(GS14);
 
