@@ -51,7 +51,7 @@ protected:
     }
 };
 
-// ---- GS2: a pattern ---------------------------------------------------------------------
+// ---- LightPattern: a pattern ------------------------------------------------------------
 
 nlohmann::json pattern(std::vector<int> start, std::vector<int> answer) {
     return {{"type", "GS2"},     {"imgOn", LIGHT_ON},  {"imgOff", LIGHT_OFF}, {"arrImg", nlohmann::json::array()},
@@ -59,7 +59,7 @@ nlohmann::json pattern(std::vector<int> start, std::vector<int> answer) {
 }
 
 TEST_F(LightsTest, PatternPressTwiceRestoresAndClicks) {
-    auto* gs2 = board<game::GS2>(3, pattern({0, 0, 0}, {1, 1, 0}), "GS2.btnButton");
+    auto* gs2 = board<game::LightPattern>(3, pattern({0, 0, 0}, {1, 1, 0}), "GS2.btnButton");
     press(2);
     EXPECT_EQ(gs2->arrValue, (std::vector<int>{0, 0, 1}));
     EXPECT_EQ(shown(2), LIGHT_ON);
@@ -71,7 +71,7 @@ TEST_F(LightsTest, PatternPressTwiceRestoresAndClicks) {
 }
 
 TEST_F(LightsTest, PatternCompletingPressPlaysOnlyThePassAndLocks) {
-    auto* gs2 = board<game::GS2>(3, pattern({0, 0, 0}, {1, 1, 0}), "GS2.btnButton");
+    auto* gs2 = board<game::LightPattern>(3, pattern({0, 0, 0}, {1, 1, 0}), "GS2.btnButton");
     press(0);
     EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
     press(1);
@@ -88,13 +88,13 @@ TEST_F(LightsTest, PatternCompletingPressPlaysOnlyThePassAndLocks) {
 
 TEST_F(LightsTest, PatternReadsAnyValueButOneAsOff) {
     // An authored 2 is an off light: it matches a wanted 0, and a press turns it on.
-    auto* gs2 = board<game::GS2>(3, pattern({2, 0, 2}, {1, 0, 0}), "GS2.btnButton");
+    auto* gs2 = board<game::LightPattern>(3, pattern({2, 0, 2}, {1, 0, 0}), "GS2.btnButton");
     press(0);
     EXPECT_EQ(gs2->arrValue[0], 1);
     EXPECT_TRUE(gs2->isWin);
 }
 
-// ---- GS11: an order ---------------------------------------------------------------------
+// ---- LightOrder: an order ---------------------------------------------------------------
 
 nlohmann::json order() {
     return {{"type", "GS11"},
@@ -105,7 +105,7 @@ nlohmann::json order() {
 }
 
 TEST_F(LightsTest, OrderWrongPressStartsOverAndDoesNotCountItself) {
-    auto* gs11 = board<game::GS11>(6, order(), "GS11.btnButton");
+    auto* gs11 = board<game::LightOrder>(6, order(), "GS11.btnButton");
     press(2);
     press(5);
     EXPECT_EQ(shownAll(6), (std::vector<std::string>{LIGHT_OFF, LIGHT_OFF, LIGHT_ON, LIGHT_OFF, LIGHT_OFF, LIGHT_ON}));
@@ -120,7 +120,7 @@ TEST_F(LightsTest, OrderWrongPressStartsOverAndDoesNotCountItself) {
 }
 
 TEST_F(LightsTest, OrderLitLightCountsOnlyWhenItIsNext) {
-    board<game::GS11>(6, order(), "GS11.btnButton");
+    board<game::LightOrder>(6, order(), "GS11.btnButton");
     press(2);
     press(2);  // already on, but the order wants 5
     EXPECT_EQ(shown(2), LIGHT_OFF);
@@ -129,7 +129,7 @@ TEST_F(LightsTest, OrderLitLightCountsOnlyWhenItIsNext) {
 }
 
 TEST_F(LightsTest, OrderSixthPressWinsWithThePassOnly) {
-    auto* gs11 = board<game::GS11>(6, order(), "GS11.btnButton");
+    auto* gs11 = board<game::LightOrder>(6, order(), "GS11.btnButton");
     for (int light : {2, 5, 1, 4, 0}) press(light);
     EXPECT_EQ(sounds(), Sounds(5, "mSoundButton"));
     press(3);
@@ -141,7 +141,7 @@ TEST_F(LightsTest, OrderSixthPressWinsWithThePassOnly) {
     EXPECT_TRUE(sounds().empty());
 }
 
-// ---- GS16: a pair -----------------------------------------------------------------------
+// ---- LightPair: a pair ------------------------------------------------------------------
 
 nlohmann::json pair() {
     return {
@@ -152,7 +152,7 @@ nlohmann::json pair() {
 TEST_F(LightsTest, PairWinsInEitherOrderSilently) {
     for (auto presses : {std::vector<int>{1, 3}, std::vector<int>{3, 1}}) {
         freshLevelScene();
-        auto* gs16 = board<game::GS16>(4, pair(), "GS16.btnGames");
+        auto* gs16 = board<game::LightPair>(4, pair(), "GS16.btnGames");
         press(presses[0]);
         EXPECT_EQ(shown(presses[0]), LIGHT_OFF);
         EXPECT_TRUE(sounds().empty());
@@ -188,7 +188,7 @@ TEST_F(LightsTest, WrongPairIsSeenOffThenLightsAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
-        auto* gs16 = board<game::GS16>(4, pair(), "GS16.btnGames");
+        auto* gs16 = board<game::LightPair>(4, pair(), "GS16.btnGames");
         for (int p : c.presses) press(p);
         EXPECT_EQ(shownAll(4), c.meanwhile);
         EXPECT_EQ(sounds(), c.won ? (Sounds{"mSoundSetback", "mSoundPass"}) : Sounds{"mSoundSetback"});

@@ -24,24 +24,24 @@ void lightsNamed(DataCheck& check, const std::vector<int>& answer, const Lights&
 
 }  // namespace
 
-// ---- GS2: a pattern -------------------------------------------------------------------
+// ---- LightPattern: a pattern ----------------------------------------------------------
 
-void GS2::reflect(engine::Reflect<GS2>& r) {
-    r.field("imgOn", &GS2::imgOn)
-        .field("imgOff", &GS2::imgOff)
-        .field("arrImg", &GS2::arrImg)
-        .field("arrValue", &GS2::arrValue)
-        .field("arrAnswer", &GS2::arrAnswer)
-        .handler("btnButton", &GS2::btnButton);
+void LightPattern::reflect(engine::Reflect<LightPattern>& r) {
+    r.field("imgOn", &LightPattern::imgOn)
+        .field("imgOff", &LightPattern::imgOff)
+        .field("arrImg", &LightPattern::arrImg)
+        .field("arrValue", &LightPattern::arrValue)
+        .field("arrAnswer", &LightPattern::arrAnswer)
+        .handler("btnButton", &LightPattern::press);
 }
-ENGINE_COMPONENT(GS2);
+ENGINE_COMPONENT_AS(LightPattern, "GS2");
 
-void GS2::awake() {
+void LightPattern::awake() {
     Puzzle::awake();
-    inAmount = static_cast<int>(arrAnswer.size());
+    lightsThatCount = static_cast<int>(arrAnswer.size());
 }
 
-void GS2::checkData(DataCheck& check) const {
+void LightPattern::checkData(DataCheck& check) const {
     // Every wanted light needs a state and a picture; a shorter list can never be solved.
     // (Any state but 1 is off, so no value is out of range.)
     check.length(arrValue, arrAnswer.size(), "arrValue");
@@ -53,7 +53,7 @@ void GS2::checkData(DataCheck& check) const {
     });
 }
 
-void GS2::btnButton(int inB) {
+void LightPattern::press(int inB) {
     if (!canPlay() || !has(arrImg, inB, "arrImg")) return;
     int* value = at(arrValue, inB, "arrValue");
     if (!value) return;
@@ -66,8 +66,8 @@ void GS2::btnButton(int inB) {
         soundButton();
 }
 
-bool GS2::solved() const {
-    for (int i = 0; i < inAmount; ++i) {
+bool LightPattern::solved() const {
+    for (int i = 0; i < lightsThatCount; ++i) {
         const int* value = at(arrValue, i, "arrValue");
         if (!value) return false;
         // Anything but 1 is off, in the answer as in the state.
@@ -76,23 +76,23 @@ bool GS2::solved() const {
     return true;
 }
 
-// ---- GS11: an order -------------------------------------------------------------------
+// ---- LightOrder: an order -------------------------------------------------------------
 
-void GS11::reflect(engine::Reflect<GS11>& r) {
-    r.field("imgOn", &GS11::imgOn)
-        .field("imgOff", &GS11::imgOff)
-        .field("arrImg", &GS11::arrImg)
-        .field("arrAnswer", &GS11::arrAnswer)
-        .handler("btnButton", &GS11::btnButton);
+void LightOrder::reflect(engine::Reflect<LightOrder>& r) {
+    r.field("imgOn", &LightOrder::imgOn)
+        .field("imgOff", &LightOrder::imgOff)
+        .field("arrImg", &LightOrder::arrImg)
+        .field("arrAnswer", &LightOrder::arrAnswer)
+        .handler("btnButton", &LightOrder::press);
 }
-ENGINE_COMPONENT(GS11);
+ENGINE_COMPONENT_AS(LightOrder, "GS11");
 
-void GS11::awake() {
+void LightOrder::awake() {
     Puzzle::awake();
-    inButton = 0;
+    pressedInOrder = 0;
 }
 
-void GS11::checkData(DataCheck& check) const {
+void LightOrder::checkData(DataCheck& check) const {
     // An order shorter than six, or one naming a light that is not there, cannot be finished.
     check.length(arrAnswer, ORDER_LENGTH, "arrAnswer");
     lightsNamed(check, arrAnswer, arrImg);
@@ -100,84 +100,84 @@ void GS11::checkData(DataCheck& check) const {
     shownAll(check, arrImg, imgOff);
 }
 
-void GS11::btnButton(int inB) {
+void LightOrder::press(int inB) {
     if (!canPlay() || !has(arrImg, inB, "arrImg")) return;
-    const int* next = at(arrAnswer, inButton, "arrAnswer");
+    const int* next = at(arrAnswer, pressedInOrder, "arrAnswer");
     if (next && inB == *next) {
         showPicture(arrImg, static_cast<size_t>(inB), imgOn);
-        ++inButton;
+        ++pressedInOrder;
     } else {
         // A wrong press starts the order over and does not count itself, even when it is
         // the first light of the order: the player sees every light go dark and begins again.
-        inButton = 0;
+        pressedInOrder = 0;
         for (size_t i = 0; i < arrImg.size(); ++i) showPicture(arrImg, i, imgOff);
     }
-    if (inButton >= ORDER_LENGTH)
+    if (pressedInOrder >= ORDER_LENGTH)
         reportWin();
     else
         soundButton();
 }
 
-// ---- GS16: a pair ---------------------------------------------------------------------
+// ---- LightPair: a pair ----------------------------------------------------------------
 
-void GS16::reflect(engine::Reflect<GS16>& r) {
-    r.field("mSpriOn", &GS16::mSpriOn)
-        .field("mSpriteOff", &GS16::mSpriteOff)
-        .field("arrImg", &GS16::arrImg)
-        .field("arrAnswer", &GS16::arrAnswer)
-        .field("arrValue", &GS16::arrValue)
-        .handler("btnGames", &GS16::btnGames);
+void LightPair::reflect(engine::Reflect<LightPair>& r) {
+    r.field("mSpriOn", &LightPair::imgOn)
+        .field("mSpriteOff", &LightPair::imgOff)
+        .field("arrImg", &LightPair::arrImg)
+        .field("arrAnswer", &LightPair::arrAnswer)
+        .field("arrValue", &LightPair::arrValue)
+        .handler("btnGames", &LightPair::press);
 }
-ENGINE_COMPONENT(GS16);
+ENGINE_COMPONENT_AS(LightPair, "GS16");
 
-void GS16::awake() {
+void LightPair::awake() {
     Puzzle::awake();
-    inI = 0;
-    timeRelight = 0;
+    switchedOff = 0;
+    relightIn = 0;
 }
 
-void GS16::update(float dt) {
-    if (timeRelight <= 0) return;
-    timeRelight -= dt;
-    if (countdownDone(timeRelight)) relight();
+void LightPair::update(float dt) {
+    if (relightIn <= 0) return;
+    relightIn -= dt;
+    if (countdownDone(relightIn)) relight();
 }
 
-void GS16::checkData(DataCheck& check) const {
+void LightPair::checkData(DataCheck& check) const {
     // An attempt is two presses: both lists need room for the pair.
     check.length(arrValue, 2, "arrValue");
     check.length(arrAnswer, 2, "arrAnswer");
     lightsNamed(check, arrAnswer, arrImg);
     check.refs(arrImg, "arrImg");
-    shownAll(check, arrImg, mSpriOn);
+    shownAll(check, arrImg, imgOn);
 }
 
-void GS16::btnGames(int inB) {
+void LightPair::press(int inB) {
     if (!canPlay() || !has(arrImg, inB, "arrImg")) return;
     // A press while a wrong pair is still seen off lights it first: no press is lost.
-    if (timeRelight > 0) relight();
-    int* slot = at(arrValue, inI, "arrValue");
+    if (relightIn > 0) relight();
+    int* slot = at(arrValue, switchedOff, "arrValue");
     if (!slot) return;
-    showPicture(arrImg, static_cast<size_t>(inB), mSpriteOff);
+    showPicture(arrImg, static_cast<size_t>(inB), imgOff);
     *slot = inB;
-    if (++inI < 2) return;
+    if (++switchedOff < 2) return;
     if (pairIsWanted()) {
         reportWin();
         return;
     }
     // A wrong pair: both stay off for a moment, long enough to see the second go out, then
     // light again; the other lights never went out.
-    inI = 0;
-    timeRelight = TIME_WRONG_PAIR;
+    switchedOff = 0;
+    relightIn = TIME_WRONG_PAIR;
     setback();
 }
 
-void GS16::relight() {
-    timeRelight = 0;
-    showPicture(arrImg, static_cast<size_t>(arrValue[0]), mSpriOn);
-    showPicture(arrImg, static_cast<size_t>(arrValue[1]), mSpriOn);
+void LightPair::relight() {
+    relightIn = 0;
+    showPicture(arrImg, static_cast<size_t>(arrValue[0]), imgOn);
+    showPicture(arrImg, static_cast<size_t>(arrValue[1]), imgOn);
 }
 
-bool GS16::pairIsWanted() const {
+bool LightPair::pairIsWanted() const {
     const int* a = at(arrAnswer, 0, "arrAnswer");
     const int* b = at(arrAnswer, 1, "arrAnswer");
     if (!a || !b) return false;

@@ -1,10 +1,12 @@
 #pragma once
 // The light switches: lights the player switches by pressing them, each an image that shows
-// its on or its off picture. Three goals share them:
-//   GS2   a pattern: every light in its wanted state (levels 2, 4, 5, 7 and 19);
-//   GS11  an order: six lights pressed in the wanted order, a wrong press starts it over;
-//   GS16  a pair: switch off the two wanted lights, in either order; a wrong pair is seen
-//         off for a moment before it lights again.
+// its on or its off picture. Three goals share them, each registered under the name its
+// templates use:
+//   LightPattern ("GS2")  a pattern: every light in its wanted state (levels 2, 4, 5, 7, 19);
+//   LightOrder ("GS11")   an order: six lights pressed in the wanted order, a wrong press
+//                         starts it over;
+//   LightPair ("GS16")    a pair: switch off the two wanted lights, in either order; a wrong
+//                         pair is seen off for a moment before it lights again.
 
 #include <vector>
 
@@ -13,24 +15,24 @@
 
 namespace game {
 
-class GS2 : public Puzzle {
+class LightPattern : public Puzzle {
 public:
     engine::Picture imgOn, imgOff;
     std::vector<engine::Ref<engine::Image>> arrImg;
     std::vector<int> arrValue;   // 1 = on, anything else = off; the template shows the same
     std::vector<int> arrAnswer;  // the wanted state of each light
 
-    static void reflect(engine::Reflect<GS2>& r);
+    static void reflect(engine::Reflect<LightPattern>& r);
     void awake() override;
-    void btnButton(int inB);
+    void press(int inB);
     void checkData(DataCheck& check) const override;
 
 private:
-    int inAmount = 0;
+    int lightsThatCount = 0;
     bool solved() const;
 };
 
-class GS11 : public Puzzle {
+class LightOrder : public Puzzle {
 public:
     engine::Picture imgOn, imgOff;
     std::vector<engine::Ref<engine::Image>> arrImg;  // shown off by the template
@@ -38,35 +40,35 @@ public:
 
     static constexpr int ORDER_LENGTH = 6;
 
-    static void reflect(engine::Reflect<GS11>& r);
+    static void reflect(engine::Reflect<LightOrder>& r);
     void awake() override;
-    void btnButton(int inB);
+    void press(int inB);
     void checkData(DataCheck& check) const override;
 
 private:
-    int inButton = 0;  // presses of the order made correctly so far
+    int pressedInOrder = 0;  // presses of the order made correctly so far
 };
 
-class GS16 : public Puzzle {
+class LightPair : public Puzzle {
 public:
-    engine::Picture mSpriOn, mSpriteOff;
+    engine::Picture imgOn, imgOff;
     std::vector<engine::Ref<engine::Image>> arrImg;  // shown on by the template
     std::vector<int> arrAnswer;                      // the two lights to switch off
     std::vector<int> arrValue;                       // the lights switched off in this attempt
 
-    static void reflect(engine::Reflect<GS16>& r);
+    static void reflect(engine::Reflect<LightPair>& r);
     void awake() override;
     void update(float dt) override;
-    void btnGames(int inB);
+    void press(int inB);
     void checkData(DataCheck& check) const override;
 
     // How long a wrong pair stays off before it lights again.
     static constexpr float TIME_WRONG_PAIR = 0.4f;
-    bool relightPending() const { return timeRelight > 0; }
+    bool relightPending() const { return relightIn > 0; }
 
 private:
-    int inI = 0;            // lights switched off in this attempt: 0 or 1 between presses
-    float timeRelight = 0;  // seconds until a wrong pair lights again
+    int switchedOff = 0;            // lights switched off in this attempt: 0 or 1 between presses
+    float relightIn = 0;  // seconds until a wrong pair lights again
     bool pairIsWanted() const;
     void relight();
 };
