@@ -425,6 +425,7 @@ void writeSetting(const std::string& key, const nlohmann::json& value) {
     }
     std::filesystem::rename(tmp, file, ec);
     if (ec) logWarn("%s cannot be replaced (%s)", file.c_str(), ec.message().c_str());
+    else dataWritten();  // the browser keeps the folder only once told
 }
 
 namespace {
