@@ -402,6 +402,8 @@ TEST_F(Translations, TheLanguageButtonSwitchesAtOnceAndIsKeptForTheNextStart) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::setConfigDir(dir.string());
+    std::ofstream(dir / "settings.json") << R"({"adsFill": false})";
+    engine::loadSettings();
     open("SceneMenu");
     script("wait 1.5\npress BtnSetting\nwait 0.5");
     EXPECT_EQ(text("BtnLanguage/Text"), "English");
@@ -417,6 +419,7 @@ TEST_F(Translations, TheLanguageButtonSwitchesAtOnceAndIsKeptForTheNextStart) {
     auto kept = engine::readJsonFile((dir / "settings.json").string());
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->value("language", ""), next);
+    EXPECT_EQ(kept->value("adsFill", true), false) << "the player's other settings are kept";
 
     engine::loadSettings();
     EXPECT_EQ(engine::startLanguage("", false), "");
@@ -427,6 +430,11 @@ TEST_F(Translations, TheLanguageButtonSwitchesAtOnceAndIsKeptForTheNextStart) {
     // Round the list and back to English.
     for (size_t i = 0; i < langs_.size() && catalogue().language() != "en"; ++i) script("press BtnLanguage");
     EXPECT_EQ(text("BtnLanguage/Text"), "English");
+    // A settings file that cannot be read is left as it stands, never written over.
+    std::ofstream(dir / "settings.json") << "{not json";
+    script("press BtnLanguage");
+    std::ifstream in(dir / "settings.json");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "{not json");
     engine::setConfigDir("");
     std::filesystem::remove_all(dir);
 }
