@@ -57,16 +57,16 @@ protected:
         engine::Object* root = addFixture(component, cells);
         return root ? root->getComponent<T>() : nullptr;
     }
-    game::GS35* pattern(int w, std::vector<int> start, const std::vector<engine::Vec2>& dirs = PLUS, std::vector<int> args = {}) {
-        return board<game::GS35>(w, {{"type", "GS35"}, {"inW", w}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}, {"arrDir", offsets(dirs)}},
+    game::PatternSwitches* pattern(int w, std::vector<int> start, const std::vector<engine::Vec2>& dirs = PLUS, std::vector<int> args = {}) {
+        return board<game::PatternSwitches>(w, {{"type", "GS35"}, {"inW", w}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}, {"arrDir", offsets(dirs)}},
                                  "GS35.btnWin", "arrImage", start, args);
     }
-    game::GS51* path(int w, std::vector<int> start, std::vector<int> args = {}) {
-        return board<game::GS51>(w, {{"type", "GS51"}, {"numW", w}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}}, "GS51.btnGames", "arrImg",
+    game::DotPath* path(int w, std::vector<int> start, std::vector<int> args = {}) {
+        return board<game::DotPath>(w, {{"type", "GS51"}, {"numW", w}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}}, "GS51.btnGames", "arrImg",
                                  start, args);
     }
-    game::GS36* nonogram(int w, std::vector<int> start, std::vector<int> answer, std::vector<int> args = {}) {
-        return board<game::GS36>(w, {{"type", "GS36"}, {"arrAnswer", answer}}, "GS36.btnGames", "arrImg", start, args);
+    game::Nonogram* nonogram(int w, std::vector<int> start, std::vector<int> answer, std::vector<int> args = {}) {
+        return board<game::Nonogram>(w, {{"type", "GS36"}, {"arrAnswer", answer}}, "GS36.btnGames", "arrImg", start, args);
     }
     void tap(int cell) { press("Fixture/C" + std::to_string(cell)); }
     // The cells that show the on picture ('#'), row by row.
@@ -91,7 +91,7 @@ std::string asText(const List& v) {
     return out;
 }
 
-// ---- GS35: a pattern of offsets -------------------------------------------------------------
+// ---- PatternSwitches: a pattern of offsets -------------------------------------------------------
 
 TEST_F(TogglesTest, PatternSwitchesItsOffsetsInsideTheGrid) {
     struct Case {
@@ -112,7 +112,7 @@ TEST_F(TogglesTest, PatternSwitchesItsOffsetsInsideTheGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
-        game::GS35* p = pattern(3, std::vector<int>(9, 0), c.dirs);
+        game::PatternSwitches* p = pattern(3, std::vector<int>(9, 0), c.dirs);
         ASSERT_NE(p, nullptr);
         tap(c.press);
         EXPECT_EQ(asText(p->arrValue), c.after);
@@ -123,7 +123,7 @@ TEST_F(TogglesTest, PatternSwitchesItsOffsetsInsideTheGrid) {
 
 TEST_F(TogglesTest, PatternWinningPressClicksThenPassesAndLocks) {
     // One press of the centre of a 3 x 3 plus short of all on.
-    game::GS35* p = pattern(3, {1, 0, 1, 0, 0, 0, 1, 0, 1});
+    game::PatternSwitches* p = pattern(3, {1, 0, 1, 0, 0, 0, 1, 0, 1});
     tap(4);
     EXPECT_TRUE(p->isWin);
     EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundPass"}));
@@ -135,7 +135,7 @@ TEST_F(TogglesTest, PatternWinningPressClicksThenPassesAndLocks) {
 // The solver's verdict on a start against what every press set reaches from it, on the four
 // by four plus (which reaches all on from one start in sixteen).
 TEST_F(TogglesTest, PatternSolverAgreesWithEveryPressSet) {
-    game::GS35* p = pattern(4, std::vector<int>(16, 0));
+    game::PatternSwitches* p = pattern(4, std::vector<int>(16, 0));
     ASSERT_NE(p, nullptr);
     auto effect = [](int cell) {
         unsigned mask = 0;
@@ -168,11 +168,11 @@ TEST_F(TogglesTest, PatternSolverAgreesWithEveryPressSet) {
     }
 }
 
-// ---- GS51: a path of switches ----------------------------------------------------------------
+// ---- DotPath: a path of switches -----------------------------------------------------------------
 
 TEST_F(TogglesTest, PathSwitchesOnlyNextToTheLastAndClicksWhenRefused) {
     // 4 x 4: the first press may be anywhere; cell 3 ends the first row, 4 begins the second.
-    game::GS51* p = path(4, std::vector<int>(16, 0));
+    game::DotPath* p = path(4, std::vector<int>(16, 0));
     ASSERT_NE(p, nullptr);
     struct Step {
         int cell;
@@ -205,7 +205,7 @@ TEST_F(TogglesTest, PathSwitchesOnlyNextToTheLastAndClicksWhenRefused) {
 // A value list shorter than the pictures (a fault of the template): the cells it lacks are
 // never on, and nothing past its end is read.
 TEST_F(TogglesTest, PathWithAShortValueListIsNeverWonAndReadsNoFurther) {
-    game::GS51* p = path(2, {0, 1, 1});
+    game::DotPath* p = path(2, {0, 1, 1});
     ASSERT_NE(p, nullptr);
     tap(0);
     EXPECT_FALSE(p->isWin);
@@ -215,7 +215,7 @@ TEST_F(TogglesTest, PathWithAShortValueListIsNeverWonAndReadsNoFurther) {
 
 TEST_F(TogglesTest, PathWinningPressPlaysThePassOnly) {
     // A 2 coming from the template draws as on; the last off cell is 3.
-    game::GS51* p = path(2, {2, 1, 1, 0});
+    game::DotPath* p = path(2, {2, 1, 1, 0});
     EXPECT_EQ(drawn(4), "###.");
     tap(3);
     EXPECT_TRUE(p->isWin);
@@ -231,7 +231,7 @@ TEST_F(TogglesTest, PathMarksTheCellSwitchedLastAndDrawsGivenCellsApart) {
     const char* const GIVEN = "i/gs51_given";
     nlohmann::json mark = nlohmann::json::array({{{"name", "Last"}, {"size", {150, 150}},
                                                   {"components", {{{"type", "Image"}, {"picture", "i/gs51_last"}}}}}});
-    auto* p = board<game::GS51>(3, {{"type", "GS51"}, {"numW", 3}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF},
+    auto* p = board<game::DotPath>(3, {{"type", "GS51"}, {"numW", 3}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF},
                                     {"mS_Given", GIVEN}, {"mLast", "Last"}},
                                 "GS51.btnGames", "arrImg", {0, 1, 0, 0, 0, 0, 0, 0, 0}, {}, mark);
     ASSERT_NE(p, nullptr);
@@ -275,17 +275,17 @@ TEST_F(TogglesTest, PathMarksTheCellSwitchedLastAndDrawsGivenCellsApart) {
 }
 
 TEST_F(TogglesTest, PathMarkAwayFromTheCellsIsAFault) {
-    auto* p = board<game::GS51>(2, {{"type", "GS51"}, {"numW", 2}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}, {"mLast", "Box/Last"}},
+    auto* p = board<game::DotPath>(2, {{"type", "GS51"}, {"numW", 2}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}, {"mLast", "Box/Last"}},
                                 "GS51.btnGames", "arrImg", {0, 1, 0, 0}, {},
                                 nlohmann::json::array({{{"name", "Box"}, {"children", {{{"name", "Last"}}}}}}));
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*p), "mLast"));
 }
 
-// ---- GS36: the nonogram ------------------------------------------------------------------------
+// ---- Nonogram: the nonogram ----------------------------------------------------------------------
 
 TEST_F(TogglesTest, NonogramFillsSilentlyAndWinsOnlyOnTheAnswer) {
-    game::GS36* p = nonogram(2, {0, 0, 0, 0}, {1, 0, 0, 1});
+    game::Nonogram* p = nonogram(2, {0, 0, 0, 0}, {1, 0, 0, 1});
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(opaque(4), "....") << "empty cells are transparent";
     tap(0);
@@ -348,7 +348,7 @@ TEST_F(TogglesTest, DataChecksNameUnwinnableStarts) {
                           : c.kind == 1 ? static_cast<game::Puzzle*>(path(4, c.start))
                                         : static_cast<game::Puzzle*>(nonogram(2, c.start, {1, 0, 0, 1}));
         ASSERT_NE(p, nullptr);
-        if (std::string(c.name) == "a short answer") static_cast<game::GS36*>(p)->arrAnswer.pop_back();
+        if (std::string(c.name) == "a short answer") static_cast<game::Nonogram*>(p)->arrAnswer.pop_back();
         EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*p), c.fault));
     }
 }
@@ -434,7 +434,7 @@ TEST_F(TogglesTest, NonogramCluesAreTheAnswersRunsAndHaveOneSolution) {
         SCOPED_TRACE("level " + std::to_string(number));
         engine::Object* level = startLevel(number);
         ASSERT_NE(level, nullptr);
-        auto* p = level->getComponent<game::GS36>();
+        auto* p = level->getComponent<game::Nonogram>();
         ASSERT_NE(p, nullptr);
         const int w = static_cast<int>(std::lround(std::sqrt(static_cast<double>(p->arrImg.size()))));
         ASSERT_EQ(static_cast<size_t>(w * w), p->arrAnswer.size());

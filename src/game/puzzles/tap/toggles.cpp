@@ -8,25 +8,25 @@
 
 namespace game {
 
-// ---- GS35: presses switch a pattern of cells ---------------------------------------------
+// ---- PatternSwitches: presses switch a pattern of cells ------------------------------------
 
-void GS35::reflect(engine::Reflect<GS35>& r) {
-    r.field("inW", &GS35::inW)
-        .field("arrValue", &GS35::arrValue)
-        .field("arrImage", &GS35::arrImage)
-        .field("mS_On", &GS35::mS_On)
-        .field("mS_Off", &GS35::mS_Off)
-        .field("arrDir", &GS35::arrDir)
-        .handler("btnWin", &GS35::btnWin);
+void PatternSwitches::reflect(engine::Reflect<PatternSwitches>& r) {
+    r.field("inW", &PatternSwitches::inW)
+        .field("arrValue", &PatternSwitches::arrValue)
+        .field("arrImage", &PatternSwitches::arrImage)
+        .field("mS_On", &PatternSwitches::imgOn)
+        .field("mS_Off", &PatternSwitches::imgOff)
+        .field("arrDir", &PatternSwitches::offsets)
+        .handler("btnWin", &PatternSwitches::press);
 }
-ENGINE_COMPONENT(GS35);
+ENGINE_COMPONENT_AS(PatternSwitches, "GS35");
 
-void GS35::awake() {
+void PatternSwitches::awake() {
     Puzzle::awake();
-    mLoadImg();
+    showCells();
 }
 
-void GS35::checkData(DataCheck& check) const {
+void PatternSwitches::checkData(DataCheck& check) const {
     if (inW <= 0) {
         check.fault("inW", "must be above 0");
         return;
@@ -34,7 +34,7 @@ void GS35::checkData(DataCheck& check) const {
     const size_t cells = static_cast<size_t>(inW * inW);
     check.refs(arrImage, "arrImage");
     check.length(arrImage, cells, "arrImage");
-    if (arrDir.empty()) check.fault("arrDir", "is empty: no press switches anything");
+    if (offsets.empty()) check.fault("arrDir", "is empty: no press switches anything");
     if (!check.length(arrValue, cells, "arrValue")) return;
     // Most patterns reach all on from only some starts (the plus on four by four from one in
     // sixteen), so a start must be checked, not assumed.
@@ -46,28 +46,28 @@ void GS35::checkData(DataCheck& check) const {
         check.fault("arrValue", "no presses switch this start to all on");
 }
 
-void GS35::btnWin(int inB) {
+void PatternSwitches::press(int inB) {
     if (isWin || inW <= 0 || inB < 0 || inB >= inW * inW || !has(arrValue, inB, "arrValue")) return;
     soundButton();
     const engine::Vec2 p = gridPoint(inB, inW);
-    for (const engine::Vec2& d : arrDir) {
+    for (const engine::Vec2& d : offsets) {
         const engine::Vec2 q{p.x + d.x, p.y + d.y};
         if (!isInMatrix(q)) continue;
         const int cell = cellIndex(q, inW);
         if (has(arrValue, cell, "arrValue")) arrValue[static_cast<size_t>(cell)] = !arrValue[static_cast<size_t>(cell)];
     }
-    mLoadImg();
+    showCells();
     for (bool on : arrValue)
         if (!on) return;
     reportWin();
 }
 
-void GS35::mLoadImg() {
+void PatternSwitches::showCells() {
     for (size_t i = 0; i < arrValue.size() && i < arrImage.size(); ++i)
-        showPicture(arrImage, i, arrValue[i] ? mS_On : mS_Off);
+        showPicture(arrImage, i, arrValue[i] ? imgOn : imgOff);
 }
 
-std::optional<std::vector<int>> GS35::pressesToLightAll(const std::vector<bool>& start) const {
+std::optional<std::vector<int>> PatternSwitches::pressesToLightAll(const std::vector<bool>& start) const {
     // Switching is addition mod 2 and presses commute, so this is a linear system over GF(2):
     // one column per press (the cells it switches), one row per cell (whether it must change),
     // the last column the change wanted.
@@ -76,7 +76,7 @@ std::optional<std::vector<int>> GS35::pressesToLightAll(const std::vector<bool>&
     std::vector<std::vector<char>> rows(n, std::vector<char>(n + 1, 0));
     for (size_t press = 0; press < n; ++press) {
         const engine::Vec2 p = gridPoint(static_cast<int>(press), inW);
-        for (const engine::Vec2& d : arrDir) {
+        for (const engine::Vec2& d : offsets) {
             const engine::Vec2 q{p.x + d.x, p.y + d.y};
             if (isInMatrix(q)) rows[static_cast<size_t>(cellIndex(q, inW))][press] ^= 1;
         }
@@ -103,31 +103,31 @@ std::optional<std::vector<int>> GS35::pressesToLightAll(const std::vector<bool>&
     return presses;
 }
 
-// ---- GS51: a path of switches --------------------------------------------------------------
+// ---- DotPath: a path of switches -----------------------------------------------------------
 
-void GS51::reflect(engine::Reflect<GS51>& r) {
-    r.field("numW", &GS51::numW)
-        .field("arrValue", &GS51::arrValue)
-        .field("arrImg", &GS51::arrImg)
-        .field("mS_On", &GS51::mS_On)
-        .field("mS_Off", &GS51::mS_Off)
-        .field("mS_Given", &GS51::mS_Given)
-        .field("mLast", &GS51::mLast)
-        .handler("btnGames", &GS51::btnGames);
+void DotPath::reflect(engine::Reflect<DotPath>& r) {
+    r.field("numW", &DotPath::columns)
+        .field("arrValue", &DotPath::arrValue)
+        .field("arrImg", &DotPath::arrImg)
+        .field("mS_On", &DotPath::imgOn)
+        .field("mS_Off", &DotPath::imgOff)
+        .field("mS_Given", &DotPath::imgGiven)
+        .field("mLast", &DotPath::lastMark)
+        .handler("btnGames", &DotPath::press);
 }
-ENGINE_COMPONENT(GS51);
+ENGINE_COMPONENT_AS(DotPath, "GS51");
 
-void GS51::awake() {
+void DotPath::awake() {
     Puzzle::awake();
-    inB_Save = -1;
+    switchedLast = -1;
     isGiven.assign(arrValue.size(), false);
     for (size_t i = 0; i < arrValue.size(); ++i) isGiven[i] = arrValue[i] != 0;
-    mLoadImg();
+    showCells();
     showLast();
 }
 
-void GS51::checkData(DataCheck& check) const {
-    if (numW <= 0) check.fault("numW", "must be above 0");
+void DotPath::checkData(DataCheck& check) const {
+    if (columns <= 0) check.fault("numW", "must be above 0");
     check.refs(arrImg, "arrImg");
     if (!check.length(arrValue, arrImg.size(), "arrValue")) return;
     bool allOn = !arrImg.empty();
@@ -135,13 +135,13 @@ void GS51::checkData(DataCheck& check) const {
     if (allOn) check.fault("arrValue", "starts solved");
     // The mark takes a cell's anchored position, so it must share the cells' parent.
     const engine::Image* first = arrImg.empty() ? nullptr : arrImg[0].get();
-    if (const engine::Object* mark = mLast.get(); mark && first && mark->parent() != first->object().parent())
+    if (const engine::Object* mark = lastMark.get(); mark && first && mark->parent() != first->object().parent())
         check.fault("mLast", "is not beside the cells");
 }
 
-void GS51::btnGames(int inB) {
+void DotPath::press(int inB) {
     if (isWin || !has(arrImg, inB, "arrImg") || !has(arrValue, inB, "arrValue")) return;
-    if (inB_Save == -1 || isNeighbor(inB, inB_Save)) changeValue(inB);
+    if (switchedLast == -1 || isNextTo(inB, switchedLast)) switchCell(inB);
     for (size_t i = 0; i < arrImg.size(); ++i)
         if (!has(arrValue, static_cast<int>(i), "arrValue") || arrValue[i] == 0) {
             // A press that switched nothing clicks all the same.
@@ -151,75 +151,75 @@ void GS51::btnGames(int inB) {
     reportWin();
 }
 
-bool GS51::isNeighbor(int mB1, int mB0) const {
+bool DotPath::isNextTo(int mB1, int mB0) const {
     const int d = std::abs(mB1 - mB0);
-    return d == 1 || d == numW;
+    return d == 1 || d == columns;
 }
 
-void GS51::changeValue(int inB) {
-    inB_Save = inB;
+void DotPath::switchCell(int inB) {
+    switchedLast = inB;
     int& v = arrValue[static_cast<size_t>(inB)];
     v = v == 1 ? 0 : 1;
     if (static_cast<size_t>(inB) < isGiven.size()) isGiven[static_cast<size_t>(inB)] = false;
-    mLoadImg();
+    showCells();
     showLast();
 }
 
-void GS51::mLoadImg() {
+void DotPath::showCells() {
     for (size_t i = 0; i < arrImg.size() && i < arrValue.size(); ++i) {
-        const bool given = i < isGiven.size() && isGiven[i] && !mS_Given.name.empty();
-        showPicture(arrImg, i, arrValue[i] == 0 ? mS_Off : given ? mS_Given : mS_On);
+        const bool given = i < isGiven.size() && isGiven[i] && !imgGiven.name.empty();
+        showPicture(arrImg, i, arrValue[i] == 0 ? imgOff : given ? imgGiven : imgOn);
     }
 }
 
-void GS51::showLast() {
-    engine::Object* mark = mLast.get();
+void DotPath::showLast() {
+    engine::Object* mark = lastMark.get();
     if (!mark) return;
     const engine::Image* cell =
-        inB_Save >= 0 && static_cast<size_t>(inB_Save) < arrImg.size() ? arrImg[static_cast<size_t>(inB_Save)].get() : nullptr;
+        switchedLast >= 0 && static_cast<size_t>(switchedLast) < arrImg.size() ? arrImg[static_cast<size_t>(switchedLast)].get() : nullptr;
     mark->setActive(cell != nullptr);
     if (cell) mark->anchoredPosition = cell->object().anchoredPosition;
 }
 
-// ---- GS36, GS42: the nonogram --------------------------------------------------------------
+// ---- Nonogram, NonogramOfLevel42: the nonogram ---------------------------------------------
 
-template <class Nonogram>
-void GS36::reflect(engine::Reflect<Nonogram>& r) {
-    r.field("arrValue", &GS36::arrValue)
-        .field("arrAnswer", &GS36::arrAnswer)
-        .field("arrImg", &GS36::arrImg)
-        .handler("btnGames", &GS36::btnGames);
+template <class Kind>
+void Nonogram::reflect(engine::Reflect<Kind>& r) {
+    r.field("arrValue", &Nonogram::arrValue)
+        .field("arrAnswer", &Nonogram::arrAnswer)
+        .field("arrImg", &Nonogram::arrImg)
+        .handler("btnGames", &Nonogram::press);
 }
-ENGINE_COMPONENT(GS36);
-ENGINE_COMPONENT(GS42);
+ENGINE_COMPONENT_AS(Nonogram, "GS36");
+ENGINE_COMPONENT_AS(NonogramOfLevel42, "GS42");
 
-void GS36::awake() {
+void Nonogram::awake() {
     Puzzle::awake();
-    mLoadImg();
+    showCells();
 }
 
-void GS36::checkData(DataCheck& check) const {
+void Nonogram::checkData(DataCheck& check) const {
     check.refs(arrImg, "arrImg");
     const bool values = check.length(arrValue, arrImg.size(), "arrValue");
     const bool answers = check.length(arrAnswer, arrImg.size(), "arrAnswer");
     if (values && answers && !arrImg.empty() && solved()) check.fault("arrValue", "starts solved");
 }
 
-void GS36::btnGames(int inB) {
+void Nonogram::press(int inB) {
     if (isWin || !has(arrImg, inB, "arrImg")) return;
     if (!has(arrValue, inB, "arrValue")) return;
     arrValue[static_cast<size_t>(inB)] = !arrValue[static_cast<size_t>(inB)];
-    mLoadImg();
+    showCells();
     if (solved()) reportWin();
 }
 
-void GS36::mLoadImg() {
+void Nonogram::showCells() {
     // An empty cell stays in place, fully transparent, so that it still takes its press.
     for (size_t i = 0; i < arrImg.size() && i < arrValue.size(); ++i)
         if (engine::Image* img = arrImg[i].get()) img->color = engine::Color{1, 1, 1, arrValue[i] ? 1.0f : 0.0f};
 }
 
-bool GS36::solved() const {
+bool Nonogram::solved() const {
     if (arrValue.size() < arrImg.size() || arrAnswer.size() < arrImg.size()) return false;
     for (size_t i = 0; i < arrImg.size(); ++i)
         if (arrValue[i] != arrAnswer[i]) return false;

@@ -1,12 +1,15 @@
 #pragma once
 // The toggling grids: every press switches cells between two states until the grid shows the
-// wanted pattern.
-//   GS35  a press switches the cells at authored offsets around it; all on wins (level 35).
-//   GS51  a press switches its own cell, but only next to the cell switched last (by index, so
-//         a row's last cell touches the next row's first); all on wins (level 51). The dots
-//         it starts with draw apart, and a mark stands over the dot switched last.
-//   GS36  the nonogram: a press fills or empties its cell; the authored picture wins
-//         (levels 36 and 42; GS42 is the same puzzle under its own name).
+// wanted pattern. Each is registered under the name its templates use:
+//   PatternSwitches ("GS35")  a press switches the cells at authored offsets around it; all
+//                             on wins (level 35).
+//   DotPath ("GS51")          a press switches its own cell, but only next to the cell
+//                             switched last (by index, so a row's last cell touches the next
+//                             row's first); all on wins (level 51). The dots it starts with
+//                             draw apart, and a mark stands over the dot switched last.
+//   Nonogram ("GS36")         a press fills or empties its cell; the authored picture wins
+//                             (levels 36 and 42; NonogramOfLevel42, "GS42", is the same
+//                             puzzle under its own name).
 
 #include <optional>
 #include <vector>
@@ -16,19 +19,19 @@
 
 namespace game {
 
-class GS35 : public Puzzle {
+class PatternSwitches : public Puzzle {
 public:
     int inW = 0;
     std::vector<bool> arrValue;  // true = on
     std::vector<engine::Ref<engine::Image>> arrImage;
-    engine::Picture mS_On, mS_Off;
-    std::vector<engine::Vec2> arrDir;  // (column, row) offsets a press switches, each once, in order
+    engine::Picture imgOn, imgOff;
+    std::vector<engine::Vec2> offsets;  // (column, row) offsets a press switches, each once, in order
 
-    static void reflect(engine::Reflect<GS35>& r);
+    static void reflect(engine::Reflect<PatternSwitches>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void btnWin(int inB);
-    void mLoadImg();
+    void press(int inB);
+    void showCells();
     bool isInMatrix(engine::Vec2 p) const { return Puzzle::isInMatrix(p, inW, inW); }
 
     // Cells to press once each (in any order) that switch the grid from `start` to all on;
@@ -36,49 +39,50 @@ public:
     std::optional<std::vector<int>> pressesToLightAll(const std::vector<bool>& start) const;
 };
 
-class GS51 : public Puzzle {
+class DotPath : public Puzzle {
 public:
-    int numW = 0;
+    int columns = 0;
     std::vector<int> arrValue;  // 0 off, anything else on
     std::vector<engine::Ref<engine::Image>> arrImg;
-    engine::Picture mS_On, mS_Off;
-    // Look only: a cell on from the start shows mS_Given until it is switched (mS_On when it
-    // names no picture); mLast, a sibling of the cells, stands over the cell switched last and
+    engine::Picture imgOn, imgOff;
+    // Look only: a cell on from the start shows imgGiven until it is switched (imgOn when it
+    // names no picture); lastMark, a sibling of the cells, stands over the cell switched last and
     // is hidden before the first switch.
-    engine::Picture mS_Given;
-    engine::Ref<engine::Object> mLast;
+    engine::Picture imgGiven;
+    engine::Ref<engine::Object> lastMark;
 
-    static void reflect(engine::Reflect<GS51>& r);
+    static void reflect(engine::Reflect<DotPath>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void btnGames(int inB);
-    bool isNeighbor(int mB1, int mB0) const;
-    void changeValue(int inB);
-    void mLoadImg();
+    void press(int inB);
+    bool isNextTo(int mB1, int mB0) const;
+    void switchCell(int inB);
+    void showCells();
 
 private:
     void showLast();
-    int inB_Save = -1;
+    int switchedLast = -1;
     std::vector<bool> isGiven;  // on from the start and not switched since
 };
 
-class GS36 : public Puzzle {
+class Nonogram : public Puzzle {
 public:
     std::vector<bool> arrValue;   // true = filled
     std::vector<bool> arrAnswer;  // the picture to reach
     std::vector<engine::Ref<engine::Image>> arrImg;
 
-    template <class Nonogram>
-    static void reflect(engine::Reflect<Nonogram>& r);
+    // One reflection for the puzzle and its namesake.
+    template <class Kind>
+    static void reflect(engine::Reflect<Kind>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void btnGames(int inB);
-    void mLoadImg();
+    void press(int inB);
+    void showCells();
 
 private:
     bool solved() const;
 };
 
-class GS42 : public GS36 {};
+class NonogramOfLevel42 : public Nonogram {};
 
 }  // namespace game
