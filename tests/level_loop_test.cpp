@@ -270,7 +270,7 @@ TEST_F(LevelSceneTest, DoorNarrowsAndIsRemoved) {
     door->mTimeOpen = 0.5f;
     door->mTimeUpdate = 0.5f;
     engine::Object* doorObject = &door->object();
-    door->setActive();
+    door->open();
     for (int f = 1; f < 30; ++f) {
         frames(1);
         ASSERT_TRUE(shell()->mDoor) << "removed early at frame " << f;

@@ -102,7 +102,7 @@ void GameGeneral::setWin() {
 void GameGeneral::openDoor() {
     sound::openDoor();
     engine::world().timeScale = 1;
-    if (ObjDoor* d = mDoor.get()) d->setActive();
+    if (ObjDoor* d = mDoor.get()) d->open();
     inFW = 0;
     invoke(&GameGeneral::bornFireWork, 0.8f);
 }

@@ -16,7 +16,7 @@ public:
     static void reflect(engine::Reflect<ObjDoor>& r);
     void awake() override;
     void update(float dt) override;
-    void setActive() { isOpen = true; }
+    void open() { isOpen = true; }
 };
 
 }  // namespace game

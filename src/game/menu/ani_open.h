@@ -15,7 +15,7 @@ public:
     static void reflect(engine::Reflect<AniOpen>& r);
     void awake() override;
     void update(float dt) override;
-    void setActive() { isActive = true; }
+    void grow() { isActive = true; }
 };
 
 }  // namespace game

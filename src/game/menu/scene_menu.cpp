@@ -55,14 +55,14 @@ bool SceneMenu::onBack() {
 void SceneMenu::btnPlay() {
     if (!isActive) return;
     sound::openDoor();
-    if (ObjDoor* d = mDoor.get()) d->setActive();
+    if (ObjDoor* d = mDoor.get()) d->open();
     isActive = false;
     invoke(&SceneMenu::runSendScene, 1.0f);
 }
 
 void SceneMenu::runSendScene() {
-    if (AniOpen* a = mOpen.get()) a->setActive();
-    if (AniOpen* a = mOpen2.get()) a->setActive();
+    if (AniOpen* a = mOpen.get()) a->grow();
+    if (AniOpen* a = mOpen2.get()) a->grow();
     invoke(&SceneMenu::openScene, 0.6f);
 }
 

@@ -23,9 +23,9 @@ ENGINE_COMPONENT(GS47);
 
 void PegBoard::awake() {
     Puzzle::awake();
-    inBO = -1;
+    selected = -1;
     timeReset = 0;
-    mLoadImg();
+    showCells();
 }
 
 void PegBoard::update(float dt) {
@@ -33,8 +33,8 @@ void PegBoard::update(float dt) {
     timeReset -= dt;
     if (!countdownDone(timeReset)) return;
     timeReset = 0;
-    reloadGames();
-    mLoadImg();
+    resetBoard();
+    showCells();
 }
 
 void PegBoard::checkData(DataCheck& check) const {
@@ -67,23 +67,23 @@ bool PegBoard::canJump(engine::Vec2 from, engine::Vec2 d) const {
     return isInMatrix(over, numW, numH) && isInMatrix(to, numW, numH) && value(over) == DOT && value(to) == EMPTY;
 }
 
-void PegBoard::clearStage1() {
+void PegBoard::clearMarks() {
     for (int& v : arrValue)
         if (v == MARK) v = EMPTY;
 }
 
-bool PegBoard::isCanEat(int cell) const {
+bool PegBoard::canJumpFrom(int cell) const {
     if (arrValue[static_cast<size_t>(cell)] != DOT) return false;
     const engine::Vec2 p = gridPoint(cell, numW);
     return std::any_of(arrDir.begin(), arrDir.end(), [&](engine::Vec2 d) { return canJump(p, d); });
 }
 
-void PegBoard::mLoadWin() {
+void PegBoard::judgeBoard() {
     int count = 0;
     bool movable = false;
     for (int i = 0; i < cells(); ++i) {
         count += arrValue[static_cast<size_t>(i)] == DOT;
-        movable = movable || isCanEat(i);
+        movable = movable || canJumpFrom(i);
     }
     if (count < 2) {
         reportWin();
@@ -95,13 +95,13 @@ void PegBoard::mLoadWin() {
 }
 
 // Always the fixed layout, never the authored start.
-void PegBoard::reloadGames() {
+void PegBoard::resetBoard() {
     std::fill(arrValue.begin(), arrValue.begin() + cells(), DOT);
     for (int c : resetEmpty())
         if (has(arrValue, c, "arrValue")) arrValue[static_cast<size_t>(c)] = EMPTY;
 }
 
-void PegBoard::mLoadImg() {
+void PegBoard::showCells() {
     for (size_t i = 0; i < arrImg.size(); ++i) {
         engine::Image* img = arrImg[i].get();
         const int* v = at(arrValue, static_cast<int>(i), "arrValue");
@@ -122,24 +122,24 @@ void PegBoard::btnGames(int inB) {
     if (timeReset > 0) return;
     const int tapped = arrValue[static_cast<size_t>(inB)];
     if (tapped == DOT) {
-        clearStage1();
+        clearMarks();
         const engine::Vec2 p = gridPoint(inB, numW);
         for (const engine::Vec2& d : arrDir)
             if (canJump(p, d)) {
-                inBO = inB;
+                selected = inB;
                 const engine::Vec2 to = p + d * 2.0f;
                 arrValue[static_cast<size_t>(cellIndex(to, numW))] = MARK;
             }
-        mLoadImg();
-    } else if (tapped == MARK && inBO >= 0) {
-        arrValue[static_cast<size_t>(inBO)] = EMPTY;
-        arrValue[static_cast<size_t>((inB + inBO) / 2)] = EMPTY;
+        showCells();
+    } else if (tapped == MARK && selected >= 0) {
+        arrValue[static_cast<size_t>(selected)] = EMPTY;
+        arrValue[static_cast<size_t>((inB + selected) / 2)] = EMPTY;
         arrValue[static_cast<size_t>(inB)] = DOT;
         // The selection ends with its jump: a mark left standing would be a jump with no dot
         // to make it, and a cell the end-of-jump test took for full.
-        clearStage1();
-        mLoadWin();
-        mLoadImg();
+        clearMarks();
+        judgeBoard();
+        showCells();
     }
 }
 

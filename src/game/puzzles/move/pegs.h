@@ -41,17 +41,17 @@ public:
     bool resetPending() const { return timeReset > 0; }
 
 private:
-    int inBO = -1;        // the selected dot: set by a selection that finds a landing
+    int selected = -1;        // the selected dot: set by a selection that finds a landing
     float timeReset = 0;  // seconds until a stuck board resets
 
     int cells() const { return numW * numH; }
     int value(engine::Vec2 p) const { return arrValue[static_cast<size_t>(cellIndex(p, numW))]; }
     bool canJump(engine::Vec2 from, engine::Vec2 d) const;
-    void clearStage1();
-    bool isCanEat(int cell) const;
-    void mLoadWin();
-    void reloadGames();
-    void mLoadImg();
+    void clearMarks();
+    bool canJumpFrom(int cell) const;
+    void judgeBoard();
+    void resetBoard();
+    void showCells();
 };
 
 class GS45 : public PegBoard {
