@@ -255,9 +255,9 @@ sqlite3* withOurPrefs(sqlite3* memory, const std::string& path) {
     int view = 0;
     if (writable && exec(memory, "BEGIN") &&
         exec(memory, "CREATE TEMP TABLE kept(key TEXT PRIMARY KEY, value INTEGER NOT NULL)")) {
-        bool rows = exec(memory, "INSERT OR IGNORE INTO kept SELECT key, value FROM main.prefs "
-                                         "WHERE typeof(key) = 'text' AND typeof(value) = 'integer'");
-        if (!rows) logWarn("store: no values read from the prefs of %s (%s)", path.c_str(), sqlite3_errmsg(memory));
+        if (!exec(memory, "INSERT OR IGNORE INTO kept SELECT key, value FROM main.prefs "
+                          "WHERE typeof(key) = 'text' AND typeof(value) = 'integer'"))
+            logWarn("store: no values read from the prefs of %s (%s)", path.c_str(), sqlite3_errmsg(memory));
         if (pragmaInt(memory, "SELECT count(*) FROM main.sqlite_schema WHERE name = 'prefs' AND type = 'view'", view) &&
             exec(memory, view ? "DROP VIEW main.prefs" : "DROP TABLE IF EXISTS main.prefs") &&
             exec(memory, kPrefsCreate) && exec(memory, "INSERT INTO main.prefs SELECT key, value FROM kept") &&
