@@ -45,11 +45,13 @@ packages() {
 # The unpacked source of a Debian package (tools/debian_source.sh fetches it once into its cache).
 tree() { "$root/tools/debian_source.sh" "$1"; }
 
-# Builds and installs one CMake project into the prefix, once.
+# Builds and installs one CMake project into the prefix, once: its mark is .built-NAME, or
+# .built-$mark when the caller names one (a recipe changed since, to be built again once).
 cmake_lib() {
   local name="$1" dir
+  local built="$prefix/.built-${mark:-$1}"
   shift
-  [ -f "$prefix/.built-$name" ] && return 0
+  [ -f "$built" ] && return 0
   dir="$(tree "$name")"
   say "building $name"
   rm -rf "$cache/build/$name"
@@ -58,7 +60,7 @@ cmake_lib() {
     -DBUILD_SHARED_LIBS=OFF "$@" >"$cache/build-$name.log" 2>&1 || { tail -40 "$cache/build-$name.log" >&2; return 1; }
   cmake --build "$cache/build/$name" -j"$jobs" >>"$cache/build-$name.log" 2>&1 &&
     cmake --install "$cache/build/$name" >>"$cache/build-$name.log" 2>&1 || { tail -40 "$cache/build-$name.log" >&2; return 1; }
-  touch "$prefix/.built-$name"
+  touch "$built"
 }
 
 # Every checkout on this machine shares the cache: one of them at a time builds the libraries
@@ -74,8 +76,10 @@ libraries() {
     flock 8
   fi
   cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
-  cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-    -DFT_DISABLE_BROTLI=ON
+  # FreeType with only what the game's TrueType fonts need (web/freetype/tessarine_ftmodule.h).
+  mark=freetype-truetype cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    "-DCMAKE_C_FLAGS=-include $root/web/freetype/tessarine_freetype.h -I$root/web/freetype"
   cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
   cmake_lib libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_SAMPLES=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
