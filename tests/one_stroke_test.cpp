@@ -28,7 +28,7 @@ protected:
 
     // Dots D0.. in a row over the level and one edge picture E<i> per pair, each between
     // its dots.
-    game::GS10* figure(int dots, const std::vector<std::pair<int, int>>& edges) {
+    game::OneStroke* figure(int dots, const std::vector<std::pair<int, int>>& edges) {
         nlohmann::json component = {{"type", "GS10"},
                                     {"mP_Sel", SEL},
                                     {"mP_Normal", DOT},
@@ -60,7 +60,7 @@ protected:
             component["arrLineStatus"].push_back(false);
         }
         engine::Object* root = addFixture(component, children);
-        return root ? root->getComponent<game::GS10>() : nullptr;
+        return root ? root->getComponent<game::OneStroke>() : nullptr;
     }
     void tap(int dot) { press("Fixture/D" + std::to_string(dot)); }
     std::vector<std::string> edgesShown(size_t n) {
@@ -91,11 +91,11 @@ TEST_F(OneStrokeTest, TapsDrawAlongUndrawnEdgesAndWipeOtherwise) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
-        game::GS10* gs10 = figure(3, {{0, 1}, {2, 1}});
+        game::OneStroke* gs10 = figure(3, {{0, 1}, {2, 1}});
         ASSERT_NE(gs10, nullptr);
         for (int t : c.taps) tap(t);
         EXPECT_EQ(gs10->currentDot(), c.current);
-        EXPECT_EQ(gs10->arrLineStatus, c.drawn);
+        EXPECT_EQ(gs10->edgeDrawn, c.drawn);
         for (size_t e = 0; e < 2; ++e)
             EXPECT_EQ(picture("Fixture/E" + std::to_string(e)), c.drawn[e] ? EDGE_ON : EDGE_OFF) << e;
         for (int d = 0; d < 3; ++d) {
@@ -141,7 +141,7 @@ TEST_F(OneStrokeTest, OneDragDrawsAsItsTapsWould) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
         engine::input().reset();
-        game::GS10* gs10 = figure(3, {{0, 1}, {2, 1}});
+        game::OneStroke* gs10 = figure(3, {{0, 1}, {2, 1}});
         ASSERT_NE(gs10, nullptr);
         for (int t : c.taps) tap(t);
         std::string lines = "down " + at(c.drag.front()) + "\n";
@@ -149,7 +149,7 @@ TEST_F(OneStrokeTest, OneDragDrawsAsItsTapsWould) {
         lines += "up " + at(c.drag.back()) + "\nframes 1\n";
         script(lines);
         EXPECT_EQ(gs10->currentDot(), c.current);
-        EXPECT_EQ(gs10->arrLineStatus, c.drawn);
+        EXPECT_EQ(gs10->edgeDrawn, c.drawn);
         Sounds heard;
         for (const char* h = c.heard; *h; ++h)
             heard.push_back(*h == 'c' ? "mSoundButton" : *h == 's' ? "mSoundSetback" : "mSoundPass");
@@ -158,7 +158,7 @@ TEST_F(OneStrokeTest, OneDragDrawsAsItsTapsWould) {
 }
 
 TEST_F(OneStrokeTest, LastEdgeWinsAndLaterTapsDoNothing) {
-    game::GS10* gs10 = figure(3, {{0, 1}, {2, 1}});
+    game::OneStroke* gs10 = figure(3, {{0, 1}, {2, 1}});
     tap(0);
     tap(1);
     sounds();
@@ -193,22 +193,22 @@ TEST_F(OneStrokeTest, DataCheckNamesFiguresNoStrokeCanDraw) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
-        game::GS10* gs10 = figure(c.dots, c.edges);
+        game::OneStroke* gs10 = figure(c.dots, c.edges);
         ASSERT_NE(gs10, nullptr);
         EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*gs10), c.fault));
     }
 }
 
 TEST_F(OneStrokeTest, DataCheckFindsAnEdgePictureAwayFromItsDotsAndADrawnStart) {
-    game::GS10* gs10 = figure(3, {{0, 1}, {1, 2}});
+    game::OneStroke* gs10 = figure(3, {{0, 1}, {1, 2}});
     find("Fixture/E1")->rotation = 30;
     find("Fixture/E0")->anchoredPosition.y += 50;
-    gs10->arrLineStatus[0] = true;
+    gs10->edgeDrawn[0] = true;
     EXPECT_TRUE(testsupport::faultsName(game::dataFaults(*gs10), {"arrLineStatus[0]", "arrLine[0]", "arrLine[1]"}));
 }
 
 TEST_F(OneStrokeTest, EnvelopeIsCheckedAndWonByItsSolution) {
-    ASSERT_NE(startCheckedPuzzle<game::GS10>(10), nullptr);
+    ASSERT_NE(startCheckedPuzzle<game::OneStroke>(10), nullptr);
     const Sounds heard = playSolution(10);
     EXPECT_EQ(heard, (Sounds{"mSoundButton", "mSoundPass"}));
     expectWonThenPanelAfter(4);
@@ -216,7 +216,7 @@ TEST_F(OneStrokeTest, EnvelopeIsCheckedAndWonByItsSolution) {
 
 // The envelope drawn by one drag through its dots, in the order of the solution's taps.
 TEST_F(OneStrokeTest, EnvelopeIsWonByOneDrag) {
-    ASSERT_NE(startPuzzle<game::GS10>(10), nullptr);
+    ASSERT_NE(startPuzzle<game::OneStroke>(10), nullptr);
     std::string lines;
     for (int dot : {0, 1, 2, 3, 4, 2, 0, 3, 1}) {
         script("inspect Figure/Dot" + std::to_string(dot));

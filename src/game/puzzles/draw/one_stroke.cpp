@@ -21,108 +21,108 @@ bool isWholeNumber(float v) {
 
 }  // namespace
 
-void GS10::reflect(engine::Reflect<GS10>& r) {
-    r.field("mP_Sel", &GS10::mP_Sel)
-        .field("mP_Normal", &GS10::mP_Normal)
-        .field("mLineOff", &GS10::mLineOff)
-        .field("mLineOn", &GS10::mLineOn)
-        .field("arrPoint", &GS10::arrPoint)
-        .field("arrLine", &GS10::arrLine)
-        .field("arrLineData", &GS10::arrLineData)
-        .field("arrLineStatus", &GS10::arrLineStatus)
-        .handler("btnGames", &GS10::btnGames)
-        .handler("reloadGames", &GS10::reloadGames);
+void OneStroke::reflect(engine::Reflect<OneStroke>& r) {
+    r.field("mP_Sel", &OneStroke::dotCurrent)
+        .field("mP_Normal", &OneStroke::dotOther)
+        .field("mLineOff", &OneStroke::mLineOff)
+        .field("mLineOn", &OneStroke::mLineOn)
+        .field("arrPoint", &OneStroke::dotPictures)
+        .field("arrLine", &OneStroke::edgePictures)
+        .field("arrLineData", &OneStroke::edgeEnds)
+        .field("arrLineStatus", &OneStroke::edgeDrawn)
+        .handler("btnGames", &OneStroke::press)
+        .handler("reloadGames", &OneStroke::wipe);
 }
-ENGINE_COMPONENT(GS10);
+ENGINE_COMPONENT_AS(OneStroke, "GS10");
 
-void GS10::awake() {
+void OneStroke::awake() {
     Puzzle::awake();
-    inP_Old = -1;
+    current = -1;
     isPressMine = isDragging = false;
-    inP_Press = inP_Entered = -1;
+    pressedDot = enteredDot = -1;
 }
 
 // The drag: a press is followed while it is held, and every dot it enters is tapped.
-void GS10::update(float) {
+void OneStroke::update(float) {
     engine::Input& in = engine::input();
     if (in.pointerDown()) {
         isPressMine = pressIsMine();
         isDragging = false;
-        inP_Press = inP_Entered = isPressMine ? dotUnder(in.pointerPosition()) : -1;
+        pressedDot = enteredDot = isPressMine ? dotUnder(in.pointerPosition()) : -1;
         return;
     }
     if (!in.pointerHeld() || !isPressMine) return;
     const int d = dotUnder(in.pointerPosition());
-    if (d < 0 || d == inP_Entered) return;
-    inP_Entered = d;
+    if (d < 0 || d == enteredDot) return;
+    enteredDot = d;
     dragOnto(d);
 }
 
-void GS10::dragOnto(int inP) {
+void OneStroke::dragOnto(int inP) {
     if (!isDragging) {
         isDragging = true;
         // A drag starts the stroke where the finger went down: on the current dot it goes
         // on from there; on a dot the stroke can take, that dot is drawn to; on any other
         // the drawing is wiped and the stroke starts anew from it.
-        if (inP_Press >= 0 && inP_Press != inP_Old && canPlay()) {
-            if (inP_Old >= 0 && edgeFromCurrent(inP_Press) < 0) {
+        if (pressedDot >= 0 && pressedDot != current && canPlay()) {
+            if (current >= 0 && edgeFromCurrent(pressedDot) < 0) {
                 setback();
-                reloadGames();
+                wipe();
             }
-            tapDot(inP_Press);
+            tapDot(pressedDot);
         }
     }
     tapDot(inP);
 }
 
-void GS10::btnGames(int inP) {
+void OneStroke::press(int inP) {
     // The click that ends a stroke drawn by dragging is no tap of its own.
     if (isDragging) return;
     tapDot(inP);
 }
 
-void GS10::tapDot(int inP) {
-    if (!canPlay() || !has(arrPoint, inP, "arrPoint")) return;
-    if (inP_Old < 0) {
+void OneStroke::tapDot(int inP) {
+    if (!canPlay() || !has(dotPictures, inP, "arrPoint")) return;
+    if (current < 0) {
         soundButton();
-        inP_Old = inP;
-        showDot(inP, mP_Sel);
+        current = inP;
+        showDot(inP, dotCurrent);
         return;
     }
     const int e = edgeFromCurrent(inP);
     if (e >= 0) {
         soundButton();
-        showDot(inP_Old, mP_Normal);
-        inP_Old = inP;
-        showDot(inP, mP_Sel);
-        arrLineStatus[static_cast<size_t>(e)] = true;
+        showDot(current, dotOther);
+        current = inP;
+        showDot(inP, dotCurrent);
+        edgeDrawn[static_cast<size_t>(e)] = true;
         showEdge(e, mLineOn);
-        for (size_t i = 0; i < arrLine.size(); ++i)
-            if (i >= arrLineStatus.size() || !arrLineStatus[i]) return;
+        for (size_t i = 0; i < edgePictures.size(); ++i)
+            if (i >= edgeDrawn.size() || !edgeDrawn[i]) return;
         reportWin();
         return;
     }
     // Back to the current dot, along an edge already drawn, or to a dot not joined to it:
     // the drawing goes, and the player hears and sees it go.
     setback();
-    reloadGames();
+    wipe();
 }
 
 // The edge not yet drawn that joins the current dot to inP, or -1.
-int GS10::edgeFromCurrent(int inP) const {
-    if (inP_Old < 0) return -1;
-    const float a = static_cast<float>(inP), b = static_cast<float>(inP_Old);
+int OneStroke::edgeFromCurrent(int inP) const {
+    if (current < 0) return -1;
+    const float a = static_cast<float>(inP), b = static_cast<float>(current);
     const int e = std::max(returnEdge({a, b}), returnEdge({b, a}));
-    if (e < 0 || !has(arrLineStatus, e, "arrLineStatus") || arrLineStatus[static_cast<size_t>(e)]) return -1;
+    if (e < 0 || !has(edgeDrawn, e, "arrLineStatus") || edgeDrawn[static_cast<size_t>(e)]) return -1;
     return e;
 }
 
 // The dot whose round picture holds the screen point, the nearest where two do; -1 for none.
-int GS10::dotUnder(engine::Vec2 screen) const {
+int OneStroke::dotUnder(engine::Vec2 screen) const {
     int best = -1;
     float bestDistance = 0;
-    for (size_t i = 0; i < arrPoint.size(); ++i) {
-        const engine::Image* img = arrPoint[i].get();
+    for (size_t i = 0; i < dotPictures.size(); ++i) {
+        const engine::Image* img = dotPictures[i].get();
         engine::Vec2 local;
         if (!img || !img->object().activeInHierarchy() || !engine::screenToLocal(img->object(), screen, local))
             continue;
@@ -135,62 +135,62 @@ int GS10::dotUnder(engine::Vec2 screen) const {
     return best;
 }
 
-void GS10::reloadGames() {
-    inP_Old = -1;
-    for (size_t i = 0; i < arrPoint.size(); ++i) showDot(static_cast<int>(i), mP_Normal);
-    for (size_t i = 0; i < arrLine.size(); ++i) {
+void OneStroke::wipe() {
+    current = -1;
+    for (size_t i = 0; i < dotPictures.size(); ++i) showDot(static_cast<int>(i), dotOther);
+    for (size_t i = 0; i < edgePictures.size(); ++i) {
         showEdge(static_cast<int>(i), mLineOff);
-        if (i < arrLineStatus.size()) arrLineStatus[i] = false;
+        if (i < edgeDrawn.size()) edgeDrawn[i] = false;
     }
 }
 
-int GS10::returnEdge(engine::Vec2 pair) const {
-    for (size_t i = 0; i < arrLine.size() && i < arrLineData.size(); ++i)
-        if (arrLineData[i].x == pair.x && arrLineData[i].y == pair.y) return static_cast<int>(i);
+int OneStroke::returnEdge(engine::Vec2 pair) const {
+    for (size_t i = 0; i < edgePictures.size() && i < edgeEnds.size(); ++i)
+        if (edgeEnds[i].x == pair.x && edgeEnds[i].y == pair.y) return static_cast<int>(i);
     return -1;
 }
 
-void GS10::showDot(int index, const engine::Picture& picture) {
-    engine::Image* img = ref(arrPoint, index, "arrPoint");
+void OneStroke::showDot(int index, const engine::Picture& picture) {
+    engine::Image* img = ref(dotPictures, index, "arrPoint");
     if (!img) return;
     img->picture = picture;
     img->setNativeSize();
 }
 
-void GS10::showEdge(int index, const engine::Picture& picture) {
-    if (engine::Image* img = ref(arrLine, index, "arrLine")) img->picture = picture;
+void OneStroke::showEdge(int index, const engine::Picture& picture) {
+    if (engine::Image* img = ref(edgePictures, index, "arrLine")) img->picture = picture;
 }
 
-void GS10::checkData(DataCheck& check) const {
-    check.refs(arrPoint, "arrPoint");
-    check.refs(arrLine, "arrLine");
-    if (arrLine.empty()) check.fault("arrLine", "has no edges: the figure is drawn at once");
-    check.length(arrLineData, arrLine.size(), "arrLineData");
-    check.length(arrLineStatus, arrLine.size(), "arrLineStatus");
-    for (size_t i = 0; i < arrLineStatus.size(); ++i)
-        if (arrLineStatus[i]) check.fault("arrLineStatus[" + std::to_string(i) + "]", "starts drawn");
-    check.shownPictures(arrLine, "arrLine", [this](size_t) { return &mLineOff; });
-    check.shownPictures(arrPoint, "arrPoint", [this](size_t) { return &mP_Normal; });
+void OneStroke::checkData(DataCheck& check) const {
+    check.refs(dotPictures, "arrPoint");
+    check.refs(edgePictures, "arrLine");
+    if (edgePictures.empty()) check.fault("arrLine", "has no edges: the figure is drawn at once");
+    check.length(edgeEnds, edgePictures.size(), "arrLineData");
+    check.length(edgeDrawn, edgePictures.size(), "arrLineStatus");
+    for (size_t i = 0; i < edgeDrawn.size(); ++i)
+        if (edgeDrawn[i]) check.fault("arrLineStatus[" + std::to_string(i) + "]", "starts drawn");
+    check.shownPictures(edgePictures, "arrLine", [this](size_t) { return &mLineOff; });
+    check.shownPictures(dotPictures, "arrPoint", [this](size_t) { return &dotOther; });
 
     // Every change sets a dot to its picture's own size; one authored otherwise would jump
     // at the first tap.
     engine::Vec2 native;
-    if (!mP_Normal.empty() && engine::resources().nativeSize(mP_Normal.name, native))
-        for (size_t i = 0; i < arrPoint.size(); ++i)
-            if (const engine::Image* img = arrPoint[i].get())
+    if (!dotOther.empty() && engine::resources().nativeSize(dotOther.name, native))
+        for (size_t i = 0; i < dotPictures.size(); ++i)
+            if (const engine::Image* img = dotPictures[i].get())
                 if (img->object().size.x != native.x || img->object().size.y != native.y)
-                    check.fault("arrPoint[" + std::to_string(i) + "]", "is not the size of " + mP_Normal.name);
+                    check.fault("arrPoint[" + std::to_string(i) + "]", "is not the size of " + dotOther.name);
 
     // The edges: each joins two different dots, is listed once (a second entry for a pair
     // could never be drawn, so the figure could never be finished), and its picture lies
     // between its dots, turned along them.
-    const int dots = static_cast<int>(arrPoint.size());
-    std::vector<int> degree(arrPoint.size(), 0);
+    const int dots = static_cast<int>(dotPictures.size());
+    std::vector<int> degree(dotPictures.size(), 0);
     std::vector<std::pair<int, int>> edges;
     std::set<std::pair<int, int>> seen;
-    for (size_t i = 0; i < arrLineData.size() && i < arrLine.size(); ++i) {
+    for (size_t i = 0; i < edgeEnds.size() && i < edgePictures.size(); ++i) {
         const std::string field = "arrLineData[" + std::to_string(i) + "]";
-        const engine::Vec2 d = arrLineData[i];
+        const engine::Vec2 d = edgeEnds[i];
         if (!isWholeNumber(d.x) || !isWholeNumber(d.y) || d.x < 0 || d.y < 0 || d.x >= dots || d.y >= dots) {
             check.fault(field, "names a dot that is not in arrPoint");
             continue;
@@ -207,9 +207,9 @@ void GS10::checkData(DataCheck& check) const {
         ++degree[static_cast<size_t>(a)];
         ++degree[static_cast<size_t>(b)];
         edges.push_back({a, b});
-        const engine::Image* ea = arrPoint[static_cast<size_t>(a)].get();
-        const engine::Image* eb = arrPoint[static_cast<size_t>(b)].get();
-        const engine::Image* edge = arrLine[i].get();
+        const engine::Image* ea = dotPictures[static_cast<size_t>(a)].get();
+        const engine::Image* eb = dotPictures[static_cast<size_t>(b)].get();
+        const engine::Image* edge = edgePictures[i].get();
         if (!ea || !eb || !edge) continue;
         const engine::Object& frame = object();
         const engine::Vec2 pa = positionIn(frame, ea->object()), pb = positionIn(frame, eb->object());
@@ -231,7 +231,7 @@ void GS10::checkData(DataCheck& check) const {
     if (odd > 2)
         check.fault("arrLineData",
                     std::to_string(odd) + " dots have an odd number of edges: no single stroke draws it");
-    std::vector<int> group(arrPoint.size());
+    std::vector<int> group(dotPictures.size());
     for (int d = 0; d < dots; ++d) group[static_cast<size_t>(d)] = d;
     auto findGroup = [&](int d) {
         while (group[static_cast<size_t>(d)] != d) d = group[static_cast<size_t>(d)];
