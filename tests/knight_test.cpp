@@ -29,7 +29,7 @@ protected:
     }
 
     // A w x h board of squares Sq<i> over the level, row 0 at the bottom.
-    game::GS49* board(int w, int h, nlohmann::json moves = KNIGHT_MOVES) {
+    game::KnightsTour* board(int w, int h, nlohmann::json moves = KNIGHT_MOVES) {
         w_ = w;
         h_ = h;
         nlohmann::json component = {{"type", "GS49"},  {"numW", w},
@@ -48,7 +48,7 @@ protected:
             component["arrImg"].push_back(name);
         }
         engine::Object* root = addFixture(component, squares);
-        return root ? root->getComponent<game::GS49>() : nullptr;
+        return root ? root->getComponent<game::KnightsTour>() : nullptr;
     }
     void tap(int square) { press("Fixture/Sq" + std::to_string(square)); }
     // The board as the player sees it, one letter a square by cell index.
@@ -103,7 +103,7 @@ TEST_F(KnightTest, OnlyHighlightedSquaresAreEnteredAndEveryTapClicks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
-        game::GS49* gs49 = board(3, 3);
+        game::KnightsTour* gs49 = board(3, 3);
         ASSERT_NE(gs49, nullptr);
         for (int t : c.taps) tap(t);
         EXPECT_EQ(shown(), c.board);
@@ -114,7 +114,7 @@ TEST_F(KnightTest, OnlyHighlightedSquaresAreEnteredAndEveryTapClicks) {
 }
 
 TEST_F(KnightTest, DeadEndStaysASecondThenTheBoardStartsAgain) {
-    game::GS49* gs49 = board(3, 3);
+    game::KnightsTour* gs49 = board(3, 3);
     // Round the rim: the centre square can never be reached, so the eighth jump is stuck.
     for (int t : {0, 5, 6, 1, 8, 3, 2, 7}) tap(t);
     const std::string stuck = "vvvvavvKv";
@@ -146,7 +146,7 @@ TEST_F(KnightTest, DeadEndStaysASecondThenTheBoardStartsAgain) {
 
 TEST_F(KnightTest, LastFreeSquareWinsAtOnceAndLaterTapsAreSilent) {
     // A row of three with a step right and a jump that always leaves the board.
-    game::GS49* gs49 = board(3, 1, {{1, 0}, {5, 0}});
+    game::KnightsTour* gs49 = board(3, 1, {{1, 0}, {5, 0}});
     tap(0);
     tap(1);
     EXPECT_EQ(shown(), "vKr");
@@ -165,34 +165,34 @@ TEST_F(KnightTest, DataCheckNamesABoardThatDoesNotPlayAsDrawn) {
     using Square = std::function<engine::Object*(int)>;
     struct Case {
         const char* name;
-        void (*spoil)(game::GS49&, const Square&);
+        void (*spoil)(game::KnightsTour&, const Square&);
         const char* fault;  // part of a fault expected
     };
     const Case cases[] = {
         {"two squares swapped",
-         [](game::GS49&, const Square& sq) { std::swap(sq(1)->anchoredPosition, sq(2)->anchoredPosition); },
+         [](game::KnightsTour&, const Square& sq) { std::swap(sq(1)->anchoredPosition, sq(2)->anchoredPosition); },
          "arrImg[2]': stands left of the column before it"},
         {"rows drawn from the top",
-         [](game::GS49&, const Square& sq) {
+         [](game::KnightsTour&, const Square& sq) {
              for (int i = 0; i < 9; ++i) sq(i)->anchoredPosition.y *= -1;
          },
          "arrImg[3]': stands below the row before it"},
-        {"a square out of its row", [](game::GS49&, const Square& sq) { sq(4)->anchoredPosition.y += 20; },
+        {"a square out of its row", [](game::KnightsTour&, const Square& sq) { sq(4)->anchoredPosition.y += 20; },
          "arrImg[4]': does not stand at column 1, row 1"},
-        {"a picture missing", [](game::GS49& g, const Square&) { g.arrSpri.pop_back(); },
+        {"a picture missing", [](game::KnightsTour& g, const Square&) { g.pictures.pop_back(); },
          "arrSpri': has 4 entries, needs 5"},
-        {"a square missing", [](game::GS49& g, const Square&) { g.arrImg.pop_back(); },
+        {"a square missing", [](game::KnightsTour& g, const Square&) { g.arrImg.pop_back(); },
          "arrImg': has 8 entries, needs 9"},
         {"a move that goes nowhere",
-         [](game::GS49& g, const Square&) {
-             g.arrNeibor.push_back({0, 0});
+         [](game::KnightsTour& g, const Square&) {
+             g.moves.push_back({0, 0});
          },
          "arrNeibor[8]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
-        game::GS49* gs49 = board(3, 3);
+        game::KnightsTour* gs49 = board(3, 3);
         ASSERT_NE(gs49, nullptr);
         EXPECT_TRUE(testsupport::noFault(game::dataFaults(*gs49)));
         c.spoil(*gs49, [this](int i) { return find("Fixture/Sq" + std::to_string(i)); });
@@ -201,9 +201,9 @@ TEST_F(KnightTest, DataCheckNamesABoardThatDoesNotPlayAsDrawn) {
 }
 
 TEST_F(KnightTest, LevelIsCheckedAndWonByItsSolution) {
-    auto* gs49 = startCheckedPuzzle<game::GS49>(49);
+    auto* gs49 = startCheckedPuzzle<game::KnightsTour>(49);
     ASSERT_NE(gs49, nullptr);
-    EXPECT_EQ(gs49->code(0), game::GS49::REACH);
+    EXPECT_EQ(gs49->code(0), game::KnightsTour::REACH);
     EXPECT_EQ(playSolution(49), (Sounds{"mSoundNumber", "mSoundPass"}));
     expectWonThenPanelAfter(3.9);
 }

@@ -7,80 +7,80 @@
 
 namespace game {
 
-void GS49::reflect(engine::Reflect<GS49>& r) {
-    r.field("numW", &GS49::numW)
-        .field("numH", &GS49::numH)
-        .field("arrImg", &GS49::arrImg)
-        .field("arrSpri", &GS49::arrSpri)
-        .field("arrNeibor", &GS49::arrNeibor)
-        .handler("btnGames", &GS49::btnGames)
-        .handler("reloadImgGames", &GS49::reloadImgGames);
+void KnightsTour::reflect(engine::Reflect<KnightsTour>& r) {
+    r.field("numW", &KnightsTour::columns)
+        .field("numH", &KnightsTour::rows)
+        .field("arrImg", &KnightsTour::arrImg)
+        .field("arrSpri", &KnightsTour::pictures)
+        .field("arrNeibor", &KnightsTour::moves)
+        .handler("btnGames", &KnightsTour::press)
+        .handler("reloadImgGames", &KnightsTour::showBoard);
 }
-ENGINE_COMPONENT(GS49);
+ENGINE_COMPONENT_AS(KnightsTour, "GS49");
 
-void GS49::awake() {
+void KnightsTour::awake() {
     Puzzle::awake();
-    timeResetGames = 0;
-    arrMa.assign(static_cast<size_t>(std::max(numW, 0)),
-                 std::vector<int>(static_cast<size_t>(std::max(numH, 0)), FREE));
+    resetIn = 0;
+    squares.assign(static_cast<size_t>(std::max(columns, 0)),
+                 std::vector<int>(static_cast<size_t>(std::max(rows, 0)), FREE));
     resetData();
-    reloadImgGames();
+    showBoard();
 }
 
-void GS49::update(float dt) {
-    if (timeResetGames <= 0) return;
-    timeResetGames -= dt;
-    if (timeResetGames <= 0) {
+void KnightsTour::update(float dt) {
+    if (resetIn <= 0) return;
+    resetIn -= dt;
+    if (resetIn <= 0) {
         resetData();
-        reloadImgGames();
+        showBoard();
     }
 }
 
-engine::Vec2 GS49::convertTagToPoint(int mTag) const {
-    if (numW <= 0) return {-1, -1};
-    return {static_cast<float>(mTag % numW), static_cast<float>(mTag / numW)};
+engine::Vec2 KnightsTour::pointOf(int cell) const {
+    if (columns <= 0) return {-1, -1};
+    return {static_cast<float>(cell % columns), static_cast<float>(cell / columns)};
 }
 
-int GS49::convertPointToTag(engine::Vec2 point) const {
-    return static_cast<int>(point.x) + static_cast<int>(point.y) * numW;
+int KnightsTour::cellOf(engine::Vec2 point) const {
+    return static_cast<int>(point.x) + static_cast<int>(point.y) * columns;
 }
 
-bool GS49::isInMatrix(engine::Vec2 point) const {
-    return Puzzle::isInMatrix(point, numW, numH);
+bool KnightsTour::isInMatrix(engine::Vec2 point) const {
+    return Puzzle::isInMatrix(point, columns, rows);
 }
 
-int GS49::code(int inB) const {
-    const engine::Vec2 p = convertTagToPoint(inB);
+int KnightsTour::code(int inB) const {
+    const engine::Vec2 p = pointOf(inB);
     if (inB < 0 || !isInMatrix(p)) return FREE;
-    return arrMa[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)];
+    return squares[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)];
 }
 
-void GS49::resetData() {
-    for (auto& column : arrMa)
+void KnightsTour::resetData() {
+    for (auto& column : squares)
         for (int& c : column) c = FREE;
     // The knight is not on the board yet: the lower-left square is the only one to put it on.
-    if (numW > 0 && numH > 0) arrMa[0][0] = REACH;
+    if (columns > 0 && rows > 0) squares[0][0] = REACH;
 }
 
-void GS49::reloadImgGames() {
-    for (int row = 0; row < numH; ++row)
-        for (int col = 0; col < numW; ++col) {
-            const int c = arrMa[static_cast<size_t>(col)][static_cast<size_t>(row)];
+void KnightsTour::showBoard() {
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < columns; ++col) {
+            const int c = squares[static_cast<size_t>(col)][static_cast<size_t>(row)];
             // Free squares keep the board's chequer; the others show what happened there.
             const int picture = c == FREE ? (col + row) % 2 : c + 1;
-            engine::Image* img = ref(arrImg, col + row * numW, "arrImg");
-            const engine::Picture* p = at(arrSpri, picture, "arrSpri");
+            engine::Image* img = ref(arrImg, col + row * columns, "arrImg");
+            const engine::Picture* p = at(pictures, picture, "arrSpri");
             if (img && p) img->picture = *p;
         }
 }
 
-void GS49::btnGames(int inB) {
+void KnightsTour::press(int inB) {
     if (isWin) return;
-    const engine::Vec2 p = convertTagToPoint(inB);
+    const engine::Vec2 p = pointOf(inB);
     // Every tap clicks, a square that cannot be entered too (also through the dead end).
     soundNumber();
     if (inB < 0 || !isInMatrix(p) || square(p) != REACH) return;
-    for (auto& column : arrMa)
+    for (auto& column : squares)
         for (int& c : column) {
             if (c == REACH)
                 c = FREE;
@@ -89,12 +89,12 @@ void GS49::btnGames(int inB) {
         }
     square(p) = KNIGHT;
     checkNewPoint(p);
-    reloadImgGames();
+    showBoard();
 }
 
-void GS49::checkNewPoint(engine::Vec2 point) {
+void KnightsTour::checkNewPoint(engine::Vec2 point) {
     bool moved = false;
-    for (const engine::Vec2& offset : arrNeibor) {
+    for (const engine::Vec2& offset : moves) {
         const engine::Vec2 q = point + offset;
         if (isInMatrix(q) && square(q) == FREE) {
             square(q) = REACH;
@@ -102,32 +102,32 @@ void GS49::checkNewPoint(engine::Vec2 point) {
         }
     }
     if (moved) return;
-    for (const auto& column : arrMa)
+    for (const auto& column : squares)
         for (int c : column)
             if (c == FREE) {
                 // Stuck with squares left: the dead end stays in sight, then the tour starts again.
-                timeResetGames = 1;
+                resetIn = 1;
                 setback();
                 return;
             }
     reportWin();
 }
 
-void GS49::checkData(DataCheck& check) const {
-    if (numW < 1 || numH < 1) {
-        check.fault("numW", "the board is " + std::to_string(numW) + " x " + std::to_string(numH));
+void KnightsTour::checkData(DataCheck& check) const {
+    if (columns < 1 || rows < 1) {
+        check.fault("numW", "the board is " + std::to_string(columns) + " x " + std::to_string(rows));
         return;
     }
-    check.length(arrImg, static_cast<size_t>(numW * numH), "arrImg");
+    check.length(arrImg, static_cast<size_t>(columns * rows), "arrImg");
     check.refs(arrImg, "arrImg");
-    check.length(arrSpri, 5, "arrSpri");
-    if (arrNeibor.empty()) check.fault("arrNeibor", "has no moves: the knight can never leave its first square");
-    for (size_t i = 0; i < arrNeibor.size(); ++i) {
-        const engine::Vec2 d = arrNeibor[i];
+    check.length(pictures, 5, "arrSpri");
+    if (moves.empty()) check.fault("arrNeibor", "has no moves: the knight can never leave its first square");
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const engine::Vec2 d = moves[i];
         if (std::floor(d.x) != d.x || std::floor(d.y) != d.y || (d.x == 0 && d.y == 0))
             check.fault("arrNeibor[" + std::to_string(i) + "]", "is no move from one square to another");
     }
-    checkCellsAtTheirCells(check, object(), arrImg, numW, numH, "arrImg");
+    checkCellsAtTheirCells(check, object(), arrImg, columns, rows, "arrImg");
 }
 
 }  // namespace game

@@ -2,7 +2,8 @@
 // The knight's tour of level 49: the knight starts on the lower-left square and jumps by its
 // moves to highlighted squares, never onto one it has visited. Every square visited wins;
 // a knight with no move left before that shows the dead end for a second and starts again.
-//   GS49  the board: squares are buttons passing their cell index (row 0 at the bottom).
+//   KnightsTour ("GS49")  the board: squares are buttons passing their cell index (row 0 at
+//                        the bottom).
 
 #include <vector>
 
@@ -11,36 +12,36 @@
 
 namespace game {
 
-class GS49 : public Puzzle {
+class KnightsTour : public Puzzle {
 public:
     // Square codes.
     static constexpr int FREE = 0, REACH = 1, KNIGHT = 2, VISITED = 3;
 
-    int numW = 0, numH = 0;
+    int columns = 0, rows = 0;
     std::vector<engine::Ref<engine::Image>> arrImg;  // the squares, by cell index
     // 0 free (column + row even), 1 free (odd), 2 reachable now, 3 the knight, 4 visited.
-    std::vector<engine::Picture> arrSpri;
-    std::vector<engine::Vec2> arrNeibor;  // the knight's moves as (column, row) offsets
+    std::vector<engine::Picture> pictures;
+    std::vector<engine::Vec2> moves;  // the knight's moves as (column, row) offsets
 
-    static void reflect(engine::Reflect<GS49>& r);
+    static void reflect(engine::Reflect<KnightsTour>& r);
     void awake() override;
     void update(float dt) override;
     void checkData(DataCheck& check) const override;
-    void btnGames(int inB);
-    void reloadImgGames();
+    void press(int inB);
+    void showBoard();
 
-    engine::Vec2 convertTagToPoint(int mTag) const;
-    int convertPointToTag(engine::Vec2 point) const;
+    engine::Vec2 pointOf(int cell) const;
+    int cellOf(engine::Vec2 point) const;
     bool isInMatrix(engine::Vec2 point) const;
     // The code of a square (FREE when outside the board).
     int code(int inB) const;
-    bool resetPending() const { return timeResetGames > 0; }
+    bool resetPending() const { return resetIn > 0; }
 
 private:
-    std::vector<std::vector<int>> arrMa;  // [column][row]
-    float timeResetGames = 0;
+    std::vector<std::vector<int>> squares;  // [column][row]
+    float resetIn = 0;
 
-    int& square(engine::Vec2 p) { return arrMa[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)]; }
+    int& square(engine::Vec2 p) { return squares[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)]; }
     void resetData();
     void checkNewPoint(engine::Vec2 point);
 };
