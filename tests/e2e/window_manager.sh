@@ -26,16 +26,26 @@ sleep 1
 # game checks its leaks.)
 start() {
   SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" --data-dir "$data" >"$work/out" 2>"$work/log" &
-  local pid=$! id="" i
-  for i in $(seq 50); do
+  local pid=$! id="" i place="" last=""
+  for i in $(seq 300); do
     id="$(xwininfo -root -tree 2>/dev/null | awk '/"Tessarine"/ { print $1; exit }')"
     [ -n "$id" ] && break
     sleep 0.1
   done
   [ -n "$id" ] || { kill "$pid"; fail "no window showed"; }
-  sleep 1
-  xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print x, y, w, h }'
+  # Where the window settles: the same place in six readings a quarter of a second apart (a
+  # busy machine, or a sanitizer's build, takes its time over the first frames, and the frame
+  # is fitted at the first of them).
+  local same=0
+  for i in $(seq 120); do
+    sleep 0.25
+    place="$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+      /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print x, y, w, h }')"
+    if [ "$place" = "$last" ]; then same=$((same + 1)); else same=0; fi
+    last="$place"
+    [ "$same" -ge 5 ] && break
+  done
+  echo "$place"
   kill -TERM "$pid"
   wait "$pid" || fail "the game did not end cleanly"
 }
