@@ -175,7 +175,7 @@ TEST_F(ArrowsTest, WonBoardStaysCleared) {
         SCOPED_TRACE("level " + std::to_string(level));
         auto* a = startPuzzle<ArrowClearing>(level);
         ASSERT_NE(a, nullptr);
-        const int n = a->numW * a->numH;
+        const int n = a->columns * a->rows;
         playSolution(level);
         EXPECT_EQ(a->cleared(), n);
         script("wait 1.5");
@@ -217,7 +217,7 @@ struct ChainSearch {
 };
 
 std::vector<std::vector<int>> chains(const ArrowClearing& a, int reach) {
-    const int w = a.numW, h = a.numH;
+    const int w = a.columns, h = a.rows;
     ChainSearch s;
     s.n = w * h;
     s.next.resize(static_cast<size_t>(s.n));
@@ -250,7 +250,7 @@ TEST_F(ArrowsTest, LevelBoardsHaveTheirChainsFromTheirUnmarkedSquare) {
         size_t chains;
         int start;  // cell index of the square no arrow points at
     };
-    for (const Case& c : {Case{44, game::GS44::REACH, 1, 8}, Case{50, 6, 18, 9}}) {
+    for (const Case& c : {Case{44, game::ShortArrows::REACH, 1, 8}, Case{50, 6, 18, 9}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         auto* a = startPuzzle<ArrowClearing>(c.level);
         ASSERT_NE(a, nullptr);
@@ -286,7 +286,7 @@ TEST_F(ArrowsTest, DataCheckNamesArrowsThatMislead) {
              a.arrDir[1] = {2, 2};
          },
          "arrDir[1]"},
-        {"a board of another size", [](ArrowClearing& a, const Square&) { a.numH = 3; },
+        {"a board of another size", [](ArrowClearing& a, const Square&) { a.rows = 3; },
          "the board is 4 x 3 but 16 cleared squares win"},
         {"a square shown cleared",
          [](ArrowClearing&, const Square& o) { o("Sq9")->getComponent<engine::Image>()->picture.name = ON; },

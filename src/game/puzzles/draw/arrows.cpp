@@ -7,54 +7,54 @@
 
 namespace game {
 
-ENGINE_COMPONENT(GS44);
-ENGINE_COMPONENT(GS50);
+ENGINE_COMPONENT_AS(ShortArrows, "GS44");
+ENGINE_COMPONENT_AS(LongArrows, "GS50");
 
 void ArrowClearing::awake() {
     Puzzle::awake();
-    inBOld = 0;
-    inNum = 0;
-    arrValue.assign(static_cast<size_t>(std::max(numW, 0)),
-                    std::vector<int>(static_cast<size_t>(std::max(numH, 0)), OPEN));
+    lastCleared = 0;
+    clearedCount = 0;
+    arrValue.assign(static_cast<size_t>(std::max(columns, 0)),
+                    std::vector<int>(static_cast<size_t>(std::max(rows, 0)), OPEN));
     // The template shows every square not cleared; only the arrows are dimmed here.
     for (size_t i = 0; i < arrImgTop.size(); ++i) tintArrow(static_cast<int>(i), ALPHA_WAITING);
 }
 
 bool ArrowClearing::isInMatrix(engine::Vec2 point) const {
-    return Puzzle::isInMatrix(point, numW, numH);
+    return Puzzle::isInMatrix(point, columns, rows);
 }
 
 int ArrowClearing::code(int inB) const {
-    if (numW <= 0 || inB < 0 || inB >= numW * numH) return CLOSED;
-    return arrValue[static_cast<size_t>(inB % numW)][static_cast<size_t>(inB / numW)];
+    if (columns <= 0 || inB < 0 || inB >= columns * rows) return CLOSED;
+    return arrValue[static_cast<size_t>(inB % columns)][static_cast<size_t>(inB / columns)];
 }
 
-void ArrowClearing::buttonWin(int inB) {
+void ArrowClearing::press(int inB) {
     // Every press clicks, whatever the board or the game status.
     soundButton();
-    if (numW <= 0 || inB < 0 || inB >= numW * numH) return;
-    const int col = inB % numW, row = inB / numW;
-    if (inNum == 0) {
+    if (columns <= 0 || inB < 0 || inB >= columns * rows) return;
+    const int col = inB % columns, row = inB / columns;
+    if (clearedCount == 0) {
         // Any square may be the first.
-        inNum = 1;
+        clearedCount = 1;
         square(col, row) = CLEARED;
         showSquare(inB, mImgOn);
-        inBOld = inB;
+        lastCleared = inB;
         tintArrow(inB, ALPHA_LAST);
-        mLoadNext(inB, col, row);
+        openNextFrom(inB, col, row);
         return;
     }
     if (square(col, row) != OPEN) return;
     square(col, row) = CLEARED;
     showSquare(inB, mImgOn);
-    mLoadNext(inB, col, row);
-    tintArrow(inBOld, ALPHA_GONE);
+    openNextFrom(inB, col, row);
+    tintArrow(lastCleared, ALPHA_GONE);
     tintArrow(inB, ALPHA_LAST);
-    inBOld = inB;
-    if (++inNum == winCount_) reportWin();
+    lastCleared = inB;
+    if (++clearedCount == winCount_) reportWin();
 }
 
-void ArrowClearing::mLoadNext(int mTag, int i, int j) {
+void ArrowClearing::openNextFrom(int mTag, int i, int j) {
     for (auto& column : arrValue)
         for (int& c : column)
             if (c == OPEN) c = CLOSED;
@@ -86,11 +86,11 @@ void ArrowClearing::mLoadNext(int mTag, int i, int j) {
 }
 
 void ArrowClearing::reload() {
-    inNum = 0;
-    for (int row = 0; row < numH; ++row)
-        for (int col = 0; col < numW; ++col) {
+    clearedCount = 0;
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < columns; ++col) {
             square(col, row) = OPEN;
-            showSquare(col + numW * row, mImgOff);
+            showSquare(col + columns * row, mImgOff);
         }
     for (size_t i = 0; i < arrImgTop.size(); ++i) tintArrow(static_cast<int>(i), ALPHA_WAITING);
 }
@@ -104,12 +104,12 @@ void ArrowClearing::tintArrow(int inB, float alpha) {
 }
 
 void ArrowClearing::checkData(DataCheck& check) const {
-    if (numW < 1 || numH < 1 || numW * numH != winCount_) {
-        check.fault("numW", "the board is " + std::to_string(numW) + " x " + std::to_string(numH) + " but " +
+    if (columns < 1 || rows < 1 || columns * rows != winCount_) {
+        check.fault("numW", "the board is " + std::to_string(columns) + " x " + std::to_string(rows) + " but " +
                                 std::to_string(winCount_) + " cleared squares win");
         return;
     }
-    const size_t n = static_cast<size_t>(numW * numH);
+    const size_t n = static_cast<size_t>(columns * rows);
     check.length(arrImg, n, "arrImg");
     check.length(arrImgTop, n, "arrImgTop");
     check.length(arrDirItem, n, "arrDirItem");
@@ -122,7 +122,7 @@ void ArrowClearing::checkData(DataCheck& check) const {
             (d.x == 0 && d.y == 0))
             check.fault("arrDir[" + std::to_string(i) + "]", "is not one step to a neighbouring square");
     }
-    checkCellsAtTheirCells(check, object(), arrImg, numW, numH, "arrImg");
+    checkCellsAtTheirCells(check, object(), arrImg, columns, rows, "arrImg");
 
     // Each arrow lies on its square, takes no touches (the press is the square's), and
     // points the way its direction leads: the picture points right, turned counter-clockwise.

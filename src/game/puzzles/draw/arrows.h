@@ -4,8 +4,9 @@
 // squares on the way are jumped). Every square cleared wins, and the board stays cleared; an
 // arrow that leads to no square left is a dead end: the stuck board stays in sight for a
 // second, then starts again. There is no input guard: presses after the win still click.
-//   GS44  level 44, 4 x 4: an arrow reaches 1 to 3 squares; 16 cleared win.
-//   GS50  level 50, 6 x 6: an arrow reaches across the board (1 to numW squares); 36 win.
+//   ShortArrows ("GS44")  level 44, 4 x 4: an arrow reaches 1 to 3 squares; 16 cleared win.
+//   LongArrows ("GS50")   level 50, 6 x 6: an arrow reaches across the board (1 to columns
+//                         squares); 36 win.
 // Squares are buttons passing their cell index (row 0 at the bottom); each arrow is a
 // picture pointing right, turned to its direction, on its square and taking no touches.
 
@@ -23,7 +24,7 @@ public:
     // Arrow alphas: a square not cleared, the square cleared last, the others cleared.
     static constexpr float ALPHA_WAITING = 0.3f, ALPHA_LAST = 1.0f, ALPHA_GONE = 0.0f;
 
-    int numW = 0, numH = 0;
+    int columns = 0, rows = 0;
     engine::Picture mImgOn, mImgOff;                    // a cleared square, a square not cleared
     std::vector<engine::Ref<engine::Image>> arrImg;     // the squares, by cell index
     std::vector<engine::Ref<engine::Image>> arrImgTop;  // the arrow over each square
@@ -32,14 +33,14 @@ public:
 
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void buttonWin(int inB);
-    void mLoadNext(int mTag, int i, int j);
+    void press(int inB);
+    void openNextFrom(int mTag, int i, int j);
     void reload();
     bool isInMatrix(engine::Vec2 point) const;
 
     // The code of a square (CLOSED outside the board), and the squares cleared so far.
     int code(int inB) const;
-    int cleared() const { return inNum; }
+    int cleared() const { return clearedCount; }
 
 protected:
     explicit ArrowClearing(int winCount) : winCount_(winCount) {}
@@ -48,22 +49,22 @@ protected:
 
     template <class T>
     static void reflectBoard(engine::Reflect<T>& r) {
-        r.field("numW", &ArrowClearing::numW)
-            .field("numH", &ArrowClearing::numH)
+        r.field("numW", &ArrowClearing::columns)
+            .field("numH", &ArrowClearing::rows)
             .field("mImgOn", &ArrowClearing::mImgOn)
             .field("mImgOff", &ArrowClearing::mImgOff)
             .field("arrImg", &ArrowClearing::arrImg)
             .field("arrImgTop", &ArrowClearing::arrImgTop)
             .field("arrDirItem", &ArrowClearing::arrDirItem)
             .field("arrDir", &ArrowClearing::arrDir)
-            .handler("buttonWin", &ArrowClearing::buttonWin)
+            .handler("buttonWin", &ArrowClearing::press)
             .handler("reload", &ArrowClearing::reload);
     }
 
 private:
     std::vector<std::vector<int>> arrValue;  // [column][row]
-    int inBOld = 0;
-    int inNum = 0;
+    int lastCleared = 0;
+    int clearedCount = 0;
     int winCount_;
 
     int& square(int col, int row) { return arrValue[static_cast<size_t>(col)][static_cast<size_t>(row)]; }
@@ -71,25 +72,25 @@ private:
     void tintArrow(int inB, float alpha);
 };
 
-class GS44 : public ArrowClearing {
+class ShortArrows : public ArrowClearing {
 public:
     static constexpr int WIN_COUNT = 16;
     static constexpr int REACH = 3;
-    GS44() : ArrowClearing(WIN_COUNT) {}
-    static void reflect(engine::Reflect<GS44>& r) { reflectBoard(r); }
+    ShortArrows() : ArrowClearing(WIN_COUNT) {}
+    static void reflect(engine::Reflect<ShortArrows>& r) { reflectBoard(r); }
 
 protected:
     int reach() const override { return REACH; }
 };
 
-class GS50 : public ArrowClearing {
+class LongArrows : public ArrowClearing {
 public:
     static constexpr int WIN_COUNT = 36;
-    GS50() : ArrowClearing(WIN_COUNT) {}
-    static void reflect(engine::Reflect<GS50>& r) { reflectBoard(r); }
+    LongArrows() : ArrowClearing(WIN_COUNT) {}
+    static void reflect(engine::Reflect<LongArrows>& r) { reflectBoard(r); }
 
 protected:
-    int reach() const override { return numW; }
+    int reach() const override { return columns; }
 };
 
 }  // namespace game
