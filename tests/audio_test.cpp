@@ -241,12 +241,16 @@ TEST_F(MixerAudio, PlaysTheGamesClipsAndMutesAtOnce) {
     EXPECT_EQ(Mix_PlayingMusic(), 1) << "the music track loads and plays";
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
 
-    // Every effect the game names decodes and starts on a channel of its own, right away.
+    // Every effect the game names decodes and starts on a channel of its own, right away. The
+    // clips already started are held while the next one loads, so that none can end unseen in
+    // between, however busy the machine.
     for (const char* clip : kEffects) {
         int before = audibleChannels();
         backend->playOneShot(effects, clip);
         EXPECT_EQ(audibleChannels(), before + 1) << clip;
+        Mix_Pause(-1);
     }
+    Mix_Resume(-1);
     backend->playOneShot(effects, "audio/noSuchClip");
     backend->setMuted(effects, true);
     EXPECT_EQ(audibleChannels(), 0) << "muting silences the one-shots still ringing";
