@@ -76,6 +76,19 @@ engine::Object* addFiveHundred() {
     return engine::world().addRoot(std::move(root));
 }
 
+std::string drawFrameLine() {
+    // One file for the benchmark's whole run, removed when it ends.
+    static const struct Frame {
+        std::filesystem::path file =
+            std::filesystem::temp_directory_path() / ("tessarine-bench-" + std::to_string(getpid()) + ".png");
+        ~Frame() {
+            std::error_code ec;
+            std::filesystem::remove(file, ec);
+        }
+    } frame;
+    return "screenshot " + frame.file.string();
+}
+
 std::string gameBinary() {
     char self[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);

@@ -47,4 +47,8 @@ struct GameProcess {
 };
 GameProcess spawnGame(const std::vector<std::string>& args);
 
+// A script line that draws the frame whole and writes it where nobody looks (the automation
+// writes screenshots only to .png and .bmp names).
+std::string drawFrameLine();
+
 }  // namespace benchsupport

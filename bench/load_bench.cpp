@@ -75,6 +75,7 @@ BENCHMARK(BM_EnterLevelCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 // ---- the game binary in a process of its own
 
 using benchsupport::GameProcess;
+using benchsupport::drawFrameLine;
 using benchsupport::spawnGame;
 
 int finish(GameProcess& c) {
@@ -122,7 +123,7 @@ void starts(benchmark::State& state, const std::string& line) {
     std::filesystem::remove_all(data);
 }
 void BM_StartToFirstFrame(benchmark::State& state) { starts(state, "quit"); }
-void BM_StartToFirstFrameDrawn(benchmark::State& state) { starts(state, "screenshot /dev/null"); }
+void BM_StartToFirstFrameDrawn(benchmark::State& state) { starts(state, drawFrameLine()); }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartToFirstFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -153,10 +154,10 @@ void BM_ResidentMemory(benchmark::State& state) {
     const std::string data = freshDataDir();
     for (auto _ : state) {
         GameProcess c = spawnGame({"--headless", "--data-dir", data, "--scene", "SceneDemo", "--script", "-"});
-        send(c, "screenshot /dev/null\nstate\n");
+        send(c, drawFrameLine() + "\nstate\n");
         awaitLine(c);
         state.counters["demo_MB"] = residentKb(c.pid, "VmRSS:") / 1024.0;
-        send(c, "load SceneGames\nscreenshot /dev/null\nstate\n");
+        send(c, "load SceneGames\n" + drawFrameLine() + "\nstate\n");
         awaitLine(c);
         state.counters["level_MB"] = residentKb(c.pid, "VmRSS:") / 1024.0;
         state.counters["peak_MB"] = residentKb(c.pid, "VmHWM:") / 1024.0;

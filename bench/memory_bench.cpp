@@ -23,6 +23,7 @@
 namespace memorybench {
 
 using benchsupport::GameProcess;
+using benchsupport::drawFrameLine;
 using benchsupport::spawnGame;
 
 // Sends the lines and a `state`, and waits for its answer; the answer's text.
@@ -49,7 +50,7 @@ void BM_ResidentMemoryOverLevels(benchmark::State& state) {
         GameProcess g = spawnGame({"--headless", "--data-dir", data.string(), "--scene", "SceneMenu", "--script", "-"});
         // Drawn as a window would draw it: the scene's pictures made, and (after its first
         // frames) the next level's in the background, then a while of play.
-        const std::string play = "wait 1\nscreenshot /dev/null\nwait 1\nscreenshot /dev/null\n";
+        const std::string play = "wait 1\n" + drawFrameLine() + "\nwait 1\n" + drawFrameLine() + "\n";
         std::string answer = run(g, "store pbl 999999\nload SceneMenu\nframes 30\npress BtnPlay\nwait 3\n" + play);
         state.counters["level1_MB"] = residentMb(g.pid, "VmRSS:");
         state.counters["level1_peak_MB"] = residentMb(g.pid, "VmHWM:");
