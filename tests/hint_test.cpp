@@ -214,7 +214,7 @@ TEST_F(HintPanelTest, HintTable) {
         "Put the ball and all three cups in one cell.",                  // 38
         "Move the ball into the correct color position.",                // 39
         sums,                                                            // 40
-        "Follow the form on the left.",                                  // 41
+        "Follow the form above.",                                        // 41: its guide stands above the grid
         runs,                                                            // 42
         sums,                                                            // 43
         "Clear every square.",                                           // 44
