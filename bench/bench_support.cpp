@@ -42,8 +42,8 @@ void openScene(const std::string& scene, int level) {
 const std::vector<Placement>& fiveHundred() {
     static const std::vector<Placement> placements = [] {
         // Icons, coins, stars and level tiles: the kinds of picture a busy screen holds.
-        const char* pictures[] = {"ui/coin",      "ui/star_on",       "ui/ic_hint",        "ui/btn_round",
-                                  "ui/ic_lock",   "ui/img_level_pass", "ui/img_level_unlock", "ui/fx_spark"};
+        const char* pictures[] = {"ui/coin",    "ui/star_on",        "ui/ic_hint",          "ui/btn_round",
+                                  "ui/ic_lock", "ui/img_level_pass", "ui/img_level_unlock", "ui/fx_spark"};
         std::mt19937 random(2026);
         auto uniform = [&random](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
         std::vector<Placement> out;

@@ -39,10 +39,18 @@ void drawing(benchmark::State& state, const char* scene) {
     engine::world().clear();
 }
 
-void BM_DemoUpdate(benchmark::State& state) { updates(state, "SceneDemo"); }
-void BM_DemoRender(benchmark::State& state) { drawing(state, "SceneDemo"); }
-void BM_LevelSceneUpdate(benchmark::State& state) { updates(state, "SceneGames"); }
-void BM_LevelSceneRender(benchmark::State& state) { drawing(state, "SceneGames"); }
+void BM_DemoUpdate(benchmark::State& state) {
+    updates(state, "SceneDemo");
+}
+void BM_DemoRender(benchmark::State& state) {
+    drawing(state, "SceneDemo");
+}
+void BM_LevelSceneUpdate(benchmark::State& state) {
+    updates(state, "SceneGames");
+}
+void BM_LevelSceneRender(benchmark::State& state) {
+    drawing(state, "SceneGames");
+}
 BENCHMARK(BM_DemoUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DemoRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelSceneUpdate)->Unit(benchmark::kMicrosecond);
@@ -217,11 +225,15 @@ void BM_FramePictures(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) frame();  // the frames it takes to find what holds still
     const long kept0 = engine::renderer().framesFromKeptLayers();
     for (auto _ : state) drawn += frame() ? 1 : 0;
-    state.counters["from_kept_share"] = state.iterations() ? static_cast<double>(engine::renderer().framesFromKeptLayers() - kept0) / static_cast<double>(state.iterations()) : 0;
+    state.counters["from_kept_share"] = state.iterations()
+                                            ? static_cast<double>(engine::renderer().framesFromKeptLayers() - kept0) /
+                                                  static_cast<double>(state.iterations())
+                                            : 0;
     engine::renderer().setLeaveStillFrames(true);
     engine::renderer().setLowerLayersKept(true);
     state.counters["pictures"] = static_cast<double>(n);
-    state.counters["drawn_share"] = state.iterations() ? static_cast<double>(drawn) / static_cast<double>(state.iterations()) : 0;
+    state.counters["drawn_share"] =
+        state.iterations() ? static_cast<double>(drawn) / static_cast<double>(state.iterations()) : 0;
     engine::world().clear();
 }
 BENCHMARK(BM_FramePictures)

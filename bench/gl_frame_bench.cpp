@@ -88,7 +88,9 @@ void BM_FramePicturesGL(benchmark::State& state) {
         }
         SDL_RenderPresent(r);
     }
-    state.SetLabel(mode == kAtlas ? "one atlas" : mode == kOwnTextures ? "a texture a picture" : "one picture's texture");
+    state.SetLabel(mode == kAtlas         ? "one atlas"
+                   : mode == kOwnTextures ? "a texture a picture"
+                                          : "one picture's texture");
     for (auto& [_, t] : own) SDL_DestroyTexture(t);
     SDL_DestroyTexture(atlasTexture);
     SDL_DestroyRenderer(r);
@@ -96,6 +98,11 @@ void BM_FramePicturesGL(benchmark::State& state) {
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     SDL_Quit();
 }
-BENCHMARK(BM_FramePicturesGL)->Arg(kOwnTextures)->Arg(kAtlas)->Arg(kFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FramePicturesGL)
+    ->Arg(kOwnTextures)
+    ->Arg(kAtlas)
+    ->Arg(kFloor)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace glframebench

@@ -35,7 +35,9 @@ double processSeconds() {
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-double wallSeconds() { return SDL_GetPerformanceCounter() / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double wallSeconds() {
+    return SDL_GetPerformanceCounter() / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 // Turns its object a little every frame, for ever.
 class Turning : public engine::Component {
@@ -56,8 +58,8 @@ void idle(benchmark::State& state, const char* scene, bool turning, bool panel =
     const bool leaveStill = state.range(0) != 0;
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "tessarine-idle-bench";
     std::filesystem::remove_all(data);
-    std::vector<std::string> args = {"tessarine", "--data-dir", data.string(), "--scene", scene, "--assets",
-                                     TESSARINE_SOURCE_ASSETS};
+    std::vector<std::string> args = {"tessarine", "--data-dir", data.string(),          "--scene",
+                                     scene,       "--assets",   TESSARINE_SOURCE_ASSETS};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     {
@@ -109,10 +111,18 @@ void idle(benchmark::State& state, const char* scene, bool turning, bool panel =
     std::filesystem::remove_all(data);
 }
 
-void BM_IdleMenu(benchmark::State& s) { idle(s, "SceneMenu", false); }
-void BM_IdleLevel(benchmark::State& s) { idle(s, "SceneGames", false); }
-void BM_IdleLevelTurning(benchmark::State& s) { idle(s, "SceneGames", true); }
-void BM_IdlePanel(benchmark::State& s) { idle(s, "SceneGames", false, true); }
+void BM_IdleMenu(benchmark::State& s) {
+    idle(s, "SceneMenu", false);
+}
+void BM_IdleLevel(benchmark::State& s) {
+    idle(s, "SceneGames", false);
+}
+void BM_IdleLevelTurning(benchmark::State& s) {
+    idle(s, "SceneGames", true);
+}
+void BM_IdlePanel(benchmark::State& s) {
+    idle(s, "SceneGames", false, true);
+}
 // Arg 1: still frames are left alone (the game as it runs); 0: every frame is drawn.
 BENCHMARK(BM_IdleMenu)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleLevel)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

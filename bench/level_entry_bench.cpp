@@ -10,14 +10,14 @@
 // steady frame once all is made. With threads (1) and in slices of each frame (0).
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
-#include <string>
-#include <unistd.h>
 
 #include "bench_support.h"
 #include "engine/app.h"
@@ -30,7 +30,9 @@
 namespace entrybench {
 
 using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double secondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 bool hasLevel(int n) {
     return std::filesystem::exists(std::string(TESSARINE_SOURCE_ASSETS) + "/p/GS" + std::to_string(n) + ".json");
@@ -71,7 +73,9 @@ std::pair<double, double> laterFrames() {
 }
 
 // Rasters the drawing thread made or waited for.
-int rastersSoFar() { return engine::resources().counts().waited; }
+int rastersSoFar() {
+    return engine::resources().counts().waited;
+}
 
 struct Sums {
     Entry entry;
@@ -208,7 +212,7 @@ void BM_PlayWhilePreparing(benchmark::State& state) {
     state.counters["last_made_at"] = worst.lastMade;     // the frame its run made its last texture in
     state.counters["over_16ms"] = benchmark::Counter(over, avg);
     state.counters["prepared"] = benchmark::Counter(prepared, avg);  // rasters made meanwhile
-    state.counters["floor_longest_ms"] = floor.longest * 1e3;       // the same frames, nothing prepared
+    state.counters["floor_longest_ms"] = floor.longest * 1e3;        // the same frames, nothing prepared
     state.counters["floor_over_16ms"] = benchmark::Counter(overFloor, avg);
     state.counters["steady_ms"] = benchmark::Counter(steady * 1e3, avg);  // median, all made
     engine::world().clear();
@@ -220,15 +224,23 @@ const bool registered = [] {
         if (hasLevel(n) && hasLevel(n - 1) && hasLevel(n + 1))
             for (int threads : {1, 0})
                 benchmark::RegisterBenchmark("BM_PlayWhilePreparing", BM_PlayWhilePreparing)
-                    ->Args({n, threads})->Iterations(2)->Unit(benchmark::kMillisecond);
+                    ->Args({n, threads})
+                    ->Iterations(2)
+                    ->Unit(benchmark::kMillisecond);
     for (int n = 2; n <= game::Level::count(); ++n)
         if (hasLevel(n) && hasLevel(n - 1))
             benchmark::RegisterBenchmark("BM_EnterLevelPrepared", BM_EnterLevelPrepared)
-                ->Arg(n)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+                ->Arg(n)
+                ->UseManualTime()
+                ->Iterations(3)
+                ->Unit(benchmark::kMillisecond);
     for (int n = 1; n <= game::Level::count(); ++n)
         if (hasLevel(n))
             benchmark::RegisterBenchmark("BM_EnterLevelWarmDisk", BM_EnterLevelWarmDisk)
-                ->Arg(n)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+                ->Arg(n)
+                ->UseManualTime()
+                ->Iterations(5)
+                ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

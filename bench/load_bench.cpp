@@ -21,7 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double secondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 // Cached: the file is parsed and its pictures rasterised already, as for every instance
 // after the first. Cold: from nothing, through its first frame drawn, pictures included.
@@ -46,10 +48,18 @@ void instances(benchmark::State& state, const char* path, bool cold) {
     }
 }
 
-void BM_InstantiateLevelTemplate(benchmark::State& state) { instances(state, "p/GS1", false); }
-void BM_InstantiateLevelTemplateCold(benchmark::State& state) { instances(state, "p/GS1", true); }
-void BM_InstantiateDemoScene(benchmark::State& state) { instances(state, "scenes/SceneDemo", false); }
-void BM_InstantiateDemoSceneCold(benchmark::State& state) { instances(state, "scenes/SceneDemo", true); }
+void BM_InstantiateLevelTemplate(benchmark::State& state) {
+    instances(state, "p/GS1", false);
+}
+void BM_InstantiateLevelTemplateCold(benchmark::State& state) {
+    instances(state, "p/GS1", true);
+}
+void BM_InstantiateDemoScene(benchmark::State& state) {
+    instances(state, "scenes/SceneDemo", false);
+}
+void BM_InstantiateDemoSceneCold(benchmark::State& state) {
+    instances(state, "scenes/SceneDemo", true);
+}
 BENCHMARK(BM_InstantiateLevelTemplate)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstantiateLevelTemplateCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstantiateDemoScene)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -74,8 +84,8 @@ BENCHMARK(BM_EnterLevelCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- the game binary in a process of its own
 
-using benchsupport::GameProcess;
 using benchsupport::drawFrameLine;
+using benchsupport::GameProcess;
 using benchsupport::spawnGame;
 
 int finish(GameProcess& c) {
@@ -111,7 +121,8 @@ void starts(benchmark::State& state, const std::string& line) {
     const std::string data = freshDataDir();
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        GameProcess c = spawnGame({"--headless", "--data-dir", data, "--scene", "SceneGames", "--level", "1", "--script", "-"});
+        GameProcess c =
+            spawnGame({"--headless", "--data-dir", data, "--scene", "SceneGames", "--level", "1", "--script", "-"});
         send(c, line + "\n");
         const int code = finish(c);
         state.SetIterationTime(secondsSince(t0));
@@ -122,8 +133,12 @@ void starts(benchmark::State& state, const std::string& line) {
     }
     std::filesystem::remove_all(data);
 }
-void BM_StartToFirstFrame(benchmark::State& state) { starts(state, "quit"); }
-void BM_StartToFirstFrameDrawn(benchmark::State& state) { starts(state, drawFrameLine()); }
+void BM_StartToFirstFrame(benchmark::State& state) {
+    starts(state, "quit");
+}
+void BM_StartToFirstFrameDrawn(benchmark::State& state) {
+    starts(state, drawFrameLine());
+}
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartToFirstFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

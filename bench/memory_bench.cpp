@@ -22,8 +22,8 @@
 
 namespace memorybench {
 
-using benchsupport::GameProcess;
 using benchsupport::drawFrameLine;
+using benchsupport::GameProcess;
 using benchsupport::spawnGame;
 
 // Sends the lines and a `state`, and waits for its answer; the answer's text.

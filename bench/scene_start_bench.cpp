@@ -6,9 +6,8 @@
 // first second is within budget at 1.2 times the steady frame's cost: `vs_steady` is that
 // ratio, of processor time, with the steady frames measured in the same run.
 
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <ctime>
 
@@ -35,8 +34,10 @@ double threadSeconds() {
 double frame(bool whole) {
     const double t0 = threadSeconds();
     engine::runFrames(1);
-    if (whole) engine::renderFrame();
-    else if (engine::renderer().render(engine::world())) SDL_RenderPresent(engine::renderer().sdl());
+    if (whole)
+        engine::renderFrame();
+    else if (engine::renderer().render(engine::world()))
+        SDL_RenderPresent(engine::renderer().sdl());
     return threadSeconds() - t0;
 }
 
@@ -77,10 +78,18 @@ void steady(benchmark::State& state, const char* scene) {
     engine::world().clear();
 }
 
-void BM_MenuFirstSecond(benchmark::State& s) { firstSecond(s, "SceneMenu"); }
-void BM_MenuSteady(benchmark::State& s) { steady(s, "SceneMenu"); }
-void BM_LevelFirstSecond(benchmark::State& s) { firstSecond(s, "SceneGames"); }
-void BM_LevelSteady(benchmark::State& s) { steady(s, "SceneGames"); }
+void BM_MenuFirstSecond(benchmark::State& s) {
+    firstSecond(s, "SceneMenu");
+}
+void BM_MenuSteady(benchmark::State& s) {
+    steady(s, "SceneMenu");
+}
+void BM_LevelFirstSecond(benchmark::State& s) {
+    firstSecond(s, "SceneGames");
+}
+void BM_LevelSteady(benchmark::State& s) {
+    steady(s, "SceneGames");
+}
 BENCHMARK(BM_MenuFirstSecond)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuSteady)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFirstSecond)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -11,8 +11,8 @@
 // time, which leaves out what other programs of a busy machine took; resident memory after
 // each level (`levelNN_MB`, read as its panel shows; `rss_most_MB` the most) and each level's
 // worst frame (`levelNN_worst_ms`); the processor time a frame takes while a level-complete
-// panel shows (its rays turning) beside the menu's at rest in the same run (`panel_vs_menu`). The first frame (the start, with its own
-// budget) is left out of the frames and reported alone.
+// panel shows (its rays turning) beside the menu's at rest in the same run (`panel_vs_menu`). The first frame (the
+// start, with its own budget) is left out of the frames and reported alone.
 //
 // Argument: the last level played (0 for the whole session, to the last level; fewer for a
 // quick look).
@@ -84,7 +84,8 @@ struct Pacer {
     // TESSARINE_SESSION_FRAMES=FILE: every frame written down (its number, level, scene,
     // milliseconds, rasters the drawing thread made or waited for, its processor milliseconds),
     // to find a slow one.
-    FILE* log = std::getenv("TESSARINE_SESSION_FRAMES") ? std::fopen(std::getenv("TESSARINE_SESSION_FRAMES"), "w") : nullptr;
+    FILE* log =
+        std::getenv("TESSARINE_SESSION_FRAMES") ? std::fopen(std::getenv("TESSARINE_SESSION_FRAMES"), "w") : nullptr;
     int lastWaited = 0;
     ~Pacer() {
         if (log) std::fclose(log);
@@ -100,8 +101,8 @@ struct Pacer {
             cpuFrames.push_back(cpu);
             if (log) {
                 const int waited = engine::resources().counts().waited;
-                std::fprintf(log, "%zu %d %s %.2f %d %.2f\n", frames.size(), level, engine::world().sceneName().c_str(), t * 1e3,
-                             waited - lastWaited, cpu * 1e3);
+                std::fprintf(log, "%zu %d %s %.2f %d %.2f\n", frames.size(), level, engine::world().sceneName().c_str(),
+                             t * 1e3, waited - lastWaited, cpu * 1e3);
                 lastWaited = waited;
             }
             if (t > worst) worst = t, worstLevel = level;
@@ -175,7 +176,8 @@ void BM_PlayedSession(benchmark::State& state) {
         run("wait 2");
         const double menuCpu = cpuPerFrame(120);  // the menu at rest
         pacer.level = from;
-        if (from == 1) run("press BtnPlay");
+        if (from == 1)
+            run("press BtnPlay");
         else {  // the menu's play leads to the first level not won: this one is loaded instead
             game::ControlGames::mLevel = from;
             run("load SceneGames");
@@ -202,8 +204,10 @@ void BM_PlayedSession(benchmark::State& state) {
             // A solution may end with the finger still down on its winning move: it lifts.
             if (engine::input().pointerHeld() && !lastAt.empty()) run("up " + lastAt);
             solution(level + 1, seed);  // the next level's
-            if (game::ControlGames::inStatus == game::ControlGames::GAMES_WIN) ++won;
-            else if (error.empty()) error = "level " + std::to_string(level) + " was not won by its solution";
+            if (game::ControlGames::inStatus == game::ControlGames::GAMES_WIN)
+                ++won;
+            else if (error.empty())
+                error = "level " + std::to_string(level) + " was not won by its solution";
             for (int i = 0; i < 900 && !active("BtnNext"); ++i) run("frames 1");
             // The panel at rest, its rays turning, the time a player reads it.
             panelCpu += cpuPerFrame(30);
@@ -241,14 +245,18 @@ void BM_PlayedSession(benchmark::State& state) {
         state.counters["worst_level"] = pacer.worstLevel;
         state.counters["p99_ms"] = p99 * 1e3;
         state.counters["median_ms"] = n ? sorted[n / 2] * 1e3 : 0;
-        state.counters["over_33ms"] = static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 0.033; }));
-        state.counters["over_16ms"] = static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 0.0167; }));
+        state.counters["over_33ms"] =
+            static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 0.033; }));
+        state.counters["over_16ms"] =
+            static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 0.0167; }));
         std::vector<double> cpuSorted = pacer.cpuFrames;
         std::sort(cpuSorted.begin(), cpuSorted.end());
         if (!cpuSorted.empty()) {
             state.counters["cpu_worst_ms"] = cpuSorted.back() * 1e3;
-            state.counters["cpu_p99_ms"] = cpuSorted[std::min(n - 1, static_cast<size_t>(static_cast<double>(n) * 0.99))] * 1e3;
-            state.counters["cpu_over_33ms"] = static_cast<double>(std::count_if(cpuSorted.begin(), cpuSorted.end(), [](double t) { return t > 0.033; }));
+            state.counters["cpu_p99_ms"] =
+                cpuSorted[std::min(n - 1, static_cast<size_t>(static_cast<double>(n) * 0.99))] * 1e3;
+            state.counters["cpu_over_33ms"] = static_cast<double>(
+                std::count_if(cpuSorted.begin(), cpuSorted.end(), [](double t) { return t > 0.033; }));
         }
         state.counters["first_frame_ms"] = pacer.firstFrame * 1e3;
         state.counters["rss_most_MB"] = rssMost;

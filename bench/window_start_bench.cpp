@@ -96,7 +96,8 @@ void BM_WindowFloor(benchmark::State& state) {
         const auto t0 = Clock::now();
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
         if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_SHOWN);
+        SDL_Window* window =
+            SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_SHOWN);
         const Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
         SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;
         if (!r) r = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;

@@ -3,4 +3,6 @@
 
 #include "game/game_app.h"
 
-int main(int argc, char** argv) { return engine::runApp(game::makeGameConfig(), argc, argv); }
+int main(int argc, char** argv) {
+    return engine::runApp(game::makeGameConfig(), argc, argv);
+}

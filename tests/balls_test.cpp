@@ -44,8 +44,13 @@ protected:
             value.push_back({cells[i].x, cells[i].y});
         }
         for (const engine::Vec2& a : answers) answer.push_back({a.x, a.y});
-        nlohmann::json gs = {{"type", "GS39"},     {"mW", w},         {"mH", h},          {"arrMa", codes},
-                             {"arrImg", refs},     {"arrValue", value}, {"arrAnswer", answer},
+        nlohmann::json gs = {{"type", "GS39"},
+                             {"mW", w},
+                             {"mH", h},
+                             {"arrMa", codes},
+                             {"arrImg", refs},
+                             {"arrValue", value},
+                             {"arrAnswer", answer},
                              {"arrDir", {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}};
         gs.update(extra);
         engine::Object* root = addFixture(gs, balls);
@@ -75,9 +80,9 @@ TEST_F(BallsTest, AReleaseRollsTowardWhereItLandsBeyondHalfAWorldUnit) {
         engine::Vec2 to;  // from (2, 2) on an empty 5 x 5 board
     };
     const Case cases[] = {
-        {90, 0, {2, 2}},      {-90, 40, {2, 2}},   {0, 95, {2, 2}},   // half a unit or less
-        {100, 0, {4, 2}},     {-100, 60, {0, 2}},  {30, 100, {2, 4}},  {-20, -100, {2, 0}},
-        {150, 150, {2, 4}},   {-150, -150, {2, 0}},                  // a tie is vertical
+        {90, 0, {2, 2}},     {-90, 40, {2, 2}},  {0, 95, {2, 2}},  // half a unit or less
+        {100, 0, {4, 2}},    {-100, 60, {0, 2}}, {30, 100, {2, 4}},
+        {-20, -100, {2, 0}}, {150, 150, {2, 4}}, {-150, -150, {2, 0}},  // a tie is vertical
         {150, -149, {4, 2}},
     };
     for (const Case& c : cases) {
@@ -196,10 +201,24 @@ TEST_F(BallsTest, DataCheckNamesWallsBallsAndDirectionsThatCannotPlay) {
     const Case cases[] = {
         {"sound", {4}, {{0, 0}, {2, 2}}, {{1, 0}, {2, 1}}, nlohmann::json::object(), {}},
         {"a wall coded as a ball", {}, {{0, 0}}, {{1, 0}}, {{"arrMa", {2, 0, 0, 0, 0, 0, 0, 0, 0}}}, {"arrMa[0]"}},
-        {"a ball and a target on walls", {0, 4}, {{0, 0}}, {{1, 1}}, nlohmann::json::object(), {"arrValue[0]", "arrAnswer[0]"}},
-        {"two balls on one cell, one target", {}, {{1, 1}, {1, 1}}, {{0, 0}}, nlohmann::json::object(),
+        {"a ball and a target on walls",
+         {0, 4},
+         {{0, 0}},
+         {{1, 1}},
+         nlohmann::json::object(),
+         {"arrValue[0]", "arrAnswer[0]"}},
+        {"two balls on one cell, one target",
+         {},
+         {{1, 1}, {1, 1}},
+         {{0, 0}},
+         nlohmann::json::object(),
          {"arrAnswer", "arrValue[1]"}},
-        {"directions out of order", {}, {{0, 0}}, {{2, 2}}, {{"arrDir", {{-1, 0}, {1, 0}, {0, 1}, {0, -1}}}}, {"arrDir"}},
+        {"directions out of order",
+         {},
+         {{0, 0}},
+         {{2, 2}},
+         {{"arrDir", {{-1, 0}, {1, 0}, {0, 1}, {0, -1}}}},
+         {"arrDir"}},
         {"a ball off its cell", {}, {{0, 0}}, {{2, 2}}, {{"arrValue", {{1, 0}}}}, {"arrImg[0]"}},
         {"a target off the board", {}, {{0, 0}}, {{3, 1}}, nlohmann::json::object(), {"arrAnswer[0]"}},
     };

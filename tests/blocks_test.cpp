@@ -17,8 +17,8 @@ using Cell = engine::Vec2;
 namespace {
 
 struct Block {
-    Cell cell;                 // its reference cell
-    std::vector<Cell> shape;   // its cells round the reference cell
+    Cell cell;                // its reference cell
+    std::vector<Cell> shape;  // its cells round the reference cell
 };
 
 class BlocksTest : public testsupport::GameTest {
@@ -83,8 +83,8 @@ TEST_F(BlocksTest, ADragSlidesTheBlockBeyondAFifthOfAWorldUnit) {
         Cell to;  // from (1, 1) on an empty 4 x 4 grid
     };
     const Case cases[] = {
-        {36, 0, {1, 1}},   {-30, 20, {1, 1}}, {0, -37, {1, 1}},  {41, 10, {3, 1}},
-        {-41, 30, {0, 1}}, {20, 41, {1, 3}},  {-5, -41, {1, 0}}, {60, 60, {1, 3}}, {-60, -60, {1, 0}},
+        {36, 0, {1, 1}},  {-30, 20, {1, 1}}, {0, -37, {1, 1}}, {41, 10, {3, 1}},   {-41, 30, {0, 1}},
+        {20, 41, {1, 3}}, {-5, -41, {1, 0}}, {60, 60, {1, 3}}, {-60, -60, {1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
@@ -222,7 +222,10 @@ TEST_F(BlocksTest, DataCheckNamesBlocksOffTheirCellsOrOnEachOther) {
     };
     const Case cases[] = {
         {"sound", {{{0, 0}, {{0, 0}, {1, 0}}}, {{2, 2}, ONE}}, nlohmann::json::object(), {}},
-        {"two blocks on one cell", {{{0, 0}, {{0, 0}, {1, 0}}}, {{1, 0}, ONE}}, nlohmann::json::object(), {"arrItem[1]"}},
+        {"two blocks on one cell",
+         {{{0, 0}, {{0, 0}, {1, 0}}}, {{1, 0}, ONE}},
+         nlohmann::json::object(),
+         {"arrItem[1]"}},
         {"a cell off the grid", {{{3, 3}, {{0, 0}, {0, 1}}}}, nlohmann::json::object(), {"arrItem[0]"}},
         {"directions out of order", {{{0, 0}, ONE}}, {{"arrDir", {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}}, {"arrDir"}},
         {"a short occupancy grid", {{{0, 0}, ONE}}, {{"arrValue", {0, 0, 0}}}, {"arrValue"}},

@@ -1,6 +1,8 @@
 // The texts in the player's language: the PO reader, the lookup, the choice of language, and
 // every text the player can reach, in every language, read from the catalogues and drawn in
 // its own box.
+#include "engine/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 
 #include "engine/app.h"
 #include "engine/assets.h"
-#include "engine/catalogue.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -78,12 +79,18 @@ TEST(PoFile, ReadsEntriesAsTranslatorsToolsWriteThem) {
 }
 
 TEST(Catalogue, ATextIsFoundAsWrittenOrByItsNumbersAndOtherwiseShownInEnglish) {
-    catalogue().setEntries("de", {{"Play", "Spielen"}, {"Lv: %d", "St.: %d"}, {"%d of %d", "%d von %d"}, {"Drop %d", "Weg"}});
+    catalogue().setEntries("de",
+                           {{"Play", "Spielen"}, {"Lv: %d", "St.: %d"}, {"%d of %d", "%d von %d"}, {"Drop %d", "Weg"}});
     struct Case {
         const char* source;
         const char* shown;
-    } cases[] = {{"Play", "Spielen"}, {"Lv: 7", "St.: 7"},  {"12 of 54", "12 von 54"}, {"Drop 3", "Weg"},
-                 {"Nothing", "Nothing"}, {"42", "42"}, {"", ""}};
+    } cases[] = {{"Play", "Spielen"},
+                 {"Lv: 7", "St.: 7"},
+                 {"12 of 54", "12 von 54"},
+                 {"Drop 3", "Weg"},
+                 {"Nothing", "Nothing"},
+                 {"42", "42"},
+                 {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(catalogue().translate(c.source), c.shown) << c.source;
     EXPECT_TRUE(catalogue().has("Lv: 12"));
     EXPECT_FALSE(catalogue().has("Nothing"));
@@ -99,8 +106,14 @@ TEST(Catalogue, ThePreferredLanguagesPickTheClosestOffered) {
     struct Case {
         std::vector<std::string> preferred;
         const char* picked;
-    } cases[] = {{{"de_AT", "en"}, "de"},   {{"pt-BR"}, "pt_BR"}, {{"pt_PT"}, "pt_BR"}, {{"ja", "tr"}, "tr"},
-                 {{"ES"}, "es"},            {{"ja", "ko"}, ""},   {{}, ""},             {{"de_DE.UTF-8"}, "de"}};
+    } cases[] = {{{"de_AT", "en"}, "de"},
+                 {{"pt-BR"}, "pt_BR"},
+                 {{"pt_PT"}, "pt_BR"},
+                 {{"ja", "tr"}, "tr"},
+                 {{"ES"}, "es"},
+                 {{"ja", "ko"}, ""},
+                 {{}, ""},
+                 {{"de_DE.UTF-8"}, "de"}};
     for (const Case& c : cases) EXPECT_EQ(engine::pickLanguage(c.preferred, offered), c.picked) << c.preferred.size();
 }
 
@@ -113,9 +126,13 @@ bool translatable(const std::string& text) {
     for (unsigned char c : text) letters += std::isalpha(c) || c >= 0xc0;
     return letters >= 2;
 }
-std::string keyOf(const std::string& text) { return engine::numberPattern(text); }
+std::string keyOf(const std::string& text) {
+    return engine::numberPattern(text);
+}
 
-std::string sourcePath(const std::string& rel) { return std::string(TESSARINE_SOURCE_DIR) + "/" + rel; }
+std::string sourcePath(const std::string& rel) {
+    return std::string(TESSARINE_SOURCE_DIR) + "/" + rel;
+}
 const char* const kPot = "assets/locale/tessarine.pot";
 
 // The msgids of the template.
@@ -140,9 +157,11 @@ std::set<std::string> potEntries() {
 // before code changes it. The demo scene of the controls is a developer's, never a player's.
 std::map<std::string, std::string> authoredTexts() {
     std::map<std::string, std::string> out;  // key -> where
-    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& n, const std::string& file) {
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& n,
+                                                                              const std::string& file) {
         if (n.is_object()) {
-            if (n.value("type", "") == "Text" && n.contains("text") && n["text"].is_string() && n.value("translate", true)) {
+            if (n.value("type", "") == "Text" && n.contains("text") && n["text"].is_string() &&
+                n.value("translate", true)) {
                 const std::string t = n["text"].get<std::string>();
                 if (translatable(t)) out.emplace(t, file);
             }
@@ -207,8 +226,10 @@ protected:
                 if (t->drawnGeneration() != catalogue().generation()) return;  // not drawn (off screen, scaled away)
                 const std::string at = lang.code + " " + where + " " + o.path() + " \"" + t->shownText() + "\"";
                 if (translatable(t->text) && t->translate) {
-                    if (lang.code == engine::Catalogue::kSource) seen_.emplace(t->text, where + " " + o.path());
-                    else if (!catalogue().has(t->text)) problems_.push_back("not translated: " + at);
+                    if (lang.code == engine::Catalogue::kSource)
+                        seen_.emplace(t->text, where + " " + o.path());
+                    else if (!catalogue().has(t->text))
+                        problems_.push_back("not translated: " + at);
                 }
                 if (t->overflowed()) problems_.push_back("overflows its box: " + at);
                 if (t->drawnFontSize() < std::min(t->fontSize, engine::Text::kMinFontSize) - 0.01f)
@@ -327,8 +348,10 @@ std::string potText(const std::map<std::string, std::string>& entries) {
         std::string q = "\"";
         for (char c : s) {
             if (c == '"' || c == '\\') q += '\\';
-            if (c == '\n') q += "\\n";
-            else q += c;
+            if (c == '\n')
+                q += "\\n";
+            else
+                q += c;
         }
         return q + "\"";
     };
@@ -349,9 +372,13 @@ TEST_P(TranslationsSweep, EveryTextThePlayerReachesIsInTheTemplateTranslatedAndF
     sweep(GetParam());
     const std::set<std::string> pot = potEntries();
     for (auto& [text, where] : seen_)
-        EXPECT_TRUE(pot.count(text) || pot.count(keyOf(text))) << "\"" << text << "\" (" << where << ") is not in " << kPot;
-    if (GetParam() == 0)
-        for (auto& [text, where] : authoredTexts()) EXPECT_TRUE(pot.count(text) || pot.count(keyOf(text))) << "\"" << text << "\" (" << where << ") is not in " << kPot;
+        EXPECT_TRUE(pot.count(text) || pot.count(keyOf(text)))
+            << "\"" << text << "\" (" << where << ") is not in " << kPot;
+    if (GetParam() == 0) {
+        for (auto& [text, where] : authoredTexts())
+            EXPECT_TRUE(pot.count(text) || pot.count(keyOf(text)))
+                << "\"" << text << "\" (" << where << ") is not in " << kPot;
+    }
     for (const std::string& p : problems_) ADD_FAILURE() << p;
 }
 INSTANTIATE_TEST_SUITE_P(Parts, TranslationsSweep, ::testing::Range(0, kParts));
@@ -389,16 +416,19 @@ TEST_F(Translations, EachCatalogueTranslatesTheWholeTemplateKeepingItsNumbers) {
             TTF_Font* font = engine::renderer().font(16, true, engine::renderer().familyFor(it->second));
             ASSERT_NE(font, nullptr);
             for (Uint32 c : engine::codepointsOf(it->second))
-                EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << file << ": U+" << std::hex << c << " of \"" << it->second << "\" is in no font";
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, c))
+                    << file << ": U+" << std::hex << c << " of \"" << it->second << "\" is in no font";
         }
-        for (auto& [id, _] : po.entries) EXPECT_TRUE(pot.count(id)) << file << ": \"" << id << "\" is in no text of the game";
+        for (auto& [id, _] : po.entries)
+            EXPECT_TRUE(pot.count(id)) << file << ": \"" << id << "\" is in no text of the game";
     }
 }
 
 // The player's choice: shown at once, kept in the config folder's settings (not in the
 // progress), and the language of the next start; --lang wins over it for one run.
 TEST_F(Translations, TheLanguageButtonSwitchesAtOnceAndIsKeptForTheNextStart) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tessarine-lang-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tessarine-lang-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::setConfigDir(dir.string());

@@ -9,12 +9,11 @@
 
 #include <climits>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/app.h"
 #include "engine/assets.h"
@@ -61,9 +60,10 @@ protected:
     }
     // The game started headless with this home and no --data-dir; whether its store has `key`.
     bool startedWith(const std::string& key, const std::string& env = "") {
-        const std::string command = "cd " + home_.string() + " && env -u TESSARINE_ASSETS -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" +
-                                    home_.string() + " " + env + " " TESSARINE_BINARY +
-                                    " --headless --scene SceneDemo --script - <<< state > out 2> err";
+        const std::string command =
+            "cd " + home_.string() +
+            " && env -u TESSARINE_ASSETS -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + home_.string() + " " + env +
+            " " TESSARINE_BINARY + " --headless --scene SceneDemo --script - <<< state > out 2> err";
         const int status = std::system(("bash -c '" + command + "'").c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(home_ / "err");
         auto state = nlohmann::json::parse(readFile(home_ / "out"), nullptr, false);
@@ -89,8 +89,10 @@ TEST(DesktopFolders, FollowTheXdgVariablesAndFallBackUnderHome) {
     EXPECT_EQ(f.config, "/home/ann/.config/tessarine");
     EXPECT_EQ(f.cache, "/home/ann/.cache/tessarine");
     for (size_t i = 0; i < before.size(); ++i)
-        if (before[i]) setenv(saved[i], before[i]->c_str(), 1);
-        else unsetenv(saved[i]);
+        if (before[i])
+            setenv(saved[i], before[i]->c_str(), 1);
+        else
+            unsetenv(saved[i]);
 }
 
 // Progress an older build kept in tessarine/tessarine comes up one folder, once, by the game's
@@ -154,11 +156,22 @@ TEST_F(Desktop, DamagedSettingsAreNamedAndTheSettingsBelowStand) {
         const char* storePage;  // as the rest of the file leaves it
     } cases[] = {
         {"a folder", [file] { fs::create_directories(file); }, {file.string(), "not a file"}, "shop"},
-        {"nested 100,000 deep", text("{\"storePageUrl\": \"x\", \"deep\": " + deep + "}"), {file.string(), "nested deeper"}, "shop"},
-        {"cut short", text("{\"storePageUrl\": \"x\", \"adsInterstitials\": tr"), {file.string(), "not valid JSON"}, "shop"},
-        {"a string for a switch", text(R"({"storePageUrl": "x", "adsInterstitials": "true"})"),
-         {file.string(), "'adsInterstitials'", "string"}, "x"},
-        {"a number for a switch", text(R"({"storePageUrl": "x", "adsInterstitials": 1})"), {"'adsInterstitials'", "number"}, "x"},
+        {"nested 100,000 deep",
+         text("{\"storePageUrl\": \"x\", \"deep\": " + deep + "}"),
+         {file.string(), "nested deeper"},
+         "shop"},
+        {"cut short",
+         text("{\"storePageUrl\": \"x\", \"adsInterstitials\": tr"),
+         {file.string(), "not valid JSON"},
+         "shop"},
+        {"a string for a switch",
+         text(R"({"storePageUrl": "x", "adsInterstitials": "true"})"),
+         {file.string(), "'adsInterstitials'", "string"},
+         "x"},
+        {"a number for a switch",
+         text(R"({"storePageUrl": "x", "adsInterstitials": 1})"),
+         {"'adsInterstitials'", "number"},
+         "x"},
     };
     write(home_ / "assets/settings.json", R"({"storePageUrl": "shop", "adsInterstitials": false})");
     engine::HeadlessSetup setup;
@@ -211,7 +224,8 @@ TEST(WindowPlace, IsFittedFrameAndAll) {
         SCOPED_TRACE(c.name);
         c.saved.frame = frame;
         const WindowPlace got = engine::fitToDisplays(c.saved, laptop);
-        EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}), std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}));
+        EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}),
+                  std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}));
         EXPECT_LE(got.x + got.w + frame.left + frame.right, 1366);
         EXPECT_LE(got.y + got.h + frame.top + frame.bottom, 768);
         EXPECT_TRUE(got.frame == frame);
@@ -239,7 +253,10 @@ TEST(WindowPlace, IsFittedToTheDisplaysThereAre) {
         {"bigger than its display", {0, 0, 3000, 3000, true}, {0, 0, 1920, 1080, true}, two},
         {"too small to play in", {10, 10, 50, 50, true}, {10, 10, 270, 480, true}, two},
         {"never placed", {0, 0, 540, 960, false}, {690, 60, 540, 960, false}, two},
-        {"full screen keeps its windowed place", {100, 100, 540, 960, true, true}, {100, 100, 540, 960, true, true}, two},
+        {"full screen keeps its windowed place",
+         {100, 100, 540, 960, true, true},
+         {100, 100, 540, 960, true, true},
+         two},
         {"no display known", {-9000, 5, 540, 960, true}, {-9000, 5, 540, 960, true}, {}},
         // A file's numbers may be anything an int holds: the far edge lies beyond them.
         {"at the end of the numbers", {INT_MAX - 10, INT_MAX - 10, 540, 960, true}, {690, 60, 540, 960, true}, two},
@@ -249,7 +266,8 @@ TEST(WindowPlace, IsFittedToTheDisplaysThereAre) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const WindowPlace got = engine::fitToDisplays(c.saved, c.displays);
-        EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}), std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}));
+        EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}),
+                  std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}));
         EXPECT_EQ(got.placed, c.want.placed);
         EXPECT_EQ(got.fullscreen, c.want.fullscreen);
     }

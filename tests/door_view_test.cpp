@@ -7,15 +7,14 @@
 // TESSARINE_DOOR_VIEW=1 prints each level's figures, where its pictures and its smallest
 // control stand, and its smallest clue and its closest to the edge, for laying a board out.
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <iostream>
-
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "engine/app.h"
@@ -187,11 +186,13 @@ Judged judgedByTheTemplates() {
         std::vector<std::string> errors;
         std::unique_ptr<engine::Object> tree = doc ? engine::Loader::build(*doc, path + ".json", errors) : nullptr;
         const game::Level* facts = tree ? tree->getComponent<game::Level>() : nullptr;
-        if (!facts) out.unjudged.push_back(level);
-        else if (facts->hidesKnob) out.hidden.push_back(level);
+        if (!facts)
+            out.unjudged.push_back(level);
+        else if (facts->hidesKnob)
+            out.hidden.push_back(level);
         else
-            out.inSight.push_back(
-                {level, facts->doorCoveredAtMost, facts->latchEdgeShownAtLeast, facts->doorViewWhy, facts->playedBySwipes});
+            out.inSight.push_back({level, facts->doorCoveredAtMost, facts->latchEdgeShownAtLeast, facts->doorViewWhy,
+                                   facts->playedBySwipes});
     }
     return out;
 }

@@ -1,10 +1,11 @@
 // The decorations: the fading cover, the flying coin, the delayed entrance, the spinning
 // rays and the finger's marks, each on a bare object of its own.
 
+#include "engine/effects.h"
+
 #include <cmath>
 #include <set>
 
-#include "engine/effects.h"
 #include "engine/ui.h"
 #include "game/effects/ani_appear.h"
 #include "game/effects/coin_get_eff.h"
@@ -62,7 +63,8 @@ TEST_F(EffectsTest, RaysStayWithinOneTurn) {
     };
     // One frame at 60 degrees a second turns one degree.
     for (const Case& c : {Case{359.5f, 1, 0.5f}, Case{359, 1, 360}, Case{-360, -1, -1}, Case{10, -1, 9}}) {
-        auto* spin = make<game::EndRotated>([&](engine::Object&, game::EndRotated& r) { r.mSpeedRotated = 60 * c.step; });
+        auto* spin =
+            make<game::EndRotated>([&](engine::Object&, game::EndRotated& r) { r.mSpeedRotated = 60 * c.step; });
         spin->mAngle = c.start;
         frames(1);
         EXPECT_NEAR(spin->mAngle, c.after, 1e-3) << c.start << " by " << c.step;
@@ -124,7 +126,7 @@ TEST_F(EffectsTest, CoinFliesToItsTargetDroppingMarks) {
         frames(1);
         if (object_) {
             const engine::Vec2 p = object_->worldPosition();
-            EXPECT_NEAR(p.length(), f / 6.0f, 1e-3) << f;           // straight toward (3, 4)
+            EXPECT_NEAR(p.length(), f / 6.0f, 1e-3) << f;  // straight toward (3, 4)
             EXPECT_NEAR(p.x * 4 - p.y * 3, 0, 1e-3) << f;
         }
         for (int n = newInstances("fx/CoinTrail"); n > 0; --n) dropFrames.push_back(f);

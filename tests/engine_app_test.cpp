@@ -1,6 +1,7 @@
 // The application driven a step at a time, as a platform whose main loop calls the game back
 // once a frame drives it: set up headless, one iteration a call, then shut down.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,8 +9,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/app.h"
 #include "engine/world.h"
@@ -24,9 +23,9 @@ namespace fs = std::filesystem;
 TEST(EngineApp, HeadlessIterationsRunTheScriptALineAtATime) {
     struct Case {
         const char* name;
-        std::string script;         // "" runs with no script
-        std::vector<int> frames;    // the frame after each iteration that goes on
-        int end;                    // the exit code of the iteration that ends the run
+        std::string script;       // "" runs with no script
+        std::vector<int> frames;  // the frame after each iteration that goes on
+        int end;                  // the exit code of the iteration that ends the run
     };
     const Case cases[] = {
         {"to its end", "frames 30\n# a comment\nwait 0.5\n", {30, 30, 60}, 0},
@@ -39,8 +38,8 @@ TEST(EngineApp, HeadlessIterationsRunTheScriptALineAtATime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(dir / "script") << c.script;
-        std::vector<std::string> args = {"tessarine", "--headless", "--data-dir", (dir / "data").string(), "--scene",
-                                         "SceneDemo"};
+        std::vector<std::string> args = {"tessarine", "--headless", "--data-dir", (dir / "data").string(),
+                                         "--scene",   "SceneDemo"};
         if (!c.script.empty()) args.insert(args.end(), {"--script", (dir / "script").string()});
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());

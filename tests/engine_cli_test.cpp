@@ -71,8 +71,8 @@ protected:
     Outcome game(const std::string& args, const std::string& input = "", const fs::path& cwd = {}) {
         std::ofstream(dir_ / "in") << input;
         const std::string command = "cd " + quoted((cwd.empty() ? dir_ / "cwd" : cwd).string()) +
-                                    " && env -u TESSARINE_ASSETS " + env_ + " " + quoted(TESSARINE_BINARY) + " --data-dir " +
-                                    quoted((dir_ / "data").string()) + " " + args + " < " +
+                                    " && env -u TESSARINE_ASSETS " + env_ + " " + quoted(TESSARINE_BINARY) +
+                                    " --data-dir " + quoted((dir_ / "data").string()) + " " + args + " < " +
                                     quoted((dir_ / "in").string()) + " > " + quoted((dir_ / "out").string()) + " 2> " +
                                     quoted((dir_ / "err").string());
         Outcome r;
@@ -231,8 +231,8 @@ TEST_F(EngineCli, HelpVersionAndBadOptionsAnswerAsAUserExpects) {
     Outcome r = game("--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out.rfind("Usage: tessarine [options]", 0), 0u) << r.out;
-    for (const char* option : {"--headless", "--script FILE", "--data-dir DIR", "--cache-dir DIR", "--seed N", "--scene NAME", "--assets DIR",
-                               "--check-assets", "--version", "--level N"})
+    for (const char* option : {"--headless", "--script FILE", "--data-dir DIR", "--cache-dir DIR", "--seed N",
+                               "--scene NAME", "--assets DIR", "--check-assets", "--version", "--level N"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     for (const std::string& line : linesOf(r.out)) EXPECT_LE(line.size(), 80u) << "wider than a terminal: " << line;
 
@@ -249,18 +249,19 @@ TEST_F(EngineCli, HelpVersionAndBadOptionsAnswerAsAUserExpects) {
         const char* args;
         const char* says;
     };
-    for (const Case c : {Case{"--frobnicate", "unknown option '--frobnicate'"}, Case{"--seed many", "--seed expects a whole number"},
-                         Case{"--headless --script", "--script needs a value"},
-                         Case{"--script x.txt", "--script runs only with --headless"},
-                         Case{"--headless --scene NoSuchScene", "no scene 'NoSuchScene'"},
-                         Case{"--headless --scene ../panels/GameEnd", "'../panels/GameEnd' is not a scene name"},
-                         Case{"--headless --scene SceneDemo --script missing.txt", "cannot read the script 'missing.txt'"},
-                         Case{"--headless --scene SceneDemo --script .", "the script '.' is a folder"},
-                         Case{"--headless --seed -1", "--seed expects a whole number, got '-1'"},
-                         Case{"--headless --seed 4294967296", "--seed expects a whole number, got '4294967296' (from 0 to 4294967295)"},
-                         Case{"--headless --cache-dir /dev/null", "--cache-dir: '/dev/null' is not a folder"},
-                         Case{"--headless --level 7", "--level needs --scene"},
-                         Case{"--headless --now tomorrow", "--now expects"}}) {
+    for (const Case c :
+         {Case{"--frobnicate", "unknown option '--frobnicate'"}, Case{"--seed many", "--seed expects a whole number"},
+          Case{"--headless --script", "--script needs a value"},
+          Case{"--script x.txt", "--script runs only with --headless"},
+          Case{"--headless --scene NoSuchScene", "no scene 'NoSuchScene'"},
+          Case{"--headless --scene ../panels/GameEnd", "'../panels/GameEnd' is not a scene name"},
+          Case{"--headless --scene SceneDemo --script missing.txt", "cannot read the script 'missing.txt'"},
+          Case{"--headless --scene SceneDemo --script .", "the script '.' is a folder"},
+          Case{"--headless --seed -1", "--seed expects a whole number, got '-1'"},
+          Case{"--headless --seed 4294967296",
+               "--seed expects a whole number, got '4294967296' (from 0 to 4294967295)"},
+          Case{"--headless --cache-dir /dev/null", "--cache-dir: '/dev/null' is not a folder"},
+          Case{"--headless --level 7", "--level needs --scene"}, Case{"--headless --now tomorrow", "--now expects"}}) {
         SCOPED_TRACE(c.args);
         r = game(c.args);
         EXPECT_EQ(r.code, 2);
@@ -336,13 +337,20 @@ TEST_F(EngineCli, CheckAssetsPassesTheGamesOwnAssets) {
 
 TEST_F(EngineCli, CheckAssetsReportsEveryFaultOfABrokenFolder) {
     write("assets/settings.json", "{}");
-    write("assets/scenes/Broken.json", R"({"name": "Broken", "children": [{"name": "Knob", "components": [{"type": "Gizmo"}]}]})");
-    write("assets/p/Dangling.json", R"({"name": "Dangling", "components": [{"type": "Button", "onClick": {"target": "Ghost", "call": "Button.none"}}]})");
+    write("assets/scenes/Broken.json",
+          R"({"name": "Broken", "children": [{"name": "Knob", "components": [{"type": "Gizmo"}]}]})");
+    write(
+        "assets/p/Dangling.json",
+        R"({"name": "Dangling", "components": [{"type": "Button", "onClick": {"target": "Ghost", "call": "Button.none"}}]})");
     write("assets/scenes/Torn.json", R"({"name": "Torn", )");
-    write("assets/ui/words.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><text>hi</text></svg>)");
-    write("assets/ui/fine.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#f08a05"/></svg>)");
+    write("assets/ui/words.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><text>hi</text></svg>)");
+    write(
+        "assets/ui/fine.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#f08a05"/></svg>)");
     write("assets/p/Fine.json", R"({"name": "Fine", "components": [{"type": "Image", "picture": "ui/fine"}]})");
-    write("assets/scenes/Holder.json", R"({"name": "Holder", "children": [{"name": "Slot", "template": "p/Dangling"}]})");
+    write("assets/scenes/Holder.json",
+          R"({"name": "Holder", "children": [{"name": "Slot", "template": "p/Dangling"}]})");
     // Files cut short, as a copy that ran out of room leaves them: the rest of each is never drawn or heard.
     auto cut = [this](const std::string& real, const std::string& rel, double part) {
         const std::string whole = readOutput(fs::path(TESSARINE_SOURCE_ASSETS) / real);
@@ -356,14 +364,18 @@ TEST_F(EngineCli, CheckAssetsReportsEveryFaultOfABrokenFolder) {
     const Outcome r = game("--check-assets --assets " + quoted((dir_ / "assets").string()));
     EXPECT_EQ(r.code, 1);
     const Lines out = linesOf(r.out);
-    for (const char* fault : {"ui/cut.svg: cut short: the <svg> element is never closed", "fonts/cut.ttf: cut short: table ",
-                              "audio/cut.wav: cannot be read as a WAV sound", "audio/cut.ogg: cut short"})
-        EXPECT_TRUE(std::any_of(out.begin(), out.end(), [fault](const std::string& l) { return l.rfind(fault, 0) == 0; }))
-            << fault << "\n" << r.out;
+    for (const char* fault :
+         {"ui/cut.svg: cut short: the <svg> element is never closed", "fonts/cut.ttf: cut short: table ",
+          "audio/cut.wav: cannot be read as a WAV sound", "audio/cut.ogg: cut short"})
+        EXPECT_TRUE(
+            std::any_of(out.begin(), out.end(), [fault](const std::string& l) { return l.rfind(fault, 0) == 0; }))
+            << fault << "\n"
+            << r.out;
     // Each fault once, though the holder shows the dangling template's fault again.
-    for (const char* fault : {"scenes/Broken.json: object 'Broken/Knob': unknown component type 'Gizmo'",
-                              "p/Dangling.json: object 'Dangling', Button: field 'onClick': unknown handler 'Button.none'",
-                              "scenes/Torn.json: not valid JSON"})
+    for (const char* fault :
+         {"scenes/Broken.json: object 'Broken/Knob': unknown component type 'Gizmo'",
+          "p/Dangling.json: object 'Dangling', Button: field 'onClick': unknown handler 'Button.none'",
+          "scenes/Torn.json: not valid JSON"})
         EXPECT_EQ(std::count(out.begin(), out.end(), fault), 1) << fault << "\n" << r.out;
     EXPECT_NE(r.out.find("ui/words.svg: "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Fine"), std::string::npos) << r.out;
@@ -382,10 +394,11 @@ TEST_F(EngineCli, CheckAssetsReportsEveryFaultOfABrokenFolder) {
 TEST_F(EngineCli, CheckAssetsNamesTheDataFaultsOfEveryLevel) {
     const Outcome r = game("--check-assets --assets " + quoted(TESSARINE_SOURCE_DIR "/tests/data/broken_levels"));
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(linesOf(r.out), (Lines{"p/GS3.json: object 'GS3', GS3: field 'arrAnswer': has 1 entry, needs 2",
-                                     "p/GS16.json: object 'GS16', GS16: field 'arrAnswer[1]': 2 is outside 0..1",
-                                     "p/GS54.json: object 'GS54', GS54: field 'arrImg[1]': shows 'i/on' but starts as 'i/off'",
-                                     "5 files checked, 3 faults"}))
+    EXPECT_EQ(linesOf(r.out),
+              (Lines{"p/GS3.json: object 'GS3', GS3: field 'arrAnswer': has 1 entry, needs 2",
+                     "p/GS16.json: object 'GS16', GS16: field 'arrAnswer[1]': 2 is outside 0..1",
+                     "p/GS54.json: object 'GS54', GS54: field 'arrImg[1]': shows 'i/on' but starts as 'i/off'",
+                     "5 files checked, 3 faults"}))
         << r.out;
 }
 
@@ -400,9 +413,10 @@ TEST_F(EngineCli, PicturesAndLevelsThatWouldBringTheGameDownAreNamed) {
     write("assets/i/empty.svg", "");
     const Outcome r = game("--check-assets --assets " + quoted((dir_ / "assets").string()));
     EXPECT_EQ(r.code, 1);
-    for (const char* fault : {"p/GS9.json: holds the level scene (scenes/SceneGames)",
-                              "i/huge.svg: viewBox '0 0 100000 100000' is larger than 4096 on a side",
-                              "i/over.svg: viewBox width '1e39' is not a number in range", "i/empty.svg: no <svg> element"})
+    for (const char* fault :
+         {"p/GS9.json: holds the level scene (scenes/SceneGames)",
+          "i/huge.svg: viewBox '0 0 100000 100000' is larger than 4096 on a side",
+          "i/over.svg: viewBox width '1e39' is not a number in range", "i/empty.svg: no <svg> element"})
         EXPECT_NE(r.out.find(fault), std::string::npos) << fault << "\n" << r.out;
 
     // The game's own assets with level 1 replaced by one that holds the level scene.
@@ -413,8 +427,9 @@ TEST_F(EngineCli, PicturesAndLevelsThatWouldBringTheGameDownAreNamed) {
     for (const auto& e : fs::directory_iterator(real / "p"))
         if (e.path().filename() != "GS1.json") fs::create_symlink(e.path(), copy / "p" / e.path().filename());
     write("game/p/GS1.json", R"({"name": "GS1", "children": [{"name": "Again", "template": "scenes/SceneGames"}]})");
-    const Outcome played = game("--headless --scene SceneGames --level 1 --assets " + quoted(copy.string()) + " --script -",
-                                "frames 3\nstate\n");
+    const Outcome played =
+        game("--headless --scene SceneGames --level 1 --assets " + quoted(copy.string()) + " --script -",
+             "frames 3\nstate\n");
     ASSERT_EQ(played.code, 0) << played.err;
     EXPECT_NE(played.err.find("template 'p/GS1' is instantiated inside itself"), std::string::npos) << played.err;
 }
@@ -449,7 +464,8 @@ TEST_F(EngineState, InspectPrefersActiveObjectsAndBoundsTurnedOnes) {
     EXPECT_EQ(hidden["active"], false) << "active means active in the whole chain";
     EXPECT_EQ(hidden["text"], "first");
     EXPECT_NEAR(hidden["color"][3].get<float>(), 128 / 255.0f, 1e-4);
-    EXPECT_EQ(engine::Automation::inspect("Turned")["rect"], nlohmann::json::parse(R"({"x": 440, "y": 910, "w": 200, "h": 100})"));
+    EXPECT_EQ(engine::Automation::inspect("Turned")["rect"],
+              nlohmann::json::parse(R"({"x": 440, "y": 910, "w": 200, "h": 100})"));
     EXPECT_TRUE(engine::Automation::inspect("Tipp").is_null());
 }
 

@@ -70,13 +70,17 @@ TEST_F(EngineInput, PressReleaseClickAndDragReachTheControlWithTheirArguments) {
     };
     const Case cases[] = {
         {"tap the pad", "tap 540 1260", {1, 2, 3}},
-        {"drag on the pad, release on it", "down 540 1260\nmove 600 1260\nmove 640 1300\nup 640 1300", {1, 4, 5, 2, 6, 3}},
+        {"drag on the pad, release on it",
+         "down 540 1260\nmove 600 1260\nmove 640 1300\nup 640 1300",
+         {1, 4, 5, 2, 6, 3}},
         {"drag off the pad", "down 540 1260\nmove 700 1260\nmove 900 1260\nup 900 1260", {1, 4, 5, 2, 6}},
         {"a wobble under the drag threshold is still a tap", "down 540 660\nmove 546 664\nup 546 664", {7}},
         {"press the button, slide off, release", "down 540 660\nmove 900 660\nup 900 660", {}},
         {"press beside every control, release on the button", "down 100 100\nmove 540 660\nup 540 660", {}},
         {"press the pad, release on the button", "down 540 1260\nup 540 660", {1, 4, 5, 2, 6}},
-        {"a dragged piece dropped on itself is not tapped", "down 540 1260\nmove 640 1300\nup 540 1260", {1, 4, 5, 2, 6},
+        {"a dragged piece dropped on itself is not tapped",
+         "down 540 1260\nmove 640 1300\nup 540 1260",
+         {1, 4, 5, 2, 6},
          false},
         {"a dragged piece is still tapped", "tap 540 1260", {1, 2, 3}, false},
     };
@@ -166,8 +170,8 @@ TEST_F(EngineInput, ATapThatDriftsStillPressesUnlessSomethingElseTakesTheDrag) {
         const char* where;
         float x, y, dx, dy;  // the press, and the way the finger slides
         int click;
-        float clickedBelow;   // slides shorter than this still click
-        bool scrolls;         // a slide past the touch slop moves the list with the finger
+        float clickedBelow;  // slides shorter than this still click
+        bool scrolls;        // a slide past the touch slop moves the list with the finger
     };
     const float slop = engine::Input::kTouchSlop;
     const Place places[] = {
@@ -184,7 +188,8 @@ TEST_F(EngineInput, ATapThatDriftsStillPressesUnlessSomethingElseTakesTheDrag) {
             engine::Object* canvas = addTree(kDrift);
             firstFrame();
             const std::string from = std::to_string(place.x) + " " + std::to_string(place.y);
-            const std::string to = std::to_string(place.x + place.dx * slide) + " " + std::to_string(place.y + place.dy * slide);
+            const std::string to =
+                std::to_string(place.x + place.dx * slide) + " " + std::to_string(place.y + place.dy * slide);
             EXPECT_EQ(script("drag " + from + " " + to + " 0.1"), "");
             EXPECT_EQ(hits(), slide < place.clickedBelow ? std::vector<int>{place.click} : std::vector<int>{});
             const float scrolled = place.scrolls && slide >= slop ? slide : 0;
@@ -200,7 +205,8 @@ TEST_F(EngineInput, TheMouseWheelScrollsTheListUnderIt) {
     firstFrame();
     auto* content = find("List/Content");
     const nlohmann::json r = engine::Automation::inspect("List")["rect"];
-    const engine::Vec2 over{r["x"].get<float>() + r["w"].get<float>() / 2, r["y"].get<float>() + r["h"].get<float>() / 2};
+    const engine::Vec2 over{r["x"].get<float>() + r["w"].get<float>() / 2,
+                            r["y"].get<float>() + r["h"].get<float>() / 2};
     auto turn = [](engine::Vec2 at, float notches) {
         engine::input().queueWheel(at, notches);
         engine::world().step(1.0 / 60);
@@ -232,7 +238,8 @@ TEST_F(EngineScrollbar, AHandlerThatSetsTheValueIsCalledAgainInsideItself) {
     firstFrame();
     auto* bar = canvas->find("Bar")->getComponent<engine::Scrollbar>();
     bar->setValue(0.8f);
-    EXPECT_EQ(lifeOf("p"), (Lines{"awake", "onEnable", "start", "update", "hitFloat 0.80 depth 1", "hitFloat 0.50 depth 2"}));
+    EXPECT_EQ(lifeOf("p"),
+              (Lines{"awake", "onEnable", "start", "update", "hitFloat 0.80 depth 1", "hitFloat 0.50 depth 2"}));
     EXPECT_FLOAT_EQ(bar->value(), 0.5f);
     EXPECT_NEAR(canvas->find("Bar/Handle")->anchoredPosition.x, 0, 1e-3);
 
@@ -321,11 +328,21 @@ TEST(EngineCamera, TheCanvasStaysInsideTheSafeArea) {
         float scale, x, y;        // the canvas's scale and top-left corner on the screen
     };
     const Case cases[] = {
-        {"a tall phone whose bands clear its notch", 393, 852, {59 / 852.f, 0, 34 / 852.f, 0}, 393 / 1080.f, 0,
+        {"a tall phone whose bands clear its notch",
+         393,
+         852,
+         {59 / 852.f, 0, 34 / 852.f, 0},
+         393 / 1080.f,
+         0,
          (852 - 1920 * 393 / 1080.f) / 2},
         {"a notch deeper than the band above", 1080, 2160, {150 / 2160.f, 0, 0, 0}, 1, 0, 150},
-        {"landscape with the notch at the side and a bar below", 852, 393, {0, 59 / 852.f, 21 / 393.f, 59 / 852.f},
-         372 / 1920.f, (852 - 1080 * (372 / 1920.f)) / 2, 0},
+        {"landscape with the notch at the side and a bar below",
+         852,
+         393,
+         {0, 59 / 852.f, 21 / 393.f, 59 / 852.f},
+         372 / 1920.f,
+         (852 - 1080 * (372 / 1920.f)) / 2,
+         0},
         {"no insets", 1000, 1000, {}, 1000 / 1920.f, (1000 - 1080 * (1000 / 1920.f)) / 2, 0},
     };
     engine::Viewport& vp = engine::viewport();

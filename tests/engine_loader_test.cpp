@@ -27,35 +27,52 @@ TEST_F(EngineLoader, NamesFileObjectAndFieldOfEachFaultAndBuildsNothing) {
     };
     const Case cases[] = {
         {"unknown type", R"("components": [{"type": "NoSuchKind"}])", {"unknown component type 'NoSuchKind'"}},
-        {"unknown field", R"("components": [{"type": "EngineProbe", "lable": "x"}])", {"EngineProbe", "unknown field 'lable'"}},
+        {"unknown field",
+         R"("components": [{"type": "EngineProbe", "lable": "x"}])",
+         {"EngineProbe", "unknown field 'lable'"}},
         {"unknown node key", R"("colour": "#ffffff")", {"unknown key 'colour'"}},
-        {"wrong type", R"("components": [{"type": "EngineProbe", "invokeAfter": "soon"}])", {"EngineProbe", "'invokeAfter'", "number"}},
+        {"wrong type",
+         R"("components": [{"type": "EngineProbe", "invokeAfter": "soon"}])",
+         {"EngineProbe", "'invokeAfter'", "number"}},
         {"wrong type of a colour", R"("components": [{"type": "Image", "color": "orange"}])", {"Image", "'color'"}},
-        {"wrong type in a list", R"("components": [{"type": "Line", "points": [[0, 0], "far"]}])", {"Line", "'points[1]'"}},
+        {"wrong type in a list",
+         R"("components": [{"type": "Line", "points": [[0, 0], "far"]}])",
+         {"Line", "'points[1]'"}},
         {"wrong type of a rectangle", R"("size": "big")", {"'size'"}},
         {"wrong type of a name", R"("children": [{"name": true}])", {"'name'"}},
         {"wrong type of a tag", R"("tag": 3)", {"'tag'"}},
         {"wrong type of a repeat", R"("children": [{"name": "X", "repeat": {"count": "three"}}])", {"'count'"}},
-        {"wrong type of an event target", R"("components": [{"type": "Button", "onClick": {"target": 3, "call": "EngineProbe.hit"}}])",
+        {"wrong type of an event target",
+         R"("components": [{"type": "Button", "onClick": {"target": 3, "call": "EngineProbe.hit"}}])",
          {"Button", "'onClick'", "target"}},
-        {"wrong type of an animation clip", R"("components": [{"type": "Animator", "clips": ["pop"]}])", {"Animator", "'clips'"}},
-        {"dangling reference", R"("components": [{"type": "EngineProbe", "victim": "Nowhere"}])",
+        {"wrong type of an animation clip",
+         R"("components": [{"type": "Animator", "clips": ["pop"]}])",
+         {"Animator", "'clips'"}},
+        {"dangling reference",
+         R"("components": [{"type": "EngineProbe", "victim": "Nowhere"}])",
          {"EngineProbe", "'victim'", "'Nowhere'"}},
-        {"dangling event target", R"("components": [{"type": "Button", "onClick": {"target": "Ghost", "call": "EngineProbe.hit"}}])",
+        {"dangling event target",
+         R"("components": [{"type": "Button", "onClick": {"target": "Ghost", "call": "EngineProbe.hit"}}])",
          {"Button", "'onClick'", "'Ghost'"}},
-        {"reference to an object without the component", R"("components": [{"type": "EngineProbe", "bar": "Cell"}])",
+        {"reference to an object without the component",
+         R"("components": [{"type": "EngineProbe", "bar": "Cell"}])",
          {"EngineProbe", "'bar'", "'Cell'"}},
-        {"unknown handler", R"("components": [{"type": "Button", "onClick": {"target": "", "call": "EngineProbe.nope"}}])",
+        {"unknown handler",
+         R"("components": [{"type": "Button", "onClick": {"target": "", "call": "EngineProbe.nope"}}])",
          {"Button", "'onClick'", "'EngineProbe.nope'"}},
-        {"handler of a type the target lacks", R"("components": [{"type": "Button", "onClick": {"target": "Cell", "call": "EngineProbe.hit"}}])",
+        {"handler of a type the target lacks",
+         R"("components": [{"type": "Button", "onClick": {"target": "Cell", "call": "EngineProbe.hit"}}])",
          {"Button", "'onClick'", "EngineProbe"}},
-        {"missing picture", R"("components": [{"type": "Image", "picture": "ui/nothing_here"}])", {"Image", "'picture'", "ui/nothing_here"}},
+        {"missing picture",
+         R"("components": [{"type": "Image", "picture": "ui/nothing_here"}])",
+         {"Image", "'picture'", "ui/nothing_here"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         const std::string doc = std::string(R"({"name": "Root", "components": [{"type": "EngineProbe"}], "children": [
             {"name": "Fine", "components": [{"type": "Image"}]},
-            {"name": "Cell", )") + c.cell + "}]}";
+            {"name": "Cell", )") +
+                                c.cell + "}]}";
         Lines faults;
         EXPECT_NO_THROW(faults = faultsOf(doc));
         ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault reported" : faults.front());
@@ -93,7 +110,8 @@ TEST_F(EngineLoader, RepeatedCellsSubstituteTheirIndexEverywhere) {
     auto* probe = cell4->getComponent<EngineProbe>();
     EXPECT_EQ(probe->label, "cell5");
     EXPECT_EQ(probe->victim.get(), cell4->find("Dot")) << "each copy refers to its own parts";
-    EXPECT_EQ(grid->find("Cell5/Dot")->getComponent<engine::Text>()->text, "6") << "a lone token becomes a number, read as text";
+    EXPECT_EQ(grid->find("Cell5/Dot")->getComponent<engine::Text>()->text, "6")
+        << "a lone token becomes a number, read as text";
 
     grid->find("Cell5")->getComponent<engine::Button>()->onClick.fire();
     EXPECT_EQ(lifeOf("grid").back(), "hitInt 6");
@@ -112,7 +130,10 @@ public:
     std::vector<std::string> words;
     std::vector<engine::Vec2> points;
     static void reflect(engine::Reflect<ListProbe>& r) {
-        r.field("parts", &ListProbe::parts).field("numbers", &ListProbe::numbers).field("words", &ListProbe::words).field("points", &ListProbe::points);
+        r.field("parts", &ListProbe::parts)
+            .field("numbers", &ListProbe::numbers)
+            .field("words", &ListProbe::words)
+            .field("points", &ListProbe::points);
     }
 };
 ENGINE_COMPONENT(ListProbe);
@@ -163,23 +184,39 @@ TEST_F(EngineLoader, FaultsOfPatternsNameTheFieldOrTheRepeat) {
         Lines mustName;
     };
     const Case cases[] = {
-        {"pattern naming a missing object", R"("components": [{"type": "ListProbe", "parts": {"each": "Cell/Dot{i}", "count": 3}}],
-          "children": [{"name": "Dot{i}", "repeat": {"count": 2}}])", {"ListProbe", "'parts[2]'", "'Cell/Dot2'"}},
-        {"pattern without a count", R"("components": [{"type": "ListProbe", "numbers": {"each": 0}}])", {"ListProbe", "'numbers'", "'count'"}},
-        {"pattern with count 0", R"("components": [{"type": "ListProbe", "numbers": {"each": 0, "count": 0}}])", {"'numbers'", "'count'"}},
-        {"pattern with an unknown key", R"("components": [{"type": "ListProbe", "numbers": {"each": 0, "count": 2, "cuont": 3}}])",
+        {"pattern naming a missing object",
+         R"("components": [{"type": "ListProbe", "parts": {"each": "Cell/Dot{i}", "count": 3}}],
+          "children": [{"name": "Dot{i}", "repeat": {"count": 2}}])",
+         {"ListProbe", "'parts[2]'", "'Cell/Dot2'"}},
+        {"pattern without a count",
+         R"("components": [{"type": "ListProbe", "numbers": {"each": 0}}])",
+         {"ListProbe", "'numbers'", "'count'"}},
+        {"pattern with count 0",
+         R"("components": [{"type": "ListProbe", "numbers": {"each": 0, "count": 0}}])",
+         {"'numbers'", "'count'"}},
+        {"pattern with an unknown key",
+         R"("components": [{"type": "ListProbe", "numbers": {"each": 0, "count": 2, "cuont": 3}}])",
          {"'numbers'", "'cuont'"}},
-        {"pattern's with too short", R"("components": [{"type": "ListProbe", "numbers": {"each": "{v}", "count": 3, "with": {"v": [1, 2]}}}])",
+        {"pattern's with too short",
+         R"("components": [{"type": "ListProbe", "numbers": {"each": "{v}", "count": 3, "with": {"v": [1, 2]}}}])",
          {"'numbers'", "'v'", "2 values for 3 copies"}},
-        {"repeat's with too short", R"("children": [{"name": "L{i}", "repeat": {"count": 3, "with": {"v": [17, 28]}}}])",
+        {"repeat's with too short",
+         R"("children": [{"name": "L{i}", "repeat": {"count": 3, "with": {"v": [17, 28]}}}])",
          {"'repeat'", "'v'", "2 values for 3 copies"}},
-        {"repeat's with too long", R"("children": [{"name": "L{i}", "repeat": {"count": 1, "with": {"v": [17, 28]}}}])",
+        {"repeat's with too long",
+         R"("children": [{"name": "L{i}", "repeat": {"count": 1, "with": {"v": [17, 28]}}}])",
          {"'repeat'", "'v'", "2 values for 1 copies"}},
-        {"repeat's with not a list", R"("children": [{"name": "L{i}", "repeat": {"count": 2, "with": {"v": 17}}}])", {"'repeat'", "'v'", "list"}},
-        {"repeat's with taking a copy's own token", R"("children": [{"name": "L{i}", "repeat": {"count": 1, "with": {"row": [1]}}}])",
+        {"repeat's with not a list",
+         R"("children": [{"name": "L{i}", "repeat": {"count": 2, "with": {"v": 17}}}])",
+         {"'repeat'", "'v'", "list"}},
+        {"repeat's with taking a copy's own token",
+         R"("children": [{"name": "L{i}", "repeat": {"count": 1, "with": {"row": [1]}}}])",
          {"'repeat'", "'row'"}},
-        {"repeat with an unknown key", R"("children": [{"name": "L{i}", "repeat": {"count": 2, "whith": {}}}])", {"'repeat'", "'whith'"}},
-        {"repeat's value of the wrong kind", R"("children": [{"name": "L{i}", "pos": "{v}", "repeat": {"count": 1, "with": {"v": ["far"]}}}])",
+        {"repeat with an unknown key",
+         R"("children": [{"name": "L{i}", "repeat": {"count": 2, "whith": {}}}])",
+         {"'repeat'", "'whith'"}},
+        {"repeat's value of the wrong kind",
+         R"("children": [{"name": "L{i}", "pos": "{v}", "repeat": {"count": 1, "with": {"v": ["far"]}}}])",
          {"'pos'"}},
     };
     for (const Case& c : cases) {
@@ -208,9 +245,11 @@ TEST_F(EngineLoader, OnlyControlsAndPicturesThatSaySoTakeTouches) {
         {"a scroll bar's track", R"([{"type": "Image"}, {"type": "Scrollbar"}])", true},
         {"a scrolled list's window", R"([{"type": "Image"}, {"type": "ScrollView"}])", true},
         {"a cover that says so", R"([{"type": "Image", "raycastTarget": true}])", true},
-        {"a control's picture that says not", R"([{"type": "Image", "raycastTarget": false}, {"type": "Button"}])", false},
+        {"a control's picture that says not", R"([{"type": "Image", "raycastTarget": false}, {"type": "Button"}])",
+         false},
         {"a button's text", R"([{"type": "Text", "text": "Go"}, {"type": "Button"}])", false},
-        {"a picture beside a component that takes no touches", R"([{"type": "Image"}, {"type": "EngineProbe"}])", false},
+        {"a picture beside a component that takes no touches", R"([{"type": "Image"}, {"type": "EngineProbe"}])",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,7 +274,8 @@ protected:
 };
 
 TEST_F(EngineNested, AnInstanceIsRenamedPlacedAndHiddenAndResolvesItsOwnReferences) {
-    writeAsset("Outer.json", R"({"name": "Outer", "components": [{"type": "EngineProbe", "label": "outer", "victim": "PanelA/Dot"}],
+    writeAsset("Outer.json",
+               R"({"name": "Outer", "components": [{"type": "EngineProbe", "label": "outer", "victim": "PanelA/Dot"}],
       "children": [
         {"name": "PanelA", "template": "panels/Inner", "pos": [100, 200], "active": false, "tag": "first"},
         {"name": "PanelB", "template": "panels/Inner"}]})");
@@ -295,7 +335,8 @@ TEST_F(EngineNested, AnInstanceOverridesTheFieldsOfItsComponents) {
 }
 
 TEST_F(EngineNested, ShowingAHiddenTemplateFromTheOuterFileWaitsForTheWorld) {
-    writeAsset("panels/Hidden.json", R"({"name": "Hidden", "active": false, "components": [{"type": "EngineProbe", "label": "hidden"}]})");
+    writeAsset("panels/Hidden.json",
+               R"({"name": "Hidden", "active": false, "components": [{"type": "EngineProbe", "label": "hidden"}]})");
     std::vector<std::string> errors;
     auto tree = engine::Loader::build(nlohmann::json::parse(R"({"name": "Outer", "children": [
         {"name": "Shown", "template": "panels/Hidden", "active": true}]})"),
@@ -307,7 +348,8 @@ TEST_F(EngineNested, ShowingAHiddenTemplateFromTheOuterFileWaitsForTheWorld) {
 }
 
 TEST_F(EngineNested, FaultsInsideNameTheInnerFileAndBuildNothing) {
-    writeAsset("panels/Bad.json", R"({"name": "Bad", "children": [{"name": "Knob", "components": [{"type": "Image", "colr": "#fff"}]}]})");
+    writeAsset("panels/Bad.json",
+               R"({"name": "Bad", "children": [{"name": "Knob", "components": [{"type": "Image", "colr": "#fff"}]}]})");
     writeAsset("panels/Loop.json", R"({"name": "Loop", "children": [{"name": "Again", "template": "panels/Loop"}]})");
     struct Case {
         const char* node;
@@ -315,12 +357,15 @@ TEST_F(EngineNested, FaultsInsideNameTheInnerFileAndBuildNothing) {
         std::string mustHold;
     };
     const Case cases[] = {
-        {R"({"name": "Slot", "template": "panels/Bad"})", "panels/Bad.json: object 'Bad/Knob', Image", "unknown field 'colr'"},
-        {R"({"name": "Slot", "template": "panels/Nope"})", "fixture.json: object 'Outer/Slot'", "no template 'panels/Nope'"},
-        {R"({"name": "Slot", "template": "panels/Inner", "children": []})", "fixture.json: object 'Outer/Slot'", "'children'"},
+        {R"({"name": "Slot", "template": "panels/Bad"})", "panels/Bad.json: object 'Bad/Knob', Image",
+         "unknown field 'colr'"},
+        {R"({"name": "Slot", "template": "panels/Nope"})", "fixture.json: object 'Outer/Slot'",
+         "no template 'panels/Nope'"},
+        {R"({"name": "Slot", "template": "panels/Inner", "children": []})", "fixture.json: object 'Outer/Slot'",
+         "'children'"},
         {R"({"name": "Slot", "template": "panels/Loop"})", "panels/Loop.json", "nest too deep"},
-        {R"({"name": "Slot", "template": "panels/Inner", "overrides": {"type": "Image"}})", "fixture.json: object 'Outer/Slot'",
-         "'overrides' expects a list"},
+        {R"({"name": "Slot", "template": "panels/Inner", "overrides": {"type": "Image"}})",
+         "fixture.json: object 'Outer/Slot'", "'overrides' expects a list"},
         {R"({"name": "Slot", "template": "panels/Inner", "overrides": [{"object": "Knob", "type": "Image"}]})",
          "fixture.json: object 'Outer/Slot/Knob'", "names no object"},
         {R"({"name": "Slot", "template": "panels/Inner", "overrides": [{"type": "Text", "text": "hi"}]})",

@@ -13,7 +13,8 @@ using engine::FramePacer;
 double settledSleep(double busy, double present) {
     FramePacer pacer;
     double sleep = -1;
-    for (int i = 1; i < FramePacer::kWindow; ++i) EXPECT_EQ(pacer.afterPresent(busy, present), 0) << "measured before deciding";
+    for (int i = 1; i < FramePacer::kWindow; ++i)
+        EXPECT_EQ(pacer.afterPresent(busy, present), 0) << "measured before deciding";
     for (int i = 0; i < 3 * FramePacer::kWindow; ++i) sleep = pacer.afterPresent(busy, present);
     return sleep;
 }

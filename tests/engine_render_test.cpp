@@ -33,7 +33,8 @@ int largestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b
     int worst = 0;
     for (size_t i = 0; i < a.size(); ++i)
         for (int shift = 0; shift < 32; shift += 8)
-            worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
+            worst = std::max(
+                worst, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
     return worst;
 }
 
@@ -47,10 +48,16 @@ protected:
 };
 
 TEST_F(EngineRender, APlainPictureFilledLooksAsItDidStretched) {
-    writeAsset("pic/white.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect width="16" height="16" fill="#ffffff"/></svg>)");
-    writeAsset("pic/teal.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#2a8f86"/></svg>)");
-    writeAsset("pic/stripes.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40"><rect width="40" height="40" fill="#203040"/>)"
-                                  R"(<rect x="0" y="0" width="20" height="40" fill="#e0c060"/><circle cx="30" cy="20" r="8" fill="#c04080"/></svg>)");
+    writeAsset(
+        "pic/white.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect width="16" height="16" fill="#ffffff"/></svg>)");
+    writeAsset(
+        "pic/teal.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#2a8f86"/></svg>)");
+    writeAsset(
+        "pic/stripes.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40"><rect width="40" height="40" fill="#203040"/>)"
+        R"(<rect x="0" y="0" width="20" height="40" fill="#e0c060"/><circle cx="30" cy="20" r="8" fill="#c04080"/></svg>)");
     // A drawn background, then covers: full-screen and half-transparent, smaller at fractional
     // places, tinted, and one preserving its aspect.
     addTree(R"({"name": "Root", "children": [
@@ -79,8 +86,10 @@ TEST_F(EngineRender, APlainPictureFilledLooksAsItDidStretched) {
 // An opaque picture drawn upright at full opacity is copied, not blended: the same pixels,
 // scaled (a zoom) or not; drawn translucent or turned, it is blended as any other.
 TEST_F(EngineRender, AnOpaquePictureCopiedLooksAsItDidBlended) {
-    writeAsset("pic/wall.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 60 40"><rect width="60" height="40" fill="#203040"/>)"
-                               R"(<rect x="10" y="5" width="30" height="20" fill="#e0c060"/><circle cx="45" cy="25" r="9" fill="#c04080"/></svg>)");
+    writeAsset(
+        "pic/wall.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 60 40"><rect width="60" height="40" fill="#203040"/>)"
+        R"(<rect x="10" y="5" width="30" height="20" fill="#e0c060"/><circle cx="45" cy="25" r="9" fill="#c04080"/></svg>)");
     addTree(R"({"name": "Root", "children": [
         {"name": "Back", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/wall"}]},
         {"name": "Zoomed", "pos": [10, 300], "size": [600, 400], "scale": [1.37, 1.37, 1], "components": [{"type": "Image", "picture": "pic/wall"}]},
@@ -92,7 +101,8 @@ TEST_F(EngineRender, AnOpaquePictureCopiedLooksAsItDidBlended) {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Texture*> opaque;
     for (const auto& size : engine::resources().textureSizes("pic/wall")) {
-        SDL_Texture* t = engine::resources().texture(engine::renderer().sdl(), "pic/wall", static_cast<float>(size.first), static_cast<float>(size.second));
+        SDL_Texture* t = engine::resources().texture(engine::renderer().sdl(), "pic/wall",
+                                                     static_cast<float>(size.first), static_cast<float>(size.second));
         SDL_GetTextureBlendMode(t, &mode);
         if (mode == engine::kOpaqueMode) opaque.push_back(t);
     }
@@ -105,9 +115,13 @@ TEST_F(EngineRender, AnOpaquePictureCopiedLooksAsItDidBlended) {
 }
 
 TEST_F(EngineRender, ColoursOverTheWholeScreenDrawSdlsVeryPixels) {
-    writeAsset("pic/white.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect width="16" height="16" fill="#ffffff"/></svg>)");
-    writeAsset("pic/stripes.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40"><rect width="40" height="40" fill="#203040"/>)"
-                                  R"(<rect x="0" y="0" width="20" height="40" fill="#e0c060"/><circle cx="30" cy="20" r="8" fill="#c04080" fill-opacity="0.5"/></svg>)");
+    writeAsset(
+        "pic/white.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect width="16" height="16" fill="#ffffff"/></svg>)");
+    writeAsset(
+        "pic/stripes.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40"><rect width="40" height="40" fill="#203040"/>)"
+        R"(<rect x="0" y="0" width="20" height="40" fill="#e0c060"/><circle cx="30" cy="20" r="8" fill="#c04080" fill-opacity="0.5"/></svg>)");
     addTree(R"({"name": "Root", "children": [
         {"name": "Back", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/stripes"}]},
         {"name": "Veil", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/white"}]},
@@ -117,9 +131,12 @@ TEST_F(EngineRender, ColoursOverTheWholeScreenDrawSdlsVeryPixels) {
     firstFrame();
     // A scene's black cover as it fades, a panel's tinted veil, a light one, two veils one
     // over another (the lower one under a half-transparent picture), one inside a clip.
-    const engine::Color veils[][2] = {{{0, 0, 0, 1}, {0, 0, 0, 0}},         {{0, 0, 0, 0.62f}, {0, 0, 0, 0}},
-                                      {{0.02f, 0.02f, 0.06f, 0.65f}, {0, 0, 0, 0}}, {{1, 1, 1, 0.2f}, {0, 0, 0, 0}},
-                                      {{0.94f, 0.54f, 0.02f, 0.5f}, {0, 0, 0, 0.3f}}, {{0, 0, 0, 0}, {0.1f, 0.7f, 0.3f, 0.45f}}};
+    const engine::Color veils[][2] = {{{0, 0, 0, 1}, {0, 0, 0, 0}},
+                                      {{0, 0, 0, 0.62f}, {0, 0, 0, 0}},
+                                      {{0.02f, 0.02f, 0.06f, 0.65f}, {0, 0, 0, 0}},
+                                      {{1, 1, 1, 0.2f}, {0, 0, 0, 0}},
+                                      {{0.94f, 0.54f, 0.02f, 0.5f}, {0, 0, 0, 0.3f}},
+                                      {{0, 0, 0, 0}, {0.1f, 0.7f, 0.3f, 0.45f}}};
     for (const auto& v : veils) {
         find("Veil")->getComponent<engine::Image>()->color = v[0];
         find("Inner")->getComponent<engine::Image>()->color = v[1];
@@ -130,7 +147,8 @@ TEST_F(EngineRender, ColoursOverTheWholeScreenDrawSdlsVeryPixels) {
         const std::vector<Uint32> byUs = drawnPixels();
         EXPECT_EQ(largestDifference(bySdl, byUs), 0) << "veil alpha " << v[0].a << ", clipped " << v[1].a;
         // An opaque veil hides what lies below, an invisible one is never drawn, a clipped one is SDL's.
-        EXPECT_EQ(engine::renderer().screenFillsBlended() - blended, v[0].a > 0 && v[0].a < 1 ? 1 : 0) << "veil alpha " << v[0].a;
+        EXPECT_EQ(engine::renderer().screenFillsBlended() - blended, v[0].a > 0 && v[0].a < 1 ? 1 : 0)
+            << "veil alpha " << v[0].a;
     }
 }
 
@@ -144,10 +162,15 @@ class EngineStillFrames : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        writeAsset("pic/teal.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#2a8f86"/></svg>)");
+        writeAsset(
+            "pic/teal.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#2a8f86"/></svg>)");
         std::filesystem::create_directories(assets_ / "fonts");
-        std::filesystem::copy_file(std::filesystem::path(TESSARINE_SOURCE_ASSETS) / engine::kFontRegular, assets_ / engine::kFontRegular);
-        writeAsset("pic/ring.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><circle cx="5" cy="5" r="4" fill="#e0c060"/></svg>)");
+        std::filesystem::copy_file(std::filesystem::path(TESSARINE_SOURCE_ASSETS) / engine::kFontRegular,
+                                   assets_ / engine::kFontRegular);
+        writeAsset(
+            "pic/ring.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><circle cx="5" cy="5" r="4" fill="#e0c060"/></svg>)");
         addTree(R"({"name": "Root", "children": [
             {"name": "Box", "pos": [-200, 300], "size": [300, 200], "components": [{"type": "Image", "picture": "pic/ring"}]},
             {"name": "Label", "pos": [0, -300], "size": [600, 120], "components": [{"type": "Text", "text": "Still"}]},
@@ -185,19 +208,26 @@ TEST_F(EngineStillFrames, AStillFrameDrawsNothingAndEveryChangeDraws) {
         {"moved", [this] { find("Box")->anchoredPosition.x += 1; }},
         {"resized", [this] { find("Box")->size.y += 2; }},
         {"turned", [this] { find("Box")->rotation = 10; }},
-        {"scaled", [this] { find("Box")->scale = {1.2f, 1.2f, 1}; }},
+        {"scaled",
+         [this] {
+             find("Box")->scale = {1.2f, 1.2f, 1};
+         }},
         {"a parent moved", [this] { find("Clip")->anchoredPosition.y -= 5; }},
         {"faded", [this] { find("Box")->getComponent<engine::Image>()->color.a = 0.5f; }},
         {"another picture", [this] { find("Box")->getComponent<engine::Image>()->setPicture("pic/teal"); }},
         {"new text", [this] { find("Label")->getComponent<engine::Text>()->setText("Moved"); }},
         {"text back again", [this] { find("Label")->getComponent<engine::Text>()->setText("Still"); }},
-        {"text tinted", [this] { find("Label")->getComponent<engine::Text>()->color = {1, 0, 0, 1}; }},
+        {"text tinted",
+         [this] {
+             find("Label")->getComponent<engine::Text>()->color = {1, 0, 0, 1};
+         }},
         {"hidden", [this] { find("Inner")->setActive(false); }},
         {"shown", [this] { find("Inner")->setActive(true); }},
         {"clip widened", [this] { find("Clip")->size.x = 500; }},
         {"clip off", [this] { find("Clip")->clipChildren = false; }},
         {"reordered", [this] { find("Box")->setAsLastSibling(); }},
-        {"spawned", [this] {
+        {"spawned",
+         [this] {
              auto o = std::make_unique<engine::Object>("New");
              o->addComponent<engine::Image>()->picture.name = "pic/teal";
              engine::world().addRoot(std::move(o));
@@ -231,7 +261,9 @@ TEST_F(EngineStillFrames, AnimationsDrawEveryFrameUntilTheyEnd) {
 }
 
 TEST_F(EngineStillFrames, FramesFromKeptLowerLayersLookAsIfDrawnWhole) {
-    writeAsset("pic/white.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect width="16" height="16" fill="#ffffff"/></svg>)");
+    writeAsset(
+        "pic/white.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect width="16" height="16" fill="#ffffff"/></svg>)");
     addTree(R"({"name": "Top", "children": [
         {"name": "Back", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/ring"}]},
         {"name": "Piece", "pos": [100, 100], "size": [200, 200], "components": [{"type": "Image", "picture": "pic/teal", "color": [1, 1, 1, 0.8]}]},
@@ -246,7 +278,8 @@ TEST_F(EngineStillFrames, FramesFromKeptLowerLayersLookAsIfDrawnWhole) {
     } steps[] = {
         {"fading", [this] { find("Top/Cover")->getComponent<engine::Image>()->color.a -= 0.1f; }},
         {"piece moving", [this] { find("Top/Piece")->anchoredPosition.x += 7; }},
-        {"fading and moving", [this] {
+        {"fading and moving",
+         [this] {
              find("Top/Cover")->getComponent<engine::Image>()->color.a -= 0.1f;
              find("Top/Piece")->anchoredPosition.y -= 3;
          }},
@@ -294,7 +327,9 @@ TEST_F(EngineStillFrames, ForcedFramesAndScreenshotsAlwaysDraw) {
     ASSERT_NE(png, nullptr);
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
     std::vector<Uint32> saved(full.size());
-    for (int y = 0; y < argb->h; ++y) std::memcpy(&saved[static_cast<size_t>(y) * argb->w], static_cast<Uint8*>(argb->pixels) + y * argb->pitch, argb->w * 4u);
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(&saved[static_cast<size_t>(y) * argb->w], static_cast<Uint8*>(argb->pixels) + y * argb->pitch,
+                    argb->w * 4u);
     SDL_FreeSurface(argb);
     SDL_FreeSurface(png);
     EXPECT_EQ(saved, full);

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <mutex>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "engine/assets.h"
@@ -22,7 +22,9 @@ std::vector<std::string>& journal() {
     return lines;
 }
 
-void note(const std::string& line) { journal().push_back(line); }
+void note(const std::string& line) {
+    journal().push_back(line);
+}
 
 namespace {
 std::mutex capturedMutex;
@@ -40,7 +42,9 @@ LogCapture::LogCapture() {
         },
         nullptr);
 }
-LogCapture::~LogCapture() { SDL_LogSetOutputFunction(previous_, previousData_); }
+LogCapture::~LogCapture() {
+    SDL_LogSetOutputFunction(previous_, previousData_);
+}
 std::vector<std::string> LogCapture::lines() const {
     std::lock_guard<std::mutex> lock(capturedMutex);
     return captured;
@@ -105,7 +109,9 @@ void EngineProbe::onEnable() {
     if (backPriority >= 0) engine::input().addBackTaker(this, this, backPriority);
 }
 
-void EngineProbe::start() { note(label + ":start"); }
+void EngineProbe::start() {
+    note(label + ":start");
+}
 
 void EngineProbe::update(float dt) {
     lastDt = dt;
@@ -124,7 +130,9 @@ void EngineProbe::onDisable() {
     if (backPriority >= 0) engine::input().removeBackTaker(this);
 }
 
-void EngineProbe::onDestroy() { note(label + ":onDestroy"); }
+void EngineProbe::onDestroy() {
+    note(label + ":onDestroy");
+}
 
 bool EngineProbe::onBack() {
     note(label + ":back");
@@ -136,9 +144,13 @@ void EngineProbe::ring() {
     note(label + ":ring");
 }
 
-void EngineProbe::hit() { note(label + ":hit"); }
+void EngineProbe::hit() {
+    note(label + ":hit");
+}
 
-void EngineProbe::hitInt(int n) { note(label + ":hitInt " + std::to_string(n)); }
+void EngineProbe::hitInt(int n) {
+    note(label + ":hitInt " + std::to_string(n));
+}
 
 void EngineProbe::hitFloat(float v) {
     static int depth = 0;
@@ -215,7 +227,9 @@ std::vector<std::string> EngineTest::faultsOf(const std::string& jsonText) {
     return errors;
 }
 
-void EngineTest::firstFrame() { engine::world().step(0); }
+void EngineTest::firstFrame() {
+    engine::world().step(0);
+}
 
 std::string EngineTest::script(const std::string& lines) {
     static const engine::AppConfig noGame;

@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/app.h"
 #include "engine/input.h"
@@ -36,8 +35,8 @@ public:
     std::string spawn;        // its update on spawnOnFrame instantiates this template at the root
     int spawnOnFrame = -1;
     engine::Ref<engine::Scrollbar> bar;
-    float clampAbove = 2;     // a value above this sets the bar back to it, from inside the handler
-    int backPriority = -1;    // takes the back event at this priority while enabled
+    float clampAbove = 2;   // a value above this sets the bar back to it, from inside the handler
+    int backPriority = -1;  // takes the back event at this priority while enabled
 
     float lastDt = 0;
     long ringFrame = -1;

@@ -81,7 +81,8 @@ TEST_F(EngineScene, ALoadAtTheEndOfTheFrameKeepsOnlyTheSurvivors) {
             {"type": "EngineProbe", "label": "asker", "sceneToLoad": "Second"},
             {"type": "EngineProbe", "label": "later", "invokeAfter": 0}],
         "children": [{"name": "Child", "components": [{"type": "EngineProbe", "label": "child"}]}]})");
-    writeAsset("scenes/Second.json", R"({"name": "Second", "components": [{"type": "EngineProbe", "label": "second"}]})");
+    writeAsset("scenes/Second.json",
+               R"({"name": "Second", "components": [{"type": "EngineProbe", "label": "second"}]})");
 
     engine::World& w = engine::world();
     w.boot("boot");
@@ -107,12 +108,14 @@ TEST_F(EngineScene, ALoadAtTheEndOfTheFrameKeepsOnlyTheSurvivors) {
     Lines roots;
     for (auto& r : w.roots()) roots.push_back(r->name);
     EXPECT_EQ(roots, (Lines{"Boot", "Keeper", "Second"}));
-    EXPECT_EQ(lifeOf("second"), (Lines{"awake", "onEnable", "start", "update", "onDisable", "onDestroy", "awake", "onEnable"}));
+    EXPECT_EQ(lifeOf("second"),
+              (Lines{"awake", "onEnable", "start", "update", "onDisable", "onDestroy", "awake", "onEnable"}));
 }
 
 TEST_F(EngineScene, ASceneThatCannotLoadKeepsTheSceneThatIsShowing) {
     writeAsset("scenes/First.json", R"({"name": "First", "components": [{"type": "EngineProbe", "label": "first"}]})");
-    writeAsset("scenes/Broken.json", R"({"name": "Broken", "components": [{"type": "EngineProbe", "label": "broken", "victim": "Gone"}]})");
+    writeAsset("scenes/Broken.json",
+               R"({"name": "Broken", "components": [{"type": "EngineProbe", "label": "broken", "victim": "Gone"}]})");
     engine::world().loadScene("First");
     firstFrame();
     for (const char* scene : {"Nowhere", "Broken"}) {
@@ -135,14 +138,15 @@ TEST_F(EngineTime, ADelayedCallFiresOnTheFrameItsDelayEnds) {
         float delay;
         long firesOnFrame;
     };
-    for (const Case c : {Case{0, 1.0f, 60}, Case{0, 0.1f, 6}, Case{0, 2.5f, 150}, Case{30, 1.0f, 90}, Case{17, 0.35f, 38}}) {
+    for (const Case c :
+         {Case{0, 1.0f, 60}, Case{0, 0.1f, 6}, Case{0, 2.5f, 150}, Case{30, 1.0f, 90}, Case{17, 0.35f, 38}}) {
         SCOPED_TRACE("made on frame " + std::to_string(c.madeOnFrame) + ", delay " + std::to_string(c.delay));
         engine::world().clear();
         firstFrame();
         engine::runFrames(c.madeOnFrame);
         EXPECT_NEAR(engine::world().time(), c.madeOnFrame / 60.0, 1e-9);
-        engine::Object* o =
-            addTree(R"({"name": "P", "components": [{"type": "EngineProbe", "invokeAfter": )" + std::to_string(c.delay) + "}]}");
+        engine::Object* o = addTree(R"({"name": "P", "components": [{"type": "EngineProbe", "invokeAfter": )" +
+                                    std::to_string(c.delay) + "}]}");
         auto* probe = o->getComponent<EngineProbe>();
         engine::runFrames(static_cast<int>(c.firesOnFrame - c.madeOnFrame) - 1);
         EXPECT_EQ(probe->ringFrame, -1) << "rang early";
@@ -156,11 +160,14 @@ TEST_F(EngineTime, ADelayedCallOfADestroyedComponentNeverRuns) {
         SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
         enginetest::journal().clear();
         engine::world().clear();
-        engine::Object* o = addTree(R"({"name": "P", "components": [{"type": "EngineProbe", "label": "p", "invokeAfter": 0.5}]})");
+        engine::Object* o =
+            addTree(R"({"name": "P", "components": [{"type": "EngineProbe", "label": "p", "invokeAfter": 0.5}]})");
         firstFrame();
         engine::runFrames(10);
-        if (wholeObject) engine::world().destroy(o);
-        else engine::world().destroy(o->getComponent<EngineProbe>());
+        if (wholeObject)
+            engine::world().destroy(o);
+        else
+            engine::world().destroy(o->getComponent<EngineProbe>());
         engine::runFrames(60);
         const Lines life = lifeOf("p");
         EXPECT_EQ(std::count(life.begin(), life.end(), "ring"), 0);
@@ -177,7 +184,8 @@ TEST_F(EngineTime, ARoutineWaitsInGameTimeAndDiesWithItsComponent) {
     Lines ticks;
     for (const std::string& l : lifeOf("ticker"))
         if (l.rfind("tick", 0) == 0 || l == "routine freed") ticks.push_back(l);
-    EXPECT_EQ(ticks, (Lines{"tick 15", "tick 30", "routine freed"})) << "ticks at 0.25 s and 0.5 s, none after frame 40";
+    EXPECT_EQ(ticks, (Lines{"tick 15", "tick 30", "routine freed"}))
+        << "ticks at 0.25 s and 0.5 s, none after frame 40";
     EXPECT_EQ(lifeOf("ticker").back(), "onDestroy");
 }
 

@@ -16,8 +16,8 @@ using Cell = engine::Vec2;
 
 namespace {
 
-const nlohmann::json SAME = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};       // up, right, down, left
-const nlohmann::json MIRROR = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};     // each the other way
+const nlohmann::json SAME = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};    // up, right, down, left
+const nlohmann::json MIRROR = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};  // each the other way
 
 class GroupsTest : public testsupport::GameTest {
 protected:
@@ -46,7 +46,8 @@ protected:
                                {"arrDir", *dirs[i]}}}}});
         }
         for (int d = 0; d < 4; ++d)
-            kids.push_back(testsupport::rowControl("D" + std::to_string(d), d, 140, "i/gs52_arrow_up", "GS52.setDir", d));
+            kids.push_back(
+                testsupport::rowControl("D" + std::to_string(d), d, 140, "i/gs52_arrow_up", "GS52.setDir", d));
         engine::Object* root = addFixture({{"type", "GS52"}, {"arrItem", {"P0", "P1"}}}, kids);
         return root ? root->getComponent<game::GS52>() : nullptr;
     }
@@ -186,7 +187,7 @@ TEST_F(GroupsTest, APieceGlidesAtItsSpeedAndSnapsOntoItsCell) {
     game::GS52* gs = board({0, 0}, {4, 4}, SAME, SAME, {0, 4}, {4, 0}, 951);
     ASSERT_NE(gs, nullptr);
     const engine::Vec2 from = gs->arrItem[0]->object().anchoredPosition;
-    dir(0);  // piece 0 up a cell; piece 1 held at the edge
+    dir(0);     // piece 0 up a cell; piece 1 held at the edge
     frames(8);  // nine steps: the press's release frame took the first
     EXPECT_TRUE(gs->arrItem[0]->gliding());
     EXPECT_NEAR(gs->arrItem[0]->object().anchoredPosition.y - from.y, 9 * 951.0f / 60, 0.01f);

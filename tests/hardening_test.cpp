@@ -10,8 +10,8 @@
 
 #include "engine/loader.h"
 #include "engine/render.h"
-#include "engine/store.h"
 #include "engine/resources.h"
+#include "engine/store.h"
 #include "engine/svg_check.h"
 #include "engine/world.h"
 #include "engine_support.h"
@@ -51,7 +51,8 @@ TEST_F(HardeningTest, BadPicturesAreNamedAndDrawNothingOrABoundedRaster) {
         {"huge", box("0 0 100000 100000"), "is larger than 4096 on a side"},
         {"vast", box("0 0 1e30 1e30"), "is larger than 4096 on a side"},
         // A dash a unit long round a shape ten million long: ten million steps of the rasteriser.
-        {"dashed", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="1e7" height="5" fill="none" stroke="#123456" stroke-dasharray="1 1"/></svg>)",
+        {"dashed",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="1e7" height="5" fill="none" stroke="#123456" stroke-dasharray="1 1"/></svg>)",
          "stroke-dasharray: some 10000005 dashes to draw, more than 100000 (line 1)"},
         {"dashed in a style",
          R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><g transform="scale(1e-5)"><circle r="1e6" style="fill:none;stroke:#123456;stroke-dasharray:1"/></g></svg>)svg",
@@ -89,9 +90,12 @@ TEST_F(HardeningTest, BadPicturesAreNamedAndDrawNothingOrABoundedRaster) {
     EXPECT_EQ(h, 200);
     EXPECT_TRUE(engine::checkSvgSubset(box("0 0 100 50")).empty());
     // Dashes of a size pictures have, and a comment after the end, are no fault.
-    EXPECT_TRUE(engine::checkSvgSubset(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><circle cx="50" cy="50" r="40" fill="none" stroke="#123456" stroke-dasharray="4 2"/></svg>
+    EXPECT_TRUE(
+        engine::checkSvgSubset(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><circle cx="50" cy="50" r="40" fill="none" stroke="#123456" stroke-dasharray="4 2"/></svg>
 <!-- drawn by hand -->
-)").empty());
+)")
+            .empty());
 }
 
 TEST_F(HardeningTest, BadTemplatesAreNamedFaultsNotCrashes) {
@@ -113,8 +117,7 @@ TEST_F(HardeningTest, BadTemplatesAreNamedFaultsNotCrashes) {
         {"int field under int", R"({"name": "A", "components": [{"type": "Text", "align": -2147483649}]})",
          "field 'align' expects an integer between"},
         {"sorting order over int", R"({"name": "A", "sortingOrder": 2147483648})", "'sortingOrder' expects an integer"},
-        {"repeat count over int",
-         R"({"name": "A", "children": [{"name": "C{n}", "repeat": {"count": 4294967297}}]})",
+        {"repeat count over int", R"({"name": "A", "children": [{"name": "C{n}", "repeat": {"count": 4294967297}}]})",
          "'repeat': 'count' expects an integer"},
         {"float field over float", R"({"name": "A", "components": [{"type": "Text", "fontSize": 1e39}]})",
          "field 'fontSize' expects a number"},
@@ -134,7 +137,8 @@ TEST_F(HardeningTest, BadTemplatesAreNamedFaultsNotCrashes) {
     // The limits leave real values alone.
     std::vector<std::string> none;
     EXPECT_NE(engine::Loader::build(
-                  nlohmann::json::parse(R"({"name": "A", "sortingOrder": -2147483648, "components": [{"type": "Text", "align": 2}]})"),
+                  nlohmann::json::parse(
+                      R"({"name": "A", "sortingOrder": -2147483648, "components": [{"type": "Text", "align": 2}]})"),
                   "fixture.json", none),
               nullptr);
     EXPECT_TRUE(none.empty()) << joined(none);

@@ -174,60 +174,60 @@ TEST_F(HintPanelTest, HintTable) {
     const char* const oneGreen = "Make only one green dot.";
     const char* const allGreen = "Make all items green.";
     const std::array<const char*, 54> expected = {
-        "Swipe right to unlock.",                                        // 1
-        "Turn on the light as suggested.",                               // 2
-        "The number of sides of the polygons is the code.",              // 3
-        "Turn on the light in the right position.",                      // 4
-        nullptr,                                                         // 5
-        "The sum of the top and bottom rows.",                           // 6
-        "Turn on the light as suggested.",                               // 7
-        nullptr,                                                         // 8
-        "Number 1 written in English",                                   // 9
-        "Connect the dots with only one line.",                          // 10
-        "Turn on the lights 3-6-2 -? -? -?.",                            // 11
-        "Sequence number of red, purple, yellow, orange dots.",          // 12
-        "H2O is the chemical symbol of?",                                // 13
-        "Number of legs.",                                               // 14
-        "The first 4 letters are PINE .",                                // 15
-        "The sum of addition is 92.",                                    // 16
-        "Start with U.",                                                 // 17
-        "A kind of food.",                                               // 18
-        nullptr,                                                         // 19
-        nullptr,                                                         // 20
-        nullptr,                                                         // 21
-        "Number of blue, yellow, red bottles.",                          // 22
-        "Row number 1: 1x7 - 2 = 5",                                     // 23
-        nullptr,                                                         // 24
-        "The center cell is equal to 5.",                                // 25
-        "Same card twice.",                                              // 26
-        nullptr,                                                         // 27
-        nullptr,                                                         // 28
-        "Number on the shirt.",                                          // 29
-        "Number of people wearing blue, green, yellow, red.",            // 30
-        "Try numbers 0-9.",                                              // 31
-        sums,                                                            // 32
-        nullptr,                                                         // 33
-        "Fill the grid.",                                                // 34
-        "Make all green dots.",                                          // 35
-        runs,                                                            // 36
-        "Sort by color.",                                                // 37
-        "Put the ball and all three cups in one cell.",                  // 38
-        "Move the ball into the correct color position.",                // 39
-        sums,                                                            // 40
-        "Follow the form above.",                                        // 41: its guide stands above the grid
-        runs,                                                            // 42
-        sums,                                                            // 43
-        "Clear every square.",                                           // 44
-        oneGreen,                                                        // 45
-        nullptr,                                                         // 46
-        oneGreen,                                                        // 47
-        "Make text 8888.",                                               // 48
-        "Chess rules of the knight's move.",                             // 49
+        "Swipe right to unlock.",                                       // 1
+        "Turn on the light as suggested.",                              // 2
+        "The number of sides of the polygons is the code.",             // 3
+        "Turn on the light in the right position.",                     // 4
+        nullptr,                                                        // 5
+        "The sum of the top and bottom rows.",                          // 6
+        "Turn on the light as suggested.",                              // 7
+        nullptr,                                                        // 8
+        "Number 1 written in English",                                  // 9
+        "Connect the dots with only one line.",                         // 10
+        "Turn on the lights 3-6-2 -? -? -?.",                           // 11
+        "Sequence number of red, purple, yellow, orange dots.",         // 12
+        "H2O is the chemical symbol of?",                               // 13
+        "Number of legs.",                                              // 14
+        "The first 4 letters are PINE .",                               // 15
+        "The sum of addition is 92.",                                   // 16
+        "Start with U.",                                                // 17
+        "A kind of food.",                                              // 18
+        nullptr,                                                        // 19
+        nullptr,                                                        // 20
+        nullptr,                                                        // 21
+        "Number of blue, yellow, red bottles.",                         // 22
+        "Row number 1: 1x7 - 2 = 5",                                    // 23
+        nullptr,                                                        // 24
+        "The center cell is equal to 5.",                               // 25
+        "Same card twice.",                                             // 26
+        nullptr,                                                        // 27
+        nullptr,                                                        // 28
+        "Number on the shirt.",                                         // 29
+        "Number of people wearing blue, green, yellow, red.",           // 30
+        "Try numbers 0-9.",                                             // 31
+        sums,                                                           // 32
+        nullptr,                                                        // 33
+        "Fill the grid.",                                               // 34
+        "Make all green dots.",                                         // 35
+        runs,                                                           // 36
+        "Sort by color.",                                               // 37
+        "Put the ball and all three cups in one cell.",                 // 38
+        "Move the ball into the correct color position.",               // 39
+        sums,                                                           // 40
+        "Follow the form above.",                                       // 41: its guide stands above the grid
+        runs,                                                           // 42
+        sums,                                                           // 43
+        "Clear every square.",                                          // 44
+        oneGreen,                                                       // 45
+        nullptr,                                                        // 46
+        oneGreen,                                                       // 47
+        "Make text 8888.",                                              // 48
+        "Chess rules of the knight's move.",                            // 49
         "Clear the squares according to the directions of the arrow.",  // 50
-        allGreen,                                                        // 51
-        allGreen,                                                        // 52
-        nullptr,                                                         // 53
-        "Mixed 2 colors.",                                               // 54
+        allGreen,                                                       // 51
+        allGreen,                                                       // 52
+        nullptr,                                                        // 53
+        "Mixed 2 colors.",                                              // 54
     };
     for (int l = 1; l <= static_cast<int>(expected.size()); ++l) {
         const char* want = expected[static_cast<size_t>(l - 1)];

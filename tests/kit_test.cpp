@@ -111,10 +111,11 @@ TEST(AllEqual, EveryAnswerMustBeMatchedAndValuesBeyondThemDoNotCount) {
         bool equal;
     };
     const Case cases[] = {
-        {{1, 2, 3}, {1, 2, 3}, true}, {{1, 2, 4}, {1, 2, 3}, false}, {{0, 2, 3}, {1, 2, 3}, false},
-        {{1, 2, 3, 9}, {1, 2, 3}, true}, {{1, 2}, {1, 2, 3}, false}, {{}, {}, true},
+        {{1, 2, 3}, {1, 2, 3}, true},    {{1, 2, 4}, {1, 2, 3}, false}, {{0, 2, 3}, {1, 2, 3}, false},
+        {{1, 2, 3, 9}, {1, 2, 3}, true}, {{1, 2}, {1, 2, 3}, false},    {{}, {}, true},
     };
-    for (const Case& c : cases) EXPECT_EQ(game::allEqual(c.values, c.answers), c.equal) << ::testing::PrintToString(c.values);
+    for (const Case& c : cases)
+        EXPECT_EQ(game::allEqual(c.values, c.answers), c.equal) << ::testing::PrintToString(c.values);
 }
 
 class KitTest : public testsupport::GameTest {};
@@ -130,10 +131,15 @@ TEST_F(KitTest, CellUnderThePointerWithRowZeroAtTheBottomOrTop) {
         int bottomUp, topDown;
     };
     const Case cases[] = {
-        {{-100, -50}, 0, 0, 3},  {{100, -50}, 0, 2, 5},  {{-100, 50}, 0, 3, 0},
-        {{0, 99}, 0, 4, 1},      {{149, -99}, 0, 2, 5},
+        {{-100, -50}, 0, 0, 3},
+        {{100, -50}, 0, 2, 5},
+        {{-100, 50}, 0, 3, 0},
+        {{0, 99}, 0, 4, 1},
+        {{149, -99}, 0, 2, 5},
         // Outside, and on the far edges (which belong to no cell).
-        {{-151, 0}, 0, -1, -1},  {{0, 100}, 0, -1, -1}, {{150, 0}, 0, -1, -1},
+        {{-151, 0}, 0, -1, -1},
+        {{0, 100}, 0, -1, -1},
+        {{150, 0}, 0, -1, -1},
         // Turned half round: the lower-left of the screen is the board's upper right.
         {{-100, -50}, 180, 5, 2},
     };
@@ -167,9 +173,11 @@ TEST_F(KitTest, APuzzleLogsEachFaultOfItsDataOnceWhenItWakes) {
     std::vector<std::string> faults;
     for (const std::string& l : logged)
         if (l.find("a fault of the template") != std::string::npos) faults.push_back(l);
-    EXPECT_EQ(faults, (std::vector<std::string>{
-                          "Fixture: object 'Fixture', GS3: field 'arrAnswer': has 1 entry, needs 2 (a fault of the template)",
-                          "Fixture: object 'Fixture', GS3: field 'arrText[1]': shows '9' but starts as '1' (a fault of the template)"}));
+    EXPECT_EQ(faults,
+              (std::vector<std::string>{
+                  "Fixture: object 'Fixture', GS3: field 'arrAnswer': has 1 entry, needs 2 (a fault of the template)",
+                  "Fixture: object 'Fixture', GS3: field 'arrText[1]': shows '9' but starts as '1' (a fault of the "
+                  "template)"}));
 }
 
 }  // namespace

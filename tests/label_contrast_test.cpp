@@ -15,11 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math.h"
 #include "engine/registry.h"
@@ -36,9 +35,15 @@ const fs::path kLabelAssets = TESSARINE_SOURCE_ASSETS;
 constexpr float kLargeBold = 56;
 const std::string kLevelButton = "panels/BtnLevel.json";
 
-double linearChannel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double relativeLuminance(double r, double g, double b) { return 0.2126 * linearChannel(r) + 0.7152 * linearChannel(g) + 0.0722 * linearChannel(b); }
-double contrastRatio(double l1, double l2) { return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05); }
+double linearChannel(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double relativeLuminance(double r, double g, double b) {
+    return 0.2126 * linearChannel(r) + 0.7152 * linearChannel(g) + 0.0722 * linearChannel(b);
+}
+double contrastRatio(double l1, double l2) {
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
 
 // A picture laid on the control: its centre relative to the control's, y up.
 struct LabelLayer {
@@ -93,7 +98,7 @@ std::optional<LabelLayer> labelLayerOf(const json& node, engine::Vec2 centre, en
 // The labels of a template's controls: Text under a node that takes clicks and has a picture.
 // `offset` is the parent's centre relative to the control's; `under` what is drawn below.
 void collectLabels(const json& node, const std::string& path, engine::Vec2 parentSize, const engine::Vec2* controlSize,
-             engine::Vec2 offset, std::vector<LabelLayer> under, std::vector<ControlLabel>& out) {
+                   engine::Vec2 offset, std::vector<LabelLayer> under, std::vector<ControlLabel>& out) {
     const engine::Vec2 size = jsonVec(node, "size", {100, 100});
     engine::Vec2 centre = labelCentreOf(node, offset, parentSize);
     if (componentOf(node, "Button") || componentOf(node, "EventTrigger"))
@@ -124,7 +129,8 @@ void collectLabels(const json& node, const std::string& path, engine::Vec2 paren
             collectLabels(child, path + "/" + child.value("name", "?"), size, controlSize, centre, under, out);
             // What a child draws lies under its later siblings.
             if (controlSize && !componentOf(child, "Text"))
-                if (auto layer = labelLayerOf(child, labelCentreOf(child, centre, size), jsonVec(child, "size", {100, 100})))
+                if (auto layer =
+                        labelLayerOf(child, labelCentreOf(child, centre, size), jsonVec(child, "size", {100, 100})))
                     under.push_back(*layer);
         }
 }
@@ -167,7 +173,9 @@ TTF_Font* labelFont(int px, bool bold) {
     };
     static Fonts fonts;
     TTF_Font*& f = fonts.open[{px, bold}];
-    if (!f) f = TTF_OpenFont((kLabelAssets / (bold ? "fonts/Quicksand-Bold.ttf" : "fonts/Quicksand-Regular.ttf")).c_str(), px);
+    if (!f)
+        f = TTF_OpenFont((kLabelAssets / (bold ? "fonts/Quicksand-Bold.ttf" : "fonts/Quicksand-Regular.ttf")).c_str(),
+                         px);
     return f;
 }
 
@@ -184,7 +192,8 @@ LabelMeasure measureLabel(const ControlLabel& l) {
     if (!canvas) return m;
     SDL_FillRect(canvas, nullptr, 0);
     for (const LabelLayer& layer : l.under) {
-        SDL_Surface* p = drawnPicture(layer.picture, static_cast<int>(std::lround(layer.size.x)), static_cast<int>(std::lround(layer.size.y)));
+        SDL_Surface* p = drawnPicture(layer.picture, static_cast<int>(std::lround(layer.size.x)),
+                                      static_cast<int>(std::lround(layer.size.y)));
         if (!p) continue;
         SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_BLEND);
         SDL_SetSurfaceColorMod(p, Uint8(layer.tint.r * 255), Uint8(layer.tint.g * 255), Uint8(layer.tint.b * 255));
@@ -201,7 +210,8 @@ LabelMeasure measureLabel(const ControlLabel& l) {
     SDL_Surface* ink = nullptr;
     for (int attempt = 0; attempt < 6; ++attempt) {
         if (ink) SDL_FreeSurface(ink);
-        ink = TTF_RenderUTF8_Blended(labelFont(static_cast<int>(std::lround(size)), l.bold), text.c_str(), SDL_Color{255, 255, 255, 255});
+        ink = TTF_RenderUTF8_Blended(labelFont(static_cast<int>(std::lround(size)), l.bold), text.c_str(),
+                                     SDL_Color{255, 255, 255, 255});
         if (!ink || (ink->w <= l.size.x + 1 && ink->h <= l.size.y + 1) || size <= l.fontSize * 0.5f) break;
         size *= 0.88f;
     }
@@ -210,7 +220,8 @@ LabelMeasure measureLabel(const ControlLabel& l) {
         const float left = l.align == engine::Text::Left    ? l.centre.x - l.size.x / 2
                            : l.align == engine::Text::Right ? l.centre.x + l.size.x / 2 - mask->w
                                                             : l.centre.x - mask->w / 2.0f;
-        const int x0 = static_cast<int>(std::lround(w / 2.0f + left)), y0 = static_cast<int>(std::lround(h / 2.0f - l.centre.y - mask->h / 2.0f));
+        const int x0 = static_cast<int>(std::lround(w / 2.0f + left)),
+                  y0 = static_cast<int>(std::lround(h / 2.0f - l.centre.y - mask->h / 2.0f));
         const double label = relativeLuminance(l.colour.r, l.colour.g, l.colour.b);
         double darkest = 1, lightest = 0;
         for (int y = 0; y < mask->h; ++y)
@@ -330,7 +341,8 @@ TEST_F(LevelButtonContrast, NumbersReadOnEveryButton) {
         engine::Object* b = find("PanelPause/Panel/List/Content/Level" + game::GamesBtnLevel::levelLabel(level));
         ASSERT_NE(b, nullptr);
         SCOPED_TRACE("level " + std::to_string(level));
-        EXPECT_EQ(b->getComponent<game::GamesBtnLevel>()->isActive, level != 3) << "only the locked level takes no press";
+        EXPECT_EQ(b->getComponent<game::GamesBtnLevel>()->isActive, level != 3)
+            << "only the locked level takes no press";
         ControlLabel l;
         l.where = kLevelButton;
         l.controlSize = b->size;

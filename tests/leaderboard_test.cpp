@@ -33,7 +33,8 @@ protected:
     }
     // Another player's best, as the board would hold it.
     void otherPlayer(const std::string& id, std::int64_t score, std::time_t date) {
-        game::SqlStatement("INSERT INTO leaderboard_scores(leaderboard, player, name, score, date) VALUES(?1, ?2, ?2, ?3, ?4)")
+        game::SqlStatement(
+            "INSERT INTO leaderboard_scores(leaderboard, player, name, score, date) VALUES(?1, ?2, ?2, ?3, ?4)")
             .bind(1, board)
             .bind(2, id)
             .bind(3, score)

@@ -38,10 +38,10 @@ TEST_F(ProgressTest, StatusTransitions) {
         bool winResult;
     };
     const Row rows[] = {
-        {0, Win, 6, true},  {1, Win, 6, true},  {3, Win, 5, true},  {4, Win, 5, true},  {5, Win, 5, false},
-        {6, Win, 6, false}, {7, Win, 7, false}, {0, Skip, 4, false}, {1, Skip, 4, false}, {3, Skip, 4, false},
-        {4, Skip, 4, false}, {5, Skip, 5, false}, {6, Skip, 6, false}, {7, Skip, 7, false}, {0, Hint, 3, false},
-        {1, Hint, 3, false}, {6, Hint, 7, false}, {3, Hint, 3, false}, {4, Hint, 4, false}, {5, Hint, 5, false},
+        {0, Win, 6, true},   {1, Win, 6, true},     {3, Win, 5, true},     {4, Win, 5, true},     {5, Win, 5, false},
+        {6, Win, 6, false},  {7, Win, 7, false},    {0, Skip, 4, false},   {1, Skip, 4, false},   {3, Skip, 4, false},
+        {4, Skip, 4, false}, {5, Skip, 5, false},   {6, Skip, 6, false},   {7, Skip, 7, false},   {0, Hint, 3, false},
+        {1, Hint, 3, false}, {6, Hint, 7, false},   {3, Hint, 3, false},   {4, Hint, 4, false},   {5, Hint, 5, false},
         {7, Hint, 7, false}, {0, Unlock, 1, false}, {1, Unlock, 1, false}, {4, Unlock, 4, false}, {6, Unlock, 6, false},
     };
     for (const Row& r : rows) {
@@ -51,10 +51,18 @@ TEST_F(ProgressTest, StatusTransitions) {
         CG::mLevel = 7;
         bool result = false;
         switch (r.op) {
-            case Win: result = ControlData::setLevelStatusWin(7); break;
-            case Skip: ControlData::setLevelStatusSkip(7); break;
-            case Hint: ControlData::setLevelStatusHint(7); break;
-            case Unlock: ControlData::setLevelUnlock(); break;
+            case Win:
+                result = ControlData::setLevelStatusWin(7);
+                break;
+            case Skip:
+                ControlData::setLevelStatusSkip(7);
+                break;
+            case Hint:
+                ControlData::setLevelStatusHint(7);
+                break;
+            case Unlock:
+                ControlData::setLevelUnlock();
+                break;
         }
         EXPECT_EQ(ControlData::getLevelStatus(7), r.after) << "from " << r.before << " by op " << r.op;
         EXPECT_EQ(result, r.winResult) << "from " << r.before << " by op " << r.op;

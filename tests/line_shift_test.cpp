@@ -2,13 +2,14 @@
 // as the player sees it on screen, shifts that undo each other, silence, the data check, an
 // index past the lines, and the level won by its solution.
 
+#include "game/puzzles/tap/line_shift.h"
+
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "game/puzzles/kit.h"
-#include "game/puzzles/tap/line_shift.h"
 #include "support.h"
 
 using CG = game::ControlGames;
@@ -27,7 +28,8 @@ protected:
             const engine::Image* img = ref.get();
             if (!img) continue;
             const engine::Vec2 w = img->object().worldPosition();
-            byRowThenColumn[static_cast<int>(std::lround(-w.y * 100))][static_cast<int>(std::lround(w.x * 100))] = img->picture.name;
+            byRowThenColumn[static_cast<int>(std::lround(-w.y * 100))][static_cast<int>(std::lround(w.x * 100))] =
+                img->picture.name;
         }
         std::vector<std::vector<std::string>> rows;
         for (auto& [y, row] : byRowThenColumn) {
@@ -83,7 +85,7 @@ TEST_F(LineShiftTest, EachButtonMovesItsLineByOneOnScreenSilently) {
         bool towardStart;  // up or left
     };
     const Case cases[] = {
-        {"Top", 0, true, true}, {"Top", 3, true, true}, {"Bottom", 2, true, false}, {"Bottom", 4, true, false},
+        {"Top", 0, true, true},   {"Top", 3, true, true},   {"Bottom", 2, true, false}, {"Bottom", 4, true, false},
         {"Left", 1, false, true}, {"Left", 4, false, true}, {"Right", 0, false, false}, {"Right", 2, false, false},
     };
     for (const Case& c : cases) {

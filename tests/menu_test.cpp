@@ -16,7 +16,7 @@ protected:
     void openMenu() {
         open("SceneMenu");
         script("wait 1");  // the cover has faded
-        state();  // what the start played and opened is behind us
+        state();           // what the start played and opened is behind us
     }
     game::SceneMenu* menu() { return find("Canvas")->getComponent<game::SceneMenu>(); }
     engine::Object* settings() { return find("Canvas/PanelSetting"); }
@@ -71,7 +71,8 @@ TEST_F(MenuTest, AfterPlayOnlyTheSettingsButtonAnswers) {
     openMenu();
     script("press BtnPlay");
     sounds();
-    for (const char* b : {"BtnPlay", "BtnShop", "BtnLeaderBroad", "BtnRate", "BtnDownload"}) script(std::string("press ") + b);
+    for (const char* b : {"BtnPlay", "BtnShop", "BtnLeaderBroad", "BtnRate", "BtnDownload"})
+        script(std::string("press ") + b);
     const nlohmann::json st = state();
     EXPECT_TRUE(st["sounds"].empty());
     EXPECT_TRUE(st["urls"].empty());

@@ -32,9 +32,9 @@ protected:
     // showing, closing an advert, and whether the next loads fill.
     std::string event(std::mt19937& random) {
         static const char* const adverts[] = {
-            "press BtnWatch",      "press BtnShowAds", "press BtnCoins",     "ads watch complete", "ads watch complete",
-            "ads watch abort",     "ads close",        "ads reward nofill",  "ads reward fill",    "ads reward fill",
-            "ads nofill",          "ads fill",
+            "press BtnWatch",     "press BtnShowAds", "press BtnCoins", "ads watch complete",
+            "ads watch complete", "ads watch abort",  "ads close",      "ads reward nofill",
+            "ads reward fill",    "ads reward fill",  "ads nofill",     "ads fill",
         };
         std::uniform_int_distribution<int> x(0, 1079), y(0, 1919), kind(0, 23), advert(0, std::size(adverts) - 1);
         std::ostringstream line;

@@ -30,7 +30,9 @@ std::string readText(const fs::path& p) {
     return ss.str();
 }
 
-void writeText(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream(p) << text;
+}
 
 // A folder of links to what `from` holds.
 void linkEach(const fs::path& from, const fs::path& to) {
@@ -73,8 +75,8 @@ protected:
     std::pair<int, std::string> checkAssets() {
         const fs::path out = dir_ / "out";
         const std::string command = std::string("'") + TESSARINE_BINARY + "' --data-dir '" + (dir_ / "data").string() +
-                                    "' --check-assets --assets '" + (dir_ / "assets").string() + "' > '" + out.string() +
-                                    "' 2>&1";
+                                    "' --check-assets --assets '" + (dir_ / "assets").string() + "' > '" +
+                                    out.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out)};
     }

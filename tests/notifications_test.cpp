@@ -21,7 +21,8 @@ protected:
     }
     std::vector<std::string> pendingTimes() {
         std::vector<std::string> out;
-        for (auto& s : service().pending(engine::clockNow())) out.push_back(engine::formatLocalTime(s.notification.fireTime));
+        for (auto& s : service().pending(engine::clockNow()))
+            out.push_back(engine::formatLocalTime(s.notification.fireTime));
         return out;
     }
     static std::time_t at(const char* local) {
@@ -90,8 +91,10 @@ struct TimeZone {
         tzset();
     }
     ~TimeZone() {
-        if (saved) setenv("TZ", saved->c_str(), 1);
-        else unsetenv("TZ");
+        if (saved)
+            setenv("TZ", saved->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     std::optional<std::string> saved;

@@ -30,7 +30,9 @@ protected:
     engine::Object* content() { return find("PanelPause/Panel/List/Content"); }
     engine::Object* view() { return find("PanelPause/Panel/List"); }
     // The top and bottom edges of an object's rectangle on the canvas (y up).
-    static float topOf(const engine::Object* o) { return o->canvasMatrix().apply({o->left(), o->bottom() + o->size.y}).y; }
+    static float topOf(const engine::Object* o) {
+        return o->canvasMatrix().apply({o->left(), o->bottom() + o->size.y}).y;
+    }
     static float bottomOf(const engine::Object* o) { return o->canvasMatrix().apply({o->left(), o->bottom()}).y; }
     engine::Object* button(int level) {
         return find("PanelPause/Panel/List/Content/" + GamesBtnLevel::levelLabel(level).insert(0, "Level"));
@@ -83,9 +85,11 @@ TEST_F(PauseTest, ListOpensScrolledToTheCurrentLevel) {
 // whole at the top.
 TEST_F(PauseTest, TheListEndsCloseToTheViewportAtTheTopAndAtTheBottom) {
     openPaused(30);
-    script("drag 540 500 540 1250 0.2\ndrag 540 500 540 1250 0.2\ndrag 540 500 540 1250 0.2\ndrag 540 500 540 1250 0.2");
+    script(
+        "drag 540 500 540 1250 0.2\ndrag 540 500 540 1250 0.2\ndrag 540 500 540 1250 0.2\ndrag 540 500 540 1250 0.2");
     const float above = topOf(view()) - topOf(button(1));
-    script("drag 540 1250 540 420 0.2\ndrag 540 1250 540 420 0.2\ndrag 540 1250 540 420 0.2\ndrag 540 1250 540 420 0.2");
+    script(
+        "drag 540 1250 540 420 0.2\ndrag 540 1250 540 420 0.2\ndrag 540 1250 540 420 0.2\ndrag 540 1250 540 420 0.2");
     const float below = bottomOf(button(game::Level::count())) - bottomOf(view());
     EXPECT_GE(above, 20);
     EXPECT_LE(above, 130) << "an empty band above the first row";

@@ -154,13 +154,13 @@ TEST_F(PhoneTest, ARenderResetMakesEveryTextureAgainAndDrawsTheSameFrame) {
 TEST_F(PhoneTest, TheBackgroundFillsAScreenOfAnotherShape) {
     struct Case {
         int w, h;
-        int barX, barY;      // a point outside the canvas
-        int edgeX, edgeY;    // the canvas's pixel next to it
+        int barX, barY;    // a point outside the canvas
+        int edgeX, edgeY;  // the canvas's pixel next to it
         engine::SafeInsets safe = {};
     };
     const Case cases[] = {
-        {540, 1170, 270, 4, 270, 106},    // taller: the canvas is 540 x 960, 105 above and below
-        {1000, 1170, 4, 585, 172, 585},   // wider: 658 x 1170, 171 each side
+        {540, 1170, 270, 4, 270, 106},   // taller: the canvas is 540 x 960, 105 above and below
+        {1000, 1170, 4, 585, 172, 585},  // wider: 658 x 1170, 171 each side
         // A bar at the foot of the screen to keep clear: the canvas is 592 x 1053 at (204, 0),
         // with room beside and below it, and the corner between them is the background's too.
         {1000, 1170, 4, 1166, 206, 1051, {0, 0, 0.1f, 0}},
@@ -186,7 +186,8 @@ TEST_F(PhoneTest, TheBackgroundFillsAScreenOfAnotherShape) {
         const Uint32 bar = at(c.barX, c.barY), edge = at(c.edgeX, c.edgeY);
         EXPECT_NE(bar & 0xffffff, 0x08080eu) << "the letterbox colour shows outside the canvas";
         for (int shift : {0, 8, 16})
-            EXPECT_NEAR(channel(bar, shift), channel(edge, shift), 24) << "the background does not run on past the canvas";
+            EXPECT_NEAR(channel(bar, shift), channel(edge, shift), 24)
+                << "the background does not run on past the canvas";
         engine::world().clear();  // the texts' textures go with this renderer
         engine::renderer().attach(headless, headlessFrame);
         engine::viewport().setSafeInsets({});

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -30,21 +30,25 @@ std::vector<Uint32> drawnPixels() {
     return enginetest::readPixels();
 }
 
-const char* kRings = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 80">)svg"
-                     R"svg(<defs><linearGradient id="g" x1="0%" y1="0%" x2="100%" y2="100%"><stop offset="0%" stop-color="#2b1d4e"/>)svg"
-                     R"svg(<stop offset="100%" stop-color="#f0a040"/></linearGradient></defs>)svg"
-                     R"svg(<rect width="120" height="80" rx="12" fill="url(#g)"/><circle cx="60" cy="40" r="25" fill="none" stroke="#ffffff" stroke-width="6"/></svg>)svg";
-const char* kDot = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40"><circle cx="20" cy="20" r="18" fill="#3c8dd0"/></svg>)svg";
-const char* kVeil = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#d04080"/></svg>)svg";
-const char* kBar = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 20"><rect width="100" height="20" fill="#203040"/>)svg"
-                   R"svg(<rect width="50" height="20" fill="#e0c060"/></svg>)svg";
+const char* kRings =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 80">)svg"
+    R"svg(<defs><linearGradient id="g" x1="0%" y1="0%" x2="100%" y2="100%"><stop offset="0%" stop-color="#2b1d4e"/>)svg"
+    R"svg(<stop offset="100%" stop-color="#f0a040"/></linearGradient></defs>)svg"
+    R"svg(<rect width="120" height="80" rx="12" fill="url(#g)"/><circle cx="60" cy="40" r="25" fill="none" stroke="#ffffff" stroke-width="6"/></svg>)svg";
+const char* kDot =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40"><circle cx="20" cy="20" r="18" fill="#3c8dd0"/></svg>)svg";
+const char* kVeil =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#d04080"/></svg>)svg";
+const char* kBar =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 20"><rect width="100" height="20" fill="#203040"/>)svg"
+    R"svg(<rect width="50" height="20" fill="#e0c060"/></svg>)svg";
 
 class PictureCacheTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         folder_ = fs::temp_directory_path() / ("tessarine-pictures-" + std::to_string(getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
     }
     void TearDown() override {
@@ -98,7 +102,8 @@ TEST_F(PictureCacheTest, FramesDrawnFromTheDiskCacheAreTheFramesDrawnFresh) {
     ASSERT_EQ(fresh.size(), cached.size());
     EXPECT_TRUE(fresh == cached) << "the frame from the disk differs from the one drawn fresh";
     engine::Color veil;
-    ASSERT_TRUE(engine::resources().solidColor("pic/veil", veil)) << "a one-colour picture read from the disk is still filled";
+    ASSERT_TRUE(engine::resources().solidColor("pic/veil", veil))
+        << "a one-colour picture read from the disk is still filled";
     EXPECT_NEAR(veil.r, 0xd0 / 255.0f, 1e-6f);
     EXPECT_NEAR(veil.g, 0x40 / 255.0f, 1e-6f);
     EXPECT_NEAR(veil.b, 0x80 / 255.0f, 1e-6f);
@@ -108,10 +113,12 @@ TEST_F(PictureCacheTest, FramesDrawnFromTheDiskCacheAreTheFramesDrawnFresh) {
 TEST_F(PictureCacheTest, ADamagedOrStaleEntryIsMadeAgain) {
     writeAsset("pic/rings.svg", kRings);
     engine::resources().setCacheFolder(folder_.string(), 64ull << 20);
-    addTree(R"({"name": "Root", "children": [{"name": "P", "size": [240, 160], "components": [{"type": "Image", "picture": "pic/rings"}]}]})");
+    addTree(
+        R"({"name": "Root", "children": [{"name": "P", "size": [240, 160], "components": [{"type": "Image", "picture": "pic/rings"}]}]})");
     firstFrame();
     const std::vector<Uint32> fresh = drawnPixels();
-    const std::string entry = engine::resources().diskCache().entryPath(engine::contentHash(kRings, std::strlen(kRings)), 240, 160);
+    const std::string entry =
+        engine::resources().diskCache().entryPath(engine::contentHash(kRings, std::strlen(kRings)), 240, 160);
     ASSERT_TRUE(fs::exists(entry));
     const auto good = fs::file_size(entry);
 
@@ -131,16 +138,11 @@ TEST_F(PictureCacheTest, ADamagedOrStaleEntryIsMadeAgain) {
         };
     };
     const std::vector<Damage> damages = {
-        {"a pixel", at(40 + 5000, '\x7f')},
-        {"the magic", at(0, 'X')},
-        {"the format version", at(4, '\x08')},
-        {"the size in the header", at(12, '\x01')},
-        {"the content key", at(24, '\x55')},
-        {"the pixel format (red and blue swapped)", at(22, '\x40')},
-        {"the checksum", at(32, '\x01')},
-        {"cut short", [](std::fstream&) {}, true},
-        {"empty", [](std::fstream&) {}, true},
-        {"a FIFO", [](std::fstream&) {}, false, true},
+        {"a pixel", at(40 + 5000, '\x7f')},    {"the magic", at(0, 'X')},
+        {"the format version", at(4, '\x08')}, {"the size in the header", at(12, '\x01')},
+        {"the content key", at(24, '\x55')},   {"the pixel format (red and blue swapped)", at(22, '\x40')},
+        {"the checksum", at(32, '\x01')},      {"cut short", [](std::fstream&) {}, true},
+        {"empty", [](std::fstream&) {}, true}, {"a FIFO", [](std::fstream&) {}, false, true},
     };
     for (const Damage& d : damages) {
         if (d.fifo) {
@@ -208,7 +210,8 @@ TEST_F(PictureCacheTest, TheFolderMayChangeWhileEntriesAreReadAndWritten) {
             for (int i = 0; !done; ++i) {
                 SDL_FillRect(s, nullptr, static_cast<Uint32>(t * 1000 + i % 7));
                 cache.store(static_cast<std::uint64_t>(t * 10 + i % 7), side, side, s);
-                if (SDL_Surface* back = cache.load(static_cast<std::uint64_t>(t * 10 + i % 5), side, side)) SDL_FreeSurface(back);
+                if (SDL_Surface* back = cache.load(static_cast<std::uint64_t>(t * 10 + i % 5), side, side))
+                    SDL_FreeSurface(back);
                 calls += 2;
             }
             SDL_FreeSurface(s);
@@ -257,7 +260,8 @@ TEST_F(PictureCacheTest, TheSceneToComeIsReadyBeforeItIsMadeWithThreadsOrInSlice
         }
         engine::resources().finishBackground(engine::renderer().sdl());
         EXPECT_EQ(counts().rasterised, 3);
-        for (const char* name : {"pic/rings", "pic/dot", "pic/bar"}) EXPECT_TRUE(engine::resources().hasTexture(name)) << name;
+        for (const char* name : {"pic/rings", "pic/dot", "pic/bar"})
+            EXPECT_TRUE(engine::resources().hasTexture(name)) << name;
         EXPECT_EQ(engine::resources().textureSizes("pic/rings"), (std::vector<std::pair<int, int>>{{600, 400}}));
 
         engine::world().instantiate("p/Next", anchor, {0, 0});
@@ -269,7 +273,8 @@ TEST_F(PictureCacheTest, TheSceneToComeIsReadyBeforeItIsMadeWithThreadsOrInSlice
 
 TEST_F(PictureCacheTest, AStillPictureIsDrawnAtItsSizeAnAnimatedOneFromABucket) {
     writeAsset("pic/rings.svg", kRings);
-    engine::Object* o = addTree(R"({"name": "P", "size": [300, 200], "components": [{"type": "Image", "picture": "pic/rings"}]})");
+    engine::Object* o =
+        addTree(R"({"name": "P", "size": [300, 200], "components": [{"type": "Image", "picture": "pic/rings"}]})");
     firstFrame();
     drawnPixels();
     EXPECT_EQ(engine::resources().textureSizes("pic/rings"), (std::vector<std::pair<int, int>>{{300, 200}}));
@@ -307,13 +312,15 @@ TEST_F(PictureCacheTest, TheSceneToComeMayBeSeveralFilesAndAPanelsHiddenParts) {
     engine::resources().prepareTemplates({{"p/Panel", {1080, 1920}, true}, {"p/Shell", anchor->size}});
     engine::resources().finishBackground(engine::renderer().sdl());
     EXPECT_EQ(engine::resources().textureSizes("pic/rings"), (std::vector<std::pair<int, int>>{{600, 400}}));
-    EXPECT_EQ(engine::resources().textureSizes("pic/dot"), (std::vector<std::pair<int, int>>{{200, 200}})) << "the panel's hidden button";
+    EXPECT_EQ(engine::resources().textureSizes("pic/dot"), (std::vector<std::pair<int, int>>{{200, 200}}))
+        << "the panel's hidden button";
     EXPECT_TRUE(engine::resources().hasTexture("pic/veil"));
     EXPECT_FALSE(engine::resources().hasTexture("pic/bar")) << "hidden in a file not sure to show";
     // Kept from release while they are the scene to come, and then made at once.
     engine::resources().setUnusedBudget(0);
     engine::resources().releaseUnused(engine::world());
-    for (const char* name : {"pic/rings", "pic/dot", "pic/veil"}) EXPECT_TRUE(engine::resources().hasTexture(name)) << name;
+    for (const char* name : {"pic/rings", "pic/dot", "pic/veil"})
+        EXPECT_TRUE(engine::resources().hasTexture(name)) << name;
     const int made = counts().rasterised;
     engine::Object* panel = engine::world().instantiate("p/Panel", anchor, {0, 0});
     ASSERT_NE(panel, nullptr);
@@ -327,7 +334,8 @@ TEST_F(PictureCacheTest, TheSceneToComeMayBeSeveralFilesAndAPanelsHiddenParts) {
 // and once the picture is at rest its buckets go and its own raster stays.
 TEST_F(PictureCacheTest, AGrowingPictureWaitsForNoRasterAndKeepsOnlyItsOwnSizeAtRest) {
     writeAsset("pic/rings.svg", kRings);  // 120 x 80
-    engine::Object* o = addTree(R"({"name": "P", "size": [300, 200], "components": [{"type": "Image", "picture": "pic/rings"}]})");
+    engine::Object* o =
+        addTree(R"({"name": "P", "size": [300, 200], "components": [{"type": "Image", "picture": "pic/rings"}]})");
     firstFrame();
     drawnPixels();
     const int waited = counts().waited;
@@ -370,7 +378,8 @@ TEST_F(PictureCacheTest, AOneColourPictureHoldsOneTexel) {
         engine::world().clear();
         forget();
         engine::resources().setCacheFolder(folder_.string(), 64ull << 20);
-        addTree(R"({"name": "Veil", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/veil", "color": [1, 1, 1, 0.5]}]})");
+        addTree(
+            R"({"name": "Veil", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/veil", "color": [1, 1, 1, 0.5]}]})");
         firstFrame();
         drawnPixels();
         EXPECT_EQ(counts().fromDisk, fromDisk ? 1 : 0);
@@ -383,7 +392,9 @@ TEST_F(PictureCacheTest, AOneColourPictureHoldsOneTexel) {
 TEST_F(PictureCacheTest, ReleasingMemoryKeepsWhatTheSceneShowsAndTheSceneToCome) {
     writePictures();
     writeAsset("pic/gone.svg", kDot);
-    writeAsset("p/Next.json", R"({"name": "Next", "children": [{"name": "B", "size": [200, 100], "components": [{"type": "Image", "picture": "pic/bar"}]}]})");
+    writeAsset(
+        "p/Next.json",
+        R"({"name": "Next", "children": [{"name": "B", "size": [200, 100], "components": [{"type": "Image", "picture": "pic/bar"}]}]})");
     engine::Object* root = addTree(R"({"name": "Root", "size": [1080, 1920], "children": [
         {"name": "Shown", "size": [500, 300], "components": [{"type": "Image", "picture": "pic/rings"}]},
         {"name": "Hidden", "pos": [0, 400], "size": [200, 200], "components": [{"type": "Image", "picture": "pic/dot"}]},
@@ -406,7 +417,8 @@ TEST_F(PictureCacheTest, ReleasingMemoryKeepsWhatTheSceneShowsAndTheSceneToCome)
     EXPECT_GT(counts().released, 0);
 
     // What was released comes back when it is shown again.
-    engine::Object* again = addTree(R"({"name": "Again", "size": [200, 200], "components": [{"type": "Image", "picture": "pic/gone"}]})");
+    engine::Object* again =
+        addTree(R"({"name": "Again", "size": [200, 200], "components": [{"type": "Image", "picture": "pic/gone"}]})");
     (void)again;
     engine::world().step(0);
     drawnPixels();
@@ -415,10 +427,16 @@ TEST_F(PictureCacheTest, ReleasingMemoryKeepsWhatTheSceneShowsAndTheSceneToCome)
 
 TEST_F(PictureCacheTest, ReleasingMemoryForgetsTemplatesNothingLiveWasMadeFromAndReadsThemAgain) {
     writePictures();
-    writeAsset("p/Inner.json", R"({"name": "Inner", "size": [100, 100], "components": [{"type": "Image", "picture": "pic/dot"}]})");
-    writeAsset("p/Live.json", R"({"name": "Live", "size": [1080, 1920], "children": [{"template": "p/Inner", "name": "In"}]})");
-    writeAsset("p/Next.json", R"({"name": "Next", "children": [{"name": "B", "size": [200, 100], "components": [{"type": "Image", "picture": "pic/bar"}]}]})");
-    writeAsset("p/Old.json", R"({"name": "Old", "children": [{"name": "Kid", "size": [50, 60], "components": [{"type": "Image", "picture": "pic/rings"}]}]})");
+    writeAsset("p/Inner.json",
+               R"({"name": "Inner", "size": [100, 100], "components": [{"type": "Image", "picture": "pic/dot"}]})");
+    writeAsset("p/Live.json",
+               R"({"name": "Live", "size": [1080, 1920], "children": [{"template": "p/Inner", "name": "In"}]})");
+    writeAsset(
+        "p/Next.json",
+        R"({"name": "Next", "children": [{"name": "B", "size": [200, 100], "components": [{"type": "Image", "picture": "pic/bar"}]}]})");
+    writeAsset(
+        "p/Old.json",
+        R"({"name": "Old", "children": [{"name": "Kid", "size": [50, 60], "components": [{"type": "Image", "picture": "pic/rings"}]}]})");
     engine::Object* old = engine::world().instantiate("p/Old", nullptr);
     ASSERT_NE(old, nullptr);
     const nlohmann::json oldText = *engine::resources().templateJson("p/Old");
@@ -432,7 +450,8 @@ TEST_F(PictureCacheTest, ReleasingMemoryForgetsTemplatesNothingLiveWasMadeFromAn
     const int read = counts().templatesRead;
     engine::resources().releaseUnused(engine::world());
     // A live object's template, the one it nests and the scene to come stay parsed.
-    for (const char* kept : {"p/Live", "p/Inner", "p/Next"}) ASSERT_NE(engine::resources().templateJson(kept), nullptr) << kept;
+    for (const char* kept : {"p/Live", "p/Inner", "p/Next"})
+        ASSERT_NE(engine::resources().templateJson(kept), nullptr) << kept;
     EXPECT_EQ(counts().templatesRead, read) << "a template in use was read again";
     // The one nothing live was made from is read again, whole, when it is next made.
     engine::Object* again = engine::world().instantiate("p/Old", nullptr);

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/effects/look_cues.h"
@@ -36,7 +36,8 @@ std::string dragLines(Vec2 from, const std::vector<Vec2>& via) {
 // A piece of `type` at `pos` with one 100 x 100 tile per cell centre in `tiles`, its drag
 // and release (and tap) bound to `puzzle`'s handlers with `index`.
 nlohmann::json piece(const std::string& name, nlohmann::json component, Vec2 pos, const std::vector<Vec2>& tiles,
-                     const std::string& puzzle, const char* move, const char* up, int index, const char* tap = nullptr) {
+                     const std::string& puzzle, const char* move, const char* up, int index,
+                     const char* tap = nullptr) {
     nlohmann::json trigger = {{"type", "EventTrigger"},
                               {"onDrag", {{"target", ""}, {"call", puzzle + "." + move}, {"arg", index}}},
                               {"onEndDrag", {{"target", ""}, {"call", puzzle + "." + up}, {"arg", index}}}};
@@ -46,12 +47,16 @@ nlohmann::json piece(const std::string& name, nlohmann::json component, Vec2 pos
     }
     nlohmann::json children = nlohmann::json::array();
     for (size_t k = 0; k < tiles.size(); ++k)
-        children.push_back({{"name", "Tile" + std::to_string(k)},
-                            {"pos", {tiles[k].x, tiles[k].y}},
-                            {"size", {100, 100}},
-                            {"components", {{{"type", "Image"}, {"picture", "i/gs34_tile_a"}, {"raycastTarget", true}}}}});
-    return {{"name", name}, {"pos", {pos.x, pos.y}}, {"size", {300, 300}},
-            {"components", {component, trigger}}, {"children", children}};
+        children.push_back(
+            {{"name", "Tile" + std::to_string(k)},
+             {"pos", {tiles[k].x, tiles[k].y}},
+             {"size", {100, 100}},
+             {"components", {{{"type", "Image"}, {"picture", "i/gs34_tile_a"}, {"raycastTarget", true}}}}});
+    return {{"name", name},
+            {"pos", {pos.x, pos.y}},
+            {"size", {300, 300}},
+            {"components", {component, trigger}},
+            {"children", children}};
 }
 
 // A one-cell piece of level 24's kind: it lays `value` on the candidate that each rotation
@@ -95,14 +100,20 @@ TEST_F(PiecesTest, ADraggedPieceIsHeldWhereTheFingerTookIt) {
     const Case cases[] = {
         {"GS24",
          {{"type", "GS24"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0}}, {"arrMaAnswer", {9}}, {"arrObj", {"P"}}},
-         valuePiece("P", {80, 80}, 1, 0), {80, 80}, {-80, -80}},
-        {"GS34", {{"type", "GS34"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0}}, {"arrItem", {"P"}}},
+         valuePiece("P", {80, 80}, 1, 0),
+         {80, 80},
+         {-80, -80}},
+        {"GS34",
+         {{"type", "GS34"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0}}, {"arrItem", {"P"}}},
          piece("P", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, {0, 0}, {{0, 0}}, "GS34", "setDrag", "setDragUp", 0),
-         {0, 0}, {0, 0}},
+         {0, 0},
+         {0, 0}},
         // A level-21 piece's authored position is its place; it starts at mPosBegin.
-        {"GS21", {{"type", "GS21"}, {"arrMove", {"P"}}},
+        {"GS21",
+         {{"type", "GS21"}, {"arrMove", {"P"}}},
          piece("P", {{"type", "GS21Move"}, {"mPosBegin", {0, 0}}}, {-300, 300}, {{0, 0}}, "GS21", move, up, 0),
-         {0, 0}, {0, 0}},
+         {0, 0},
+         {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,27 +158,51 @@ TEST_F(PiecesTest, ADroppedPieceLandsWhereItCounts) {
     };
     const char *move = "processTouchEnter", *up = "processTouchUp";
     // Level 24's kind: a 2 x 1 grid that wants the piece on cell (1, 0).
-    const nlohmann::json gs24 = {{"type", "GS24"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}},
+    const nlohmann::json gs24 = {{"type", "GS24"},        {"inW", 2},       {"inH", 1}, {"arrMa", {0, 0}},
                                  {"arrMaAnswer", {0, 1}}, {"arrObj", {"P"}}};
     const Vec2 on24 = game::TurningPieces::positionOf({1, 0});
     const Vec2 start24{0, -400};
     // Level 34's kind: a single cell that the piece fills.
     const nlohmann::json gs34 = {{"type", "GS34"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0}}, {"arrItem", {"P"}}};
-    const nlohmann::json piece34 =
-        piece("P", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, {0, -400}, {{0, 0}}, "GS34", "setDrag", "setDragUp", 0);
+    const nlohmann::json piece34 = piece("P", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, {0, -400}, {{0, 0}}, "GS34",
+                                         "setDrag", "setDragUp", 0);
     const Vec2 on34 = game::PackingBoard::cellCentre(0, 0);
     // Level 21's kind: a piece whose place is (0, 0).
     const nlohmann::json gs21 = {{"type", "GS21"}, {"arrMove", {"P"}}};
     const nlohmann::json piece21 =
         piece("P", {{"type", "GS21Move"}, {"mPosBegin", {0, -400}}}, {0, 0}, {{0, 0}}, "GS21", move, up, 0);
     const Case cases[] = {
-        {"24: past its cell's centre", gs24, valuePiece("P", start24, 1, 0), start24, {-80, -80}, on24 + Vec2{50, 40},
-         on24, true},
-        {"24: short of its cell's centre", gs24, valuePiece("P", start24, 1, 0), start24, {-80, -80},
-         on24 - Vec2{70, 60}, on24, true},
-        {"24: on the wrong cell", gs24, valuePiece("P", start24, 1, 0), start24, {-80, -80},
-         game::TurningPieces::positionOf({0, 0}) + Vec2{60, -30}, game::TurningPieces::positionOf({0, 0}), false},
-        {"24: wholly off the grid", gs24, valuePiece("P", start24, 1, 0), start24, {-80, -80}, {300, 300}, {300, 300},
+        {"24: past its cell's centre",
+         gs24,
+         valuePiece("P", start24, 1, 0),
+         start24,
+         {-80, -80},
+         on24 + Vec2{50, 40},
+         on24,
+         true},
+        {"24: short of its cell's centre",
+         gs24,
+         valuePiece("P", start24, 1, 0),
+         start24,
+         {-80, -80},
+         on24 - Vec2{70, 60},
+         on24,
+         true},
+        {"24: on the wrong cell",
+         gs24,
+         valuePiece("P", start24, 1, 0),
+         start24,
+         {-80, -80},
+         game::TurningPieces::positionOf({0, 0}) + Vec2{60, -30},
+         game::TurningPieces::positionOf({0, 0}),
+         false},
+        {"24: wholly off the grid",
+         gs24,
+         valuePiece("P", start24, 1, 0),
+         start24,
+         {-80, -80},
+         {300, 300},
+         {300, 300},
          false},
         {"34: off its cell's centre", gs34, piece34, {0, -400}, {0, 0}, on34 + Vec2{40, -45}, on34, true},
         {"34: off the grid", gs34, piece34, {0, -400}, {0, 0}, {200, 100}, {200, 100}, false},
@@ -231,7 +266,9 @@ TEST_F(PiecesTest, PackingWinsOnlyWithEveryCellInsideFreeAndOnce) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
         nlohmann::json board = {0, 0, 0, 0, 0, c.blocked ? -1 : 0};
-        auto centre = [](Vec2 cell) { return game::PackingBoard::cellCentre(static_cast<int>(cell.x), static_cast<int>(cell.y)); };
+        auto centre = [](Vec2 cell) {
+            return game::PackingBoard::cellCentre(static_cast<int>(cell.x), static_cast<int>(cell.y));
+        };
         auto* gs34 = fixture<game::PackingBoard>(
             {{"type", "GS34"}, {"inW", 3}, {"inH", 2}, {"arrMa", board}, {"arrItem", {"Domino", "L", "Single"}}},
             {piece("Domino", {{"type", "GS34Item"}, {"arrPos", {{0, 0}, {0, 1}}}}, centre({0, 0}), {{0, 0}, {0, 100}},
@@ -249,10 +286,10 @@ TEST_F(PiecesTest, PackingWinsOnlyWithEveryCellInsideFreeAndOnce) {
 TEST_F(PiecesTest, PackingDropThatFillsTheGridWinsAndLaterDragsDoNothing) {
     auto* gs34 = fixture<game::PackingBoard>(
         {{"type", "GS34"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrItem", {"A", "B"}}},
-        {piece("A", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, game::PackingBoard::cellCentre(0, 0), {{0, 0}}, "GS34",
-               "setDrag", "setDragUp", 0),
-         piece("B", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, {200, -400}, {{0, 0}}, "GS34", "setDrag",
-               "setDragUp", 1)});
+        {piece("A", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, game::PackingBoard::cellCentre(0, 0), {{0, 0}},
+               "GS34", "setDrag", "setDragUp", 0),
+         piece("B", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, {200, -400}, {{0, 0}}, "GS34", "setDrag", "setDragUp",
+               1)});
     const Vec2 target = game::PackingBoard::cellCentre(1, 0);
     drag({200, -400}, {{150, -300}, target});
     EXPECT_TRUE(gs34->isWin);
@@ -269,16 +306,17 @@ TEST_F(PiecesTest, PlacedMeansStrictlyCloserThanTwentyUnits) {
         Vec2 second;  // where the second piece is dropped; its place is (200, 0)
         bool wins;
     };
-    const Case cases[] = {{{200, 0}, true}, {{219.9f, 0}, true}, {{220, 0}, false}, {{212, 16}, false}, {{212, 15.9f}, true}};
+    const Case cases[] = {
+        {{200, 0}, true}, {{219.9f, 0}, true}, {{220, 0}, false}, {{212, 16}, false}, {{212, 15.9f}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.second.x) + ", " + std::to_string(c.second.y));
         freshLevelScene();
-        auto* gs21 = fixture<game::PiecesToPlaces>(
-            {{"type", "GS21"}, {"arrMove", {"K0", "K1"}}},
-            {piece("K0", {{"type", "GS21Move"}, {"mPosBegin", {-300, -500}}}, {0, 0}, {{0, 0}}, "GS21",
-                   "processTouchEnter", "processTouchUp", 0),
-             piece("K1", {{"type", "GS21Move"}, {"mPosBegin", {300, -500}}}, {200, 0}, {{0, 0}}, "GS21",
-                   "processTouchEnter", "processTouchUp", 1)});
+        auto* gs21 =
+            fixture<game::PiecesToPlaces>({{"type", "GS21"}, {"arrMove", {"K0", "K1"}}},
+                                          {piece("K0", {{"type", "GS21Move"}, {"mPosBegin", {-300, -500}}}, {0, 0},
+                                                 {{0, 0}}, "GS21", "processTouchEnter", "processTouchUp", 0),
+                                           piece("K1", {{"type", "GS21Move"}, {"mPosBegin", {300, -500}}}, {200, 0},
+                                                 {{0, 0}}, "GS21", "processTouchEnter", "processTouchUp", 1)});
         ASSERT_NE(gs21, nullptr);
         EXPECT_EQ(pos("K0"), (Vec2{-300, -500}));
         // The first piece goes home by a drag, taken 10 and 20 units off its middle.
@@ -290,7 +328,6 @@ TEST_F(PiecesTest, PlacedMeansStrictlyCloserThanTwentyUnits) {
         EXPECT_EQ(gs21->isWin, c.wins);
     }
 }
-
 
 // ---- the real levels -------------------------------------------------------------------------
 
@@ -337,11 +374,11 @@ TEST_F(PiecesTest, PackingLevelHasOnePackingAndIsWonByItsSolution) {
     EXPECT_EQ(playSolution(34), (Sounds{"mSoundNumber", "mSoundPass"}));
     for (auto& item : gs34->pieces) {
         const Vec2 cell = game::PackingBoard::cellAt(item->getPoint());
-        EXPECT_EQ(item->position() + item->pOffset, game::PackingBoard::cellCentre(int(cell.x), int(cell.y))) << item->object().name;
+        EXPECT_EQ(item->position() + item->pOffset, game::PackingBoard::cellCentre(int(cell.x), int(cell.y)))
+            << item->object().name;
     }
     expectWonThenPanelAfter(4);
 }
-
 
 TEST_F(PiecesTest, KeyLevelStartsScatteredAndIsWonByItsSolution) {
     auto* gs21 = startCheckedPuzzle<game::PiecesToPlaces>(21);
@@ -353,7 +390,6 @@ TEST_F(PiecesTest, KeyLevelStartsScatteredAndIsWonByItsSolution) {
     for (auto& m : gs21->pieces) EXPECT_EQ(m->position(), m->place()) << m->object().name;
     expectWonThenPanelAfter(4);
 }
-
 
 // ---- TurningPieces: pieces that lay values ---------------------------------------------------
 
@@ -395,7 +431,11 @@ TEST_F(PiecesTest, LaterValuePieceDecidesASharedCellAndCellsOffTheGridDrop) {
             return game::TurningPieces::cellCentre(static_cast<int>(g.x), static_cast<int>(g.y)) + Vec2{80, 80};
         };
         auto* gs24 = fixture<game::TurningPieces>(
-            {{"type", "GS24"}, {"inW", 2}, {"inH", 2}, {"arrMa", {0, 0, 0, 0}}, {"arrMaAnswer", {9, 9, 9, 9}},
+            {{"type", "GS24"},
+             {"inW", 2},
+             {"inH", 2},
+             {"arrMa", {0, 0, 0, 0}},
+             {"arrMaAnswer", {9, 9, 9, 9}},
              {"arrObj", {"A", "B"}}},
             {valuePiece("A", where(c.first), 1, 0), valuePiece("B", where(c.second), 2, 1)});
         ASSERT_NE(gs24, nullptr);
@@ -438,9 +478,9 @@ TEST_F(PiecesTest, TapTurnsAndCanWinButNotThePieceBeingDragged) {
 TEST_F(PiecesTest, RotationListsThatDoNotTurnWithThePictureAreFaults) {
     nlohmann::json p = valuePiece("A", {0, 0}, 1, 0);
     p["components"][0]["arrDir2"] = {0, 0, 1, 0};  // laid where the picture's third turn is not
-    fixture<game::TurningPieces>({{"type", "GS24"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrMaAnswer", {0, 1}},
-                         {"arrObj", {"A"}}},
-                        nlohmann::json::array({p}));
+    fixture<game::TurningPieces>(
+        {{"type", "GS24"}, {"inW", 2}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrMaAnswer", {0, 1}}, {"arrObj", {"A"}}},
+        nlohmann::json::array({p}));
     const std::vector<std::string> faults = game::dataFaults(*find("Fixture/A")->getComponent<game::TurningPiece>());
     ASSERT_FALSE(faults.empty());
     EXPECT_NE(faults[0].find("does not turn with the picture"), std::string::npos) << faults[0];
@@ -479,7 +519,8 @@ int valueSolutions(const game::TurningPieces& gs24, int unturned = -1) {
                     if (!fits) continue;
                     bool lays = false;
                     for (size_t k = 0; k < 4; ++k)
-                        lays = lays || ((*lists[r])[k] != 0 && grid.isInMatrix(Vec2{float(gx), float(gy)} + obj.arrPos[k]));
+                        lays = lays ||
+                               ((*lists[r])[k] != 0 && grid.isInMatrix(Vec2{float(gx), float(gy)} + obj.arrPos[k]));
                     if (!lays && std::exchange(triedNothing, true)) continue;
                     for (int idx : mine) decided[static_cast<size_t>(idx)] = 1;
                     found += place(i - 1);
@@ -499,7 +540,8 @@ TEST_F(PiecesTest, ValueLevelHasOneFitAndIsWonByItsSolution) {
     // The solution lets each piece go a little off its cells: the won board shows them on.
     EXPECT_EQ(playSolution(24), (Sounds{"mSoundNumber", "mSoundPass"}));
     for (auto& obj : gs24->pieces)
-        EXPECT_EQ(obj->position(), game::TurningPieces::positionOf(game::TurningPieces::gridPointOf(obj->position()))) << obj->object().name;
+        EXPECT_EQ(obj->position(), game::TurningPieces::positionOf(game::TurningPieces::gridPointOf(obj->position())))
+            << obj->object().name;
     expectWonThenPanelAfter(4);
 }
 

@@ -1,6 +1,8 @@
 // The rotating rings: a turn's shift and the shared items, presses lost while a ring turns,
 // the win at a turn's end, faulty chains, and the three ring levels won on their templates.
 
+#include "game/puzzles/tap/rings.h"
+
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -9,7 +11,6 @@
 
 #include "engine/resources.h"
 #include "game/puzzles/kit.h"
-#include "game/puzzles/tap/rings.h"
 #include "support.h"
 
 using CG = game::ControlGames;
@@ -40,12 +41,12 @@ nlohmann::json chainJson(const std::string& controller, const std::vector<RingSp
                              {"pos", {spots[i][0], spots[i][1]}},
                              {"size", {90, 90}},
                              {"components", {{{"type", "Image"}, {"picture", "i/28_0"}}}}});
-        items.push_back({{"name", "Hub"},
-                         {"size", {130, 130}},
-                         {"components",
-                          {{{"type", "Image"}, {"picture", "i/28_hub1"}},
-                           {{"type", "Button"},
-                            {"onClick", {{"target", ""}, {"call", controller + ".btnGames"}, {"arg", k}}}}}}});
+        items.push_back(
+            {{"name", "Hub"},
+             {"size", {130, 130}},
+             {"components",
+              {{{"type", "Image"}, {"picture", "i/28_hub1"}},
+               {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", controller + ".btnGames"}, {"arg", k}}}}}}});
         children.push_back({{"name", name},
                             {"pos", {-360 + 2 * r * static_cast<int>(k), 300}},
                             {"size", {340, 340}},
@@ -81,8 +82,7 @@ protected:
     // What ring k shows: the picture of each spot, "-" where the item is hidden.
     std::vector<std::string> shown(int k) {
         std::vector<std::string> out;
-        for (auto& img : ring(k).arrImg)
-            out.push_back(img->object().activeInHierarchy() ? img->picture.name : "-");
+        for (auto& img : ring(k).arrImg) out.push_back(img->object().activeInHierarchy() ? img->picture.name : "-");
         return out;
     }
     static std::vector<std::string> pictures(const Codes& codes) {
@@ -234,7 +234,7 @@ TEST_F(RingsTest, APressOutsideTheChainOrOnARingThatCannotTurnDoesNothing) {
 }
 
 TEST_F(RingsTest, DataChecksNameAFaultyChain) {
-    using Edit = std::function<void(nlohmann::json& doc)>;
+    using Edit = std::function<void(nlohmann::json & doc)>;
     auto ringComponent = [](nlohmann::json& doc, int k) -> nlohmann::json& {
         return doc["children"][1]["children"][static_cast<size_t>(k)]["components"][1];
     };
@@ -265,7 +265,10 @@ TEST_F(RingsTest, DataChecksNameAFaultyChain) {
              d["children"][1]["children"][0]["children"][0]["repeat"]["with"]["p"][1] = {0, -170};
          },
          "is not where a quarter turn carries"},
-        {"rings too far apart", 28, [](nlohmann::json& d) { d["children"][1]["children"][1]["pos"] = {180, 0}; },
+        {"rings too far apart", 28,
+         [](nlohmann::json& d) {
+             d["children"][1]["children"][1]["pos"] = {180, 0};
+         },
          "do not meet"},
         {"a ring authored turned", 28, [](nlohmann::json& d) { d["children"][1]["children"][1]["rotation"] = 90; },
          "field 'rotation'"},

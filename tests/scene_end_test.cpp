@@ -91,7 +91,8 @@ TEST_F(SceneEndTest, AWinAndAPurchaseAreEachOneSave) {
     engine::store().save();
     open("SceneGames", 4);
     int commits = 0;
-    sqlite3_commit_hook(engine::store().handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+    sqlite3_commit_hook(
+        engine::store().handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
     showPanel();
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(ControlData::getLevelStatus(5), CG::LEVEL_PLAY);
@@ -100,7 +101,8 @@ TEST_F(SceneEndTest, AWinAndAPurchaseAreEachOneSave) {
     script("load SceneGames");
     ControlData::inCoin = 100;
     commits = 0;
-    sqlite3_commit_hook(engine::store().handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+    sqlite3_commit_hook(
+        engine::store().handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
     script("press Hud/BtnHint\npress BtnBuyHint");
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(engine::store().getInt("pbl", 0), 100 - 45);
@@ -161,7 +163,8 @@ TEST_F(SceneEndTest, ARepeatedWinPlaysTheDoorSoundAndRevealsNoBonus) {
 // no other level says it, and Next plays the last level again.
 TEST_F(SceneEndTest, TheLastDoorSaysEveryDoorIsOpen) {
     const int last = game::Level::count();
-    for (auto [level, before] : {std::pair{last, CG::LEVEL_PLAY}, {last, CG::LEVEL_WIN_PERFECT}, {last - 1, CG::LEVEL_PLAY}}) {
+    for (auto [level, before] :
+         {std::pair{last, CG::LEVEL_PLAY}, {last, CG::LEVEL_WIN_PERFECT}, {last - 1, CG::LEVEL_PLAY}}) {
         restart();
         engine::setStore(engine::Store::open(""));
         winLevel(level, before);

@@ -1,10 +1,9 @@
 #include "engine/store.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -200,8 +199,9 @@ TEST_F(StoreTest, FailedSaveWritesNothingAndKeepsItsWritesForTheNext) {
     ASSERT_TRUE(s->save());
 
     // A trigger that refuses one key makes the save fail halfway through its writes.
-    runSql(file(), "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'b' "
-                   "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    runSql(file(),
+           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'b' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     s->setInt("a", 2);
     s->setInt("b", 3);
     EXPECT_FALSE(s->save());
@@ -222,7 +222,8 @@ TEST_F(StoreTest, FailedSaveWritesNothingAndKeepsItsWritesForTheNext) {
 TEST_F(StoreTest, ABatchIsOneTransaction) {
     auto s = Store::open(file());
     int commits = 0;
-    sqlite3_commit_hook(s->handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+    sqlite3_commit_hook(
+        s->handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
     sqlite3* reader = nullptr;
     ASSERT_EQ(sqlite3_open(file().c_str(), &reader), SQLITE_OK);
     {
@@ -234,9 +235,9 @@ TEST_F(StoreTest, ABatchIsOneTransaction) {
             s->setInt("coins", 15);
             s->save();
         }
-        ASSERT_EQ(sqlite3_exec(s->handle(), "CREATE TABLE other(x); INSERT INTO other VALUES (1)", nullptr, nullptr,
-                               nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(s->handle(), "CREATE TABLE other(x); INSERT INTO other VALUES (1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
         EXPECT_EQ(commits, 0);
         EXPECT_EQ(query(reader, "SELECT count(*) FROM prefs"), "0");
     }
@@ -310,7 +311,8 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndAFreshOneKeepsWhatCanStillBeRead) {
              }
              sqlite3* db = nullptr;
              ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-             const int page = std::stoi(query(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'"));
+             const int page =
+                 std::stoi(query(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'"));
              sqlite3_close(db);
              // The index's copy of one key changes; the page stays well formed.
              std::string bytes = readBytes(path);
@@ -325,8 +327,9 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndAFreshOneKeepsWhatCanStillBeRead) {
          [](const std::string& path) { runSql(path, "CREATE TABLE t(x); INSERT INTO t VALUES (1);"); }},
         {"another application's id on our table",
          [](const std::string& path) {
-             runSql(path, "PRAGMA application_id = 7; PRAGMA user_version = 1;"
-                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+             runSql(path,
+                    "PRAGMA application_id = 7; PRAGMA user_version = 1;"
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
          }},
         {"a newer format without our stamp",
          [](const std::string& path) {
@@ -337,9 +340,10 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndAFreshOneKeepsWhatCanStillBeRead) {
          [](const std::string& path) { runSql(path, "PRAGMA user_version = 1; CREATE TABLE prefs(a);"); }},
         {"our stamp with a trigger that refuses every save",
          [](const std::string& path) {
-             runSql(path, "PRAGMA application_id = 1415934835; PRAGMA user_version = 1;"
-                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-                          "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
+             runSql(path,
+                    "PRAGMA application_id = 1415934835; PRAGMA user_version = 1;"
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                    "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
          }},
     };
     for (const Case& c : cases) {
@@ -507,9 +511,10 @@ TEST_F(StoreTest, WalOfAnotherProgressFileGoesAsideAndOursOpensAsItStands) {
 // Files written before the stamp (format 1 with our table) stay the player's: read as they
 // are and stamped; a new file is stamped at once.
 TEST_F(StoreTest, OurFilesFromBeforeTheStampStayThePlayersAndAreStamped) {
-    runSql(file(), "PRAGMA journal_mode=WAL; PRAGMA user_version = 1;"
-                   "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-                   "INSERT INTO prefs VALUES ('pbl', 40);");
+    runSql(file(),
+           "PRAGMA journal_mode=WAL; PRAGMA user_version = 1;"
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+           "INSERT INTO prefs VALUES ('pbl', 40);");
     for (const std::string& path : {file(), file("new.db")}) {
         SCOPED_TRACE(path);
         auto s = Store::open(path);
@@ -563,15 +568,22 @@ TEST_F(StoreTest, NewerFormatWithPrefsOfAnotherShapeIsAWorkingStoreInMemory) {
         int32_t level;  // what "level" reads as from the copy (0: unset)
     };
     const Case cases[] = {
-        {"a misspelt column", "CREATE TABLE prefs(key TEXT PRIMARY KEY, vaule INTEGER NOT NULL);"
-                              "INSERT INTO prefs VALUES ('level', 4);", 0},
-        {"a column more", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, changed INTEGER NOT NULL);"
-                          "INSERT INTO prefs VALUES ('level', 4, 100);", 4},
-        {"no primary key", "CREATE TABLE prefs(key TEXT, value);"
-                           "INSERT INTO prefs VALUES ('level', 4), ('level', 'x');", 4},
+        {"a misspelt column",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, vaule INTEGER NOT NULL);"
+         "INSERT INTO prefs VALUES ('level', 4);",
+         0},
+        {"a column more",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, changed INTEGER NOT NULL);"
+         "INSERT INTO prefs VALUES ('level', 4, 100);",
+         4},
+        {"no primary key",
+         "CREATE TABLE prefs(key TEXT, value);"
+         "INSERT INTO prefs VALUES ('level', 4), ('level', 'x');",
+         4},
         {"a trigger that refuses every save",
          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES ('level', 4);"
-         "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;", 4},
+         "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;",
+         4},
         {"a view of that name", "CREATE TABLE t(key, value); CREATE VIEW prefs AS SELECT * FROM t;", 0},
     };
     for (const Case& c : cases) {
@@ -724,8 +736,9 @@ TEST_F(StoreTest, DiskFullAtStartIsTriedAgainOnceThereIsRoom) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reached a full disk, 2: lost the saved progress, 4: save failed in memory, "
-                                         "8: never went back to the file, 16: lost the session's values, 32: rlimit";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: reached a full disk, 2: lost the saved progress, 4: save failed in memory, "
+           "8: never went back to the file, 16: lost the session's values, 32: rlimit";
     auto s = Store::open(file());
     EXPECT_EQ(s->getInt("level", 0), 7);
     EXPECT_EQ(s->getInt("coins", 0), 9);
@@ -771,7 +784,8 @@ TEST_F(StoreTest, KilledWriterNeverLosesAnAcknowledgedSave) {
         readSome(10000);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs(random));
         while (true) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             readSome(static_cast<int>(left.count()));
         }

@@ -1,6 +1,8 @@
 // The sum grids: the random numbers and the targets made from them, presses on numbers,
 // labels and corners, the labels' ticks, and both levels won on their real templates.
 
+#include "game/puzzles/tap/sums.h"
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -9,7 +11,6 @@
 
 #include "engine/resources.h"
 #include "game/puzzles/kit.h"
-#include "game/puzzles/tap/sums.h"
 #include "support.h"
 
 using CG = game::ControlGames;
@@ -120,8 +121,8 @@ TEST_F(SumsTest, StartDrawsNumbersAndTargetsFromTheMadeSolution) {
                     EXPECT_EQ(number(label), std::to_string(row));
                 }
             }
-            EXPECT_EQ(labelPictures(), std::vector<std::string>(static_cast<size_t>(2 * (W - 2)),
-                                                                 std::string(GOAL) + "|" + GOAL));
+            EXPECT_EQ(labelPictures(),
+                      std::vector<std::string>(static_cast<size_t>(2 * (W - 2)), std::string(GOAL) + "|" + GOAL));
             EXPECT_FALSE(g->isWin);
         }
 }
@@ -220,7 +221,8 @@ TEST_F(SumsTest, MeetingTheRowsAloneIsNoWin) {
     EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
     const std::vector<std::string> labels = labelPictures();  // the columns', then the rows'
     const std::string met = std::string(MET) + "|" + MET;
-    EXPECT_EQ(std::vector<std::string>(labels.begin() + 4, labels.end()), std::vector<std::string>(4, met)) << "every row is ticked";
+    EXPECT_EQ(std::vector<std::string>(labels.begin() + 4, labels.end()), std::vector<std::string>(4, met))
+        << "every row is ticked";
     EXPECT_LT(std::count(labels.begin(), labels.begin() + 4, met), 4) << "and a column is not";
 }
 
@@ -248,10 +250,16 @@ TEST_F(SumsTest, DataChecksNameAFaultyGrid) {
     const Case cases[] = {
         {"level 32 as authored", 32, [](nlohmann::json&) {}, ""},
         {"level 43 as authored", 43, [](nlohmann::json&) {}, ""},
-        {"a short list of cells", 32, [](nlohmann::json& c) { c["arrI"]["count"] = 35; }, "field 'arrI': has 35 entries"},
+        {"a short list of cells", 32, [](nlohmann::json& c) { c["arrI"]["count"] = 35; },
+         "field 'arrI': has 35 entries"},
         {"three pictures", 43, [](nlohmann::json& c) { c["arrS"].erase(3); }, "field 'arrS': has 3 entries"},
         {"a short list of flags", 43, [](nlohmann::json& c) { c["arrS_Answer"]["count"] = 63; }, "arrS_Answer"},
-        {"the other level's width", 43, [](nlohmann::json& c) { c["numW"] = 6; c["numH"] = 6; }, "field 'numW': 6"},
+        {"the other level's width", 43,
+         [](nlohmann::json& c) {
+             c["numW"] = 6;
+             c["numH"] = 6;
+         },
+         "field 'numW': 6"},
         {"not square", 32, [](nlohmann::json& c) { c["numH"] = 5; }, "field 'numH': 5"},
     };
     for (const Case& c : cases) {

@@ -38,8 +38,7 @@ TEST(SvgCheck, EachUnsupportedThingIsReportedOnce) {
         {"<filter id=\"f\"></filter>", "<filter> element"},
         {"<pattern id=\"p\"></pattern>", "<pattern> element"},
         {"<rect width=\"5\" height=\"5\" fill=\"red\"/>", "named colour 'red' in fill"},
-        {"<rect width=\"5\" height=\"5\" style=\"stroke: White ;\"/>",
-         "named colour 'White' in stroke in style"},
+        {"<rect width=\"5\" height=\"5\" style=\"stroke: White ;\"/>", "named colour 'White' in stroke in style"},
         {"<circle r=\"5\" fill=\"rgba(255, 0, 0, 0.5)\"/>", "rgba() colour in fill"},
         {"<circle r=\"5\" stroke=\"rgb(1,2,3)\"/>", "rgb() colour in stroke"},
         {"<circle r=\"5\" fill=\"hsl(30, 90%, 50%)\"/>", "hsl() colour in fill"},
@@ -129,9 +128,7 @@ TEST(SvgCheck, EveryPictureInTheAssetsKeepsToTheSubset) {
         std::stringstream text;
         text << in.rdbuf();
         auto problems = engine::checkSvgSubset(text.str());
-        EXPECT_TRUE(problems.empty())
-            << fs::relative(entry.path(), root).string() << ":\n"
-            << joinedProblems(problems);
+        EXPECT_TRUE(problems.empty()) << fs::relative(entry.path(), root).string() << ":\n" << joinedProblems(problems);
         ++checked;
     }
     // The level scene cannot draw without its door; finding no pictures means a wrong path.
@@ -150,10 +147,11 @@ TEST(SvgCheck, TheSizeIsReadFromTheRootTheCheckReads) {
     const Case cases[] = {
         {"viewBox", R"(<svg viewBox="0 0 120 80" width="9" height="9"/>)", 120, 80},
         {"width and height", R"(<svg width="120px" height="80"/>)", 120, 80},
-        {"a commented viewBox first", R"(<?xml version="1.0"?><!-- viewBox="0 0 1e39 1" --><svg viewBox="0 0 20 10"/>)", 20, 10},
+        {"a commented viewBox first", R"(<?xml version="1.0"?><!-- viewBox="0 0 1e39 1" --><svg viewBox="0 0 20 10"/>)",
+         20, 10},
         {"a viewBox of a later element", R"(<svg width="30" height="40"><svg viewBox="0 0 5 5"/></svg>)", 30, 40},
-        {"a stray quote",
-         R"(<svg xmlns="x" [viewBox="0 <svg xmlns="y" viewBox="0 0 420 150" width="9" height="9">)", 420, 150},
+        {"a stray quote", R"(<svg xmlns="x" [viewBox="0 <svg xmlns="y" viewBox="0 0 420 150" width="9" height="9">)",
+         420, 150},
         {"no root", R"(<g viewBox="0 0 10 10"/>)", 0, 0},
         {"a bad viewBox", R"(<svg viewBox="0 0 . 10" width="5" height="5"/>)", 0, 0},
     };

@@ -2,12 +2,13 @@
 // small boards, their rules on the arrangements that must and must not solve, their data
 // checks, and every swap level won on its real template by its solution.
 
+#include "game/puzzles/tap/swaps.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/registry.h"
 #include "game/puzzles/kit.h"
-#include "game/puzzles/tap/swaps.h"
 #include "support.h"
 
 using CG = game::ControlGames;
@@ -76,7 +77,9 @@ protected:
                  {{{"type", "Image"}, {"picture", "i/gs23_tile"}, {"color", kTileInk}},
                   {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", call}, {"arg", arg}}}}}}};
             if (m.texts) {
-                tile["children"] = {{{"name", "N"}, {"size", {150, 150}}, {"components", {{{"type", "Text"}, {"text", "?"}, {"color", kNumberInk}}}}}};
+                tile["children"] = {{{"name", "N"},
+                                     {"size", {150, 150}},
+                                     {"components", {{{"type", "Text"}, {"text", "?"}, {"color", kNumberInk}}}}}};
                 component["arrText"].push_back("T" + std::to_string(i) + "/N");
             } else {
                 component["arrImg"].push_back("T" + std::to_string(i));

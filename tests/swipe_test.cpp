@@ -229,8 +229,9 @@ TEST_F(SwipeTest, AfterTheFirstLookTheWinIsLookedForEverySecond) {
 TEST_F(SwipeTest, DataCheckNamesPiecesOffTheirCellsAndWrongSides) {
     ASSERT_NE(board({{{1, 1}, NONE}, {{1, 1}, {1, 1}}, {{3, 0}, RIGHT}, {{0, 0}, RIGHT}}), nullptr);
     piece(3)->object().anchoredPosition = {0, 0};
-    EXPECT_TRUE(testsupport::faultsHold(game::dataFaults(*gs38_), {"arrItem[1]': mDirExit", "arrItem[2]': its cell (3, 0)",
-                                                                   "arrItem[3]': is not drawn on the centre"}));
+    EXPECT_TRUE(testsupport::faultsHold(
+        game::dataFaults(*gs38_),
+        {"arrItem[1]': mDirExit", "arrItem[2]': its cell (3, 0)", "arrItem[3]': is not drawn on the centre"}));
 }
 
 // Level 38 through the pointer: its solution gathers the pieces, the win waits for the tick,

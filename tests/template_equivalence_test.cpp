@@ -28,15 +28,17 @@ using nlohmann::json;
 
 const fs::path kDumpFile = fs::path(TESSARINE_SOURCE_DIR) / "tests/data/template_dumps.txt";
 
-std::string vec(engine::Vec2 v) { return "[" + engine::describeNumber(v.x).dump() + "," + engine::describeNumber(v.y).dump() + "]"; }
+std::string vec(engine::Vec2 v) {
+    return "[" + engine::describeNumber(v.x).dump() + "," + engine::describeNumber(v.y).dump() + "]";
+}
 
 // One line for each object (path, rectangle, what differs from an object's defaults, and
 // "touch" when one of its graphics takes touches), then one line for each component with the
 // fields whose values differ from a fresh component of its type.
 void describe(const engine::Object& o, const engine::Object& root, std::ostream& out) {
     const engine::Object fresh;
-    out << (&o == &root ? o.name : root.name + "/" + engine::describePath(&o, root)) << " pos=" << vec(o.anchoredPosition)
-        << " size=" << vec(o.size);
+    out << (&o == &root ? o.name : root.name + "/" + engine::describePath(&o, root))
+        << " pos=" << vec(o.anchoredPosition) << " size=" << vec(o.size);
     if (!o.activeSelf()) out << " inactive";
     if (!o.tag.empty()) out << " tag=" << o.tag;
     if (!(o.anchor == fresh.anchor)) out << " anchor=" << vec(o.anchor);
@@ -95,8 +97,10 @@ std::map<std::string, std::string> readDumps() {
     std::ifstream in(kDumpFile);
     std::string line, file;
     while (std::getline(in, line)) {
-        if (line.rfind("== ", 0) == 0) file = line.substr(3);
-        else if (!file.empty()) out[file] += line + "\n";
+        if (line.rfind("== ", 0) == 0)
+            file = line.substr(3);
+        else if (!file.empty())
+            out[file] += line + "\n";
     }
     return out;
 }
@@ -109,7 +113,8 @@ std::string firstDifference(const std::string& want, const std::string& got) {
         const bool moreA = static_cast<bool>(std::getline(a, la)), moreB = static_cast<bool>(std::getline(b, lb));
         if (!moreA && !moreB) return "no difference";
         if (!moreA || !moreB || la != lb)
-            return "line " + std::to_string(n) + "\n  was: " + (moreA ? la : "(end)") + "\n  now: " + (moreB ? lb : "(end)");
+            return "line " + std::to_string(n) + "\n  was: " + (moreA ? la : "(end)") +
+                   "\n  now: " + (moreB ? lb : "(end)");
     }
 }
 
@@ -127,7 +132,8 @@ TEST_F(TemplateDumps, EveryFileBuildsWhatItBuiltBefore) {
     const auto dumps = readDumps();
     if (const char* write = std::getenv("TESSARINE_WRITE_DUMPS")) {
         std::vector<std::string> files;
-        if (std::string(write) == "all") files = treeFiles();
+        if (std::string(write) == "all")
+            files = treeFiles();
         else
             for (const auto& [rel, _] : dumps) files.push_back(rel);
         std::ofstream out(kDumpFile);

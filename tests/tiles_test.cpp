@@ -175,7 +175,8 @@ TEST_F(TilesTest, ShuffledStartsAreUnsolvedSolvableAndFarFromSolved) {
         }
         EXPECT_EQ(count, (std::array<int, 16>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
         EXPECT_EQ(inversions % 2, 1);
-        EXPECT_FALSE(std::binary_search(near.begin(), near.end(), packBoard(b))) << "a start within 19 slides of solved";
+        EXPECT_FALSE(std::binary_search(near.begin(), near.end(), packBoard(b)))
+            << "a start within 19 slides of solved";
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(pictureOf(o->find("Board/Cell" + std::to_string(i))),
                       game::GS8::pictureOf(b[static_cast<size_t>(i)]));

@@ -3,6 +3,8 @@
 // against every press set, the data checks, and every toggling level won by its solution with
 // the nonograms' printed clues matching their answers and leaving one picture.
 
+#include "game/puzzles/tap/toggles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "game/puzzles/kit.h"
-#include "game/puzzles/tap/toggles.h"
 #include "support.h"
 
 using CG = game::ControlGames;
@@ -57,16 +58,19 @@ protected:
         engine::Object* root = addFixture(component, cells);
         return root ? root->getComponent<T>() : nullptr;
     }
-    game::PatternSwitches* pattern(int w, std::vector<int> start, const std::vector<engine::Vec2>& dirs = PLUS, std::vector<int> args = {}) {
-        return board<game::PatternSwitches>(w, {{"type", "GS35"}, {"inW", w}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}, {"arrDir", offsets(dirs)}},
-                                 "GS35.btnWin", "arrImage", start, args);
+    game::PatternSwitches* pattern(int w, std::vector<int> start, const std::vector<engine::Vec2>& dirs = PLUS,
+                                   std::vector<int> args = {}) {
+        return board<game::PatternSwitches>(
+            w, {{"type", "GS35"}, {"inW", w}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}, {"arrDir", offsets(dirs)}},
+            "GS35.btnWin", "arrImage", start, args);
     }
     game::DotPath* path(int w, std::vector<int> start, std::vector<int> args = {}) {
-        return board<game::DotPath>(w, {{"type", "GS51"}, {"numW", w}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}}, "GS51.btnGames", "arrImg",
-                                 start, args);
+        return board<game::DotPath>(w, {{"type", "GS51"}, {"numW", w}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}},
+                                    "GS51.btnGames", "arrImg", start, args);
     }
     game::Nonogram* nonogram(int w, std::vector<int> start, std::vector<int> answer, std::vector<int> args = {}) {
-        return board<game::Nonogram>(w, {{"type", "GS36"}, {"arrAnswer", answer}}, "GS36.btnGames", "arrImg", start, args);
+        return board<game::Nonogram>(w, {{"type", "GS36"}, {"arrAnswer", answer}}, "GS36.btnGames", "arrImg", start,
+                                     args);
     }
     void tap(int cell) { press("Fixture/C" + std::to_string(cell)); }
     // The cells that show the on picture ('#'), row by row.
@@ -229,11 +233,16 @@ TEST_F(TogglesTest, PathWinningPressPlaysThePassOnly) {
 // stands over the dot switched last, hidden before the first switch.
 TEST_F(TogglesTest, PathMarksTheCellSwitchedLastAndDrawsGivenCellsApart) {
     const char* const GIVEN = "i/gs51_given";
-    nlohmann::json mark = nlohmann::json::array({{{"name", "Last"}, {"size", {150, 150}},
-                                                  {"components", {{{"type", "Image"}, {"picture", "i/gs51_last"}}}}}});
-    auto* p = board<game::DotPath>(3, {{"type", "GS51"}, {"numW", 3}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF},
-                                    {"mS_Given", GIVEN}, {"mLast", "Last"}},
-                                "GS51.btnGames", "arrImg", {0, 1, 0, 0, 0, 0, 0, 0, 0}, {}, mark);
+    nlohmann::json mark = nlohmann::json::array(
+        {{{"name", "Last"}, {"size", {150, 150}}, {"components", {{{"type", "Image"}, {"picture", "i/gs51_last"}}}}}});
+    auto* p = board<game::DotPath>(3,
+                                   {{"type", "GS51"},
+                                    {"numW", 3},
+                                    {"mS_On", TOGGLE_ON},
+                                    {"mS_Off", TOGGLE_OFF},
+                                    {"mS_Given", GIVEN},
+                                    {"mLast", "Last"}},
+                                   "GS51.btnGames", "arrImg", {0, 1, 0, 0, 0, 0, 0, 0, 0}, {}, mark);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(testsupport::noFault(game::dataFaults(*p)));
     engine::Object* last = find("Fixture/Last");
@@ -248,8 +257,8 @@ TEST_F(TogglesTest, PathMarksTheCellSwitchedLastAndDrawsGivenCellsApart) {
         return out;
     };
     struct Step {
-        int cell;     // -1: before any press
-        int markAt;   // -1: hidden
+        int cell;    // -1: before any press
+        int markAt;  // -1: hidden
         const char* looks;
         const char* why;
     };
@@ -275,9 +284,10 @@ TEST_F(TogglesTest, PathMarksTheCellSwitchedLastAndDrawsGivenCellsApart) {
 }
 
 TEST_F(TogglesTest, PathMarkAwayFromTheCellsIsAFault) {
-    auto* p = board<game::DotPath>(2, {{"type", "GS51"}, {"numW", 2}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}, {"mLast", "Box/Last"}},
-                                "GS51.btnGames", "arrImg", {0, 1, 0, 0}, {},
-                                nlohmann::json::array({{{"name", "Box"}, {"children", {{{"name", "Last"}}}}}}));
+    auto* p = board<game::DotPath>(
+        2, {{"type", "GS51"}, {"numW", 2}, {"mS_On", TOGGLE_ON}, {"mS_Off", TOGGLE_OFF}, {"mLast", "Box/Last"}},
+        "GS51.btnGames", "arrImg", {0, 1, 0, 0}, {},
+        nlohmann::json::array({{{"name", "Box"}, {"children", {{{"name", "Last"}}}}}}));
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*p), "mLast"));
 }

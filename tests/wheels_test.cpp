@@ -77,8 +77,8 @@ TEST_F(WheelsTest, CodeLockOpensSilentlyAndThenIgnoresPresses) {
     for (const char* type : {"GS3", "GS6", "GS12"}) {
         SCOPED_TRACE(type);
         freshLevelScene();
-        auto* gs = lock<game::CodeLock>(2, codeLock(type, {0, 9}, {1, 0}), std::string(type) + ".btnButton", "arrText", "",
-                                   {"0", "9"});
+        auto* gs = lock<game::CodeLock>(2, codeLock(type, {0, 9}, {1, 0}), std::string(type) + ".btnButton", "arrText",
+                                        "", {"0", "9"});
         ASSERT_NE(gs, nullptr);
         press(0);
         EXPECT_EQ(sounds(), Sounds{"mSoundNumber"});
@@ -268,10 +268,22 @@ TEST_F(WheelsTest, DataChecksNameEachFault) {
         {2, wordLock({0}, {0, 1}), {}, "'arrValue': has 1 entry, needs 2"},
         {3, coupled({0, 0, 0, 0}), {}, "'arrText': has 3 entries, needs 4"},
         {4, coupled({0, 0, 0, 0}, {8, 8, 8, 10}), {}, "'arrAnswer[3]': 10 is outside 0..9"},
-        {2, {{"type", "GS54"}, {"arrS", {"i/wh_red", "i/wh_blue"}}, {"arrValue", {0, 2}}, {"arrAnswer", {0, 1}},
-             {"arrImg", nlohmann::json::array()}}, {}, "'arrValue[1]': 2 is outside 0..1"},
-        {2, {{"type", "GS54"}, {"arrS", {"i/wh_red", "i/wh_blue"}}, {"arrValue", {0, 1}}, {"arrAnswer", {0, 1}},
-             {"arrImg", nlohmann::json::array()}}, {}, "'arrImg[1]': shows 'i/wh_red' but starts as 'i/wh_blue'"},
+        {2,
+         {{"type", "GS54"},
+          {"arrS", {"i/wh_red", "i/wh_blue"}},
+          {"arrValue", {0, 2}},
+          {"arrAnswer", {0, 1}},
+          {"arrImg", nlohmann::json::array()}},
+         {},
+         "'arrValue[1]': 2 is outside 0..1"},
+        {2,
+         {{"type", "GS54"},
+          {"arrS", {"i/wh_red", "i/wh_blue"}},
+          {"arrValue", {0, 1}},
+          {"arrAnswer", {0, 1}},
+          {"arrImg", nlohmann::json::array()}},
+         {},
+         "'arrImg[1]': shows 'i/wh_red' but starts as 'i/wh_blue'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

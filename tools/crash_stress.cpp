@@ -16,10 +16,10 @@
 // followed by another in the same frame is an action cut in two). Never a mix, never an older
 // save. Exit status 0 when every run held.
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <SDL.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,7 +61,8 @@ std::string contents(sqlite3* db) {
     if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", -1, &st, nullptr) !=
         SQLITE_OK)
         return "";
-    while (sqlite3_step(st) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     std::string out;
     for (const std::string& table : tables) {
@@ -118,41 +119,88 @@ struct File {
     sqlite3_file base;
     sqlite3_file* inner() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
-sqlite3_file* in(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner(); }
+sqlite3_file* in(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f)->inner();
+}
 
-int xClose(sqlite3_file* f) { return in(f)->pMethods->xClose(in(f)); }
-int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return in(f)->pMethods->xRead(in(f), p, n, at); }
+int xClose(sqlite3_file* f) {
+    return in(f)->pMethods->xClose(in(f));
+}
+int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+    return in(f)->pMethods->xRead(in(f), p, n, at);
+}
 int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
     point();
     return in(f)->pMethods->xWrite(in(f), p, n, at);
 }
-int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return in(f)->pMethods->xTruncate(in(f), size); }
+int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return in(f)->pMethods->xTruncate(in(f), size);
+}
 int xSync(sqlite3_file* f, int flags) {
     point();
     const int rc = in(f)->pMethods->xSync(in(f), flags);
     point();
     return rc;
 }
-int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return in(f)->pMethods->xFileSize(in(f), size); }
-int xLock(sqlite3_file* f, int level) { return in(f)->pMethods->xLock(in(f), level); }
-int xUnlock(sqlite3_file* f, int level) { return in(f)->pMethods->xUnlock(in(f), level); }
-int xCheckReservedLock(sqlite3_file* f, int* out) { return in(f)->pMethods->xCheckReservedLock(in(f), out); }
-int xFileControl(sqlite3_file* f, int op, void* arg) { return in(f)->pMethods->xFileControl(in(f), op, arg); }
-int xSectorSize(sqlite3_file* f) { return in(f)->pMethods->xSectorSize(in(f)); }
-int xDeviceCharacteristics(sqlite3_file* f) { return in(f)->pMethods->xDeviceCharacteristics(in(f)); }
+int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return in(f)->pMethods->xFileSize(in(f), size);
+}
+int xLock(sqlite3_file* f, int level) {
+    return in(f)->pMethods->xLock(in(f), level);
+}
+int xUnlock(sqlite3_file* f, int level) {
+    return in(f)->pMethods->xUnlock(in(f), level);
+}
+int xCheckReservedLock(sqlite3_file* f, int* out) {
+    return in(f)->pMethods->xCheckReservedLock(in(f), out);
+}
+int xFileControl(sqlite3_file* f, int op, void* arg) {
+    return in(f)->pMethods->xFileControl(in(f), op, arg);
+}
+int xSectorSize(sqlite3_file* f) {
+    return in(f)->pMethods->xSectorSize(in(f));
+}
+int xDeviceCharacteristics(sqlite3_file* f) {
+    return in(f)->pMethods->xDeviceCharacteristics(in(f));
+}
 int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p) {
     return in(f)->pMethods->xShmMap(in(f), region, size, extend, p);
 }
-int xShmLock(sqlite3_file* f, int offset, int n, int flags) { return in(f)->pMethods->xShmLock(in(f), offset, n, flags); }
-void xShmBarrier(sqlite3_file* f) { in(f)->pMethods->xShmBarrier(in(f)); }
-int xShmUnmap(sqlite3_file* f, int deleteFlag) { return in(f)->pMethods->xShmUnmap(in(f), deleteFlag); }
-int xFetch(sqlite3_file* f, sqlite3_int64 at, int n, void** p) { return in(f)->pMethods->xFetch(in(f), at, n, p); }
-int xUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return in(f)->pMethods->xUnfetch(in(f), at, p); }
+int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return in(f)->pMethods->xShmLock(in(f), offset, n, flags);
+}
+void xShmBarrier(sqlite3_file* f) {
+    in(f)->pMethods->xShmBarrier(in(f));
+}
+int xShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return in(f)->pMethods->xShmUnmap(in(f), deleteFlag);
+}
+int xFetch(sqlite3_file* f, sqlite3_int64 at, int n, void** p) {
+    return in(f)->pMethods->xFetch(in(f), at, n, p);
+}
+int xUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
+    return in(f)->pMethods->xUnfetch(in(f), at, p);
+}
 
-const sqlite3_io_methods methods = {3,         xClose,       xRead,       xWrite,         xTruncate,
-                                    xSync,     xFileSize,    xLock,       xUnlock,        xCheckReservedLock,
-                                    xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock,
-                                    xShmBarrier, xShmUnmap,    xFetch,      xUnfetch};
+const sqlite3_io_methods methods = {3,
+                                    xClose,
+                                    xRead,
+                                    xWrite,
+                                    xTruncate,
+                                    xSync,
+                                    xFileSize,
+                                    xLock,
+                                    xUnlock,
+                                    xCheckReservedLock,
+                                    xFileControl,
+                                    xSectorSize,
+                                    xDeviceCharacteristics,
+                                    xShmMap,
+                                    xShmLock,
+                                    xShmBarrier,
+                                    xShmUnmap,
+                                    xFetch,
+                                    xUnfetch};
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     File* file = reinterpret_cast<File*>(f);
@@ -191,24 +239,22 @@ std::string readFile(const std::string& path) {
 // The player's evening: each level started afresh (as a new start of the game on the same
 // file), a video watched for coins, a hint bought when the coins allow, the level won.
 std::vector<std::string> sessionLines(int level, bool buyHint) {
-    std::vector<std::string> lines = {"wait 1.1",
-                                      "press Hud/BtnCoins",
-                                      "press BtnWatch",
-                                      "ads watch complete",
-                                      "frames 2",
-                                      "press PanelCoins/Panel/BtnClose"};
+    std::vector<std::string> lines = {"wait 1.1",           "press Hud/BtnCoins", "press BtnWatch",
+                                      "ads watch complete", "frames 2",           "press PanelCoins/Panel/BtnClose"};
     if (buyHint) {
-        for (const char* l : {"press Hud/BtnHint", "press BtnBuyHint", "press PanelHint/Panel/BtnClose"}) lines.push_back(l);
+        for (const char* l : {"press Hud/BtnHint", "press BtnBuyHint", "press PanelHint/Panel/BtnClose"})
+            lines.push_back(l);
     }
-    std::istringstream solution(readFile(std::string(TESSARINE_SOURCE_DIR) + "/tests/solutions/GS" +
-                                         std::to_string(level) + ".txt"));
+    std::istringstream solution(
+        readFile(std::string(TESSARINE_SOURCE_DIR) + "/tests/solutions/GS" + std::to_string(level) + ".txt"));
     for (std::string line; std::getline(solution, line);) lines.push_back(line);
     lines.push_back("wait 6");
     return lines;
 }
 
 unsigned solutionSeed(int level) {
-    std::istringstream in(readFile(std::string(TESSARINE_SOURCE_DIR) + "/tests/solutions/GS" + std::to_string(level) + ".txt"));
+    std::istringstream in(
+        readFile(std::string(TESSARINE_SOURCE_DIR) + "/tests/solutions/GS" + std::to_string(level) + ".txt"));
     std::string first;
     std::smatch m;
     if (std::getline(in, first) && std::regex_match(first, m, std::regex(R"(# seed (\d+)\s*)")))
@@ -404,7 +450,8 @@ Found inspect(const std::string& dir) {
     } else {
         sqlite3_stmt* st = nullptr;
         std::string check;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             check = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
         if (check != "ok") f.problem = "quick_check says '" + check + "'";
@@ -446,11 +493,16 @@ int main(int argc, char** argv) {
         }
         if (i + 1 >= argc) return usage();
         const long v = std::strtol(argv[++i], nullptr, 10);
-        if (a == "--random") opt.random = static_cast<int>(v);
-        else if (a == "--seed") opt.seed = static_cast<unsigned>(v);
-        else if (a == "--levels") opt.levels = static_cast<int>(v);
-        else if (a == "--jobs") opt.jobs = std::max(1, static_cast<int>(v));
-        else return usage();
+        if (a == "--random")
+            opt.random = static_cast<int>(v);
+        else if (a == "--seed")
+            opt.seed = static_cast<unsigned>(v);
+        else if (a == "--levels")
+            opt.levels = static_cast<int>(v);
+        else if (a == "--jobs")
+            opt.jobs = std::max(1, static_cast<int>(v));
+        else
+            return usage();
     }
     SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_ERROR);
     const fs::path work = fs::temp_directory_path() / ("tessarine-crash-stress-" + std::to_string(getpid()));
@@ -516,7 +568,8 @@ int main(int argc, char** argv) {
         const size_t acked = o.saves.size();
         acknowledged += static_cast<long>(acked);
         for (size_t i = 0; i < acked; ++i)
-            if (i + 1 >= saves.size() || o.saves[i] != saves[i + 1]) return failed("save " + std::to_string(i + 1) + " differs from the reference run's");
+            if (i + 1 >= saves.size() || o.saves[i] != saves[i + 1])
+                return failed("save " + std::to_string(i + 1) + " differs from the reference run's");
         const Found f = inspect(dir);
         if (!f.problem.empty()) return failed(f.problem);
         auto held = [&](size_t j, const char* what) {

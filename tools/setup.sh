@@ -10,7 +10,7 @@ packages=(
 )
 if [ "${1:-}" != "--play" ]; then
   # clang and its runtime (libFuzzer, the sanitizers) build the fuzzers of tools/test.sh's fuzz step.
-  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev)
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev clang-format)
   # A real X server and window manager for the window's tests; lintian and the desktop's own
   # checks for the package's, and the font the package links to instead of carrying it.
   packages+=(xvfb openbox x11-utils lintian desktop-file-utils fonts-quicksand)

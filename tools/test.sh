@@ -26,6 +26,12 @@ build_and_test() {
   ctest --preset "$preset" -j"$jobs"
 }
 
+# Every C++ file of the tree as the committed .clang-format lays it out (clang-format -i on a
+# file lays it out so).
+step_format() {
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+}
+
 step_art() {
   export PYTHONDONTWRITEBYTECODE=1
   python3 -m unittest -q tests/art_test.py
@@ -111,6 +117,7 @@ step_fuzz-long() {
 }
 
 STEPS=(
+  format
   art
   release
   asan

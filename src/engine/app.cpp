@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -130,7 +130,9 @@ void stopHeadless() {
 namespace {
 // Set by SIGINT or SIGTERM in a headless run: the run ends after the frame it is in, saved.
 volatile std::sig_atomic_t stopRequested = 0;
-void requestStop(int) { stopRequested = 1; }
+void requestStop(int) {
+    stopRequested = 1;
+}
 
 void catchStopSignals() {
     struct sigaction action {};
@@ -147,8 +149,12 @@ long frameAllowance = -1;
 std::function<void()> frameHook;
 }  // namespace
 
-void setFrameAllowance(long frames) { frameAllowance = frames; }
-void setFrameHook(std::function<void()> hook) { frameHook = std::move(hook); }
+void setFrameAllowance(long frames) {
+    frameAllowance = frames;
+}
+void setFrameHook(std::function<void()> hook) {
+    frameHook = std::move(hook);
+}
 
 bool runFrames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -173,7 +179,9 @@ std::string nameEnding(const std::string& path) {
 }
 }  // namespace
 
-bool isScreenshotName(const std::string& path) { return nameEnding(path) == ".png" || nameEnding(path) == ".bmp"; }
+bool isScreenshotName(const std::string& path) {
+    return nameEnding(path) == ".png" || nameEnding(path) == ".bmp";
+}
 
 namespace {
 // As the name's ending says (PNG, or BMP for ".bmp"); the file's close is checked too, for a
@@ -203,7 +211,8 @@ bool saveScreenshot(const std::string& path) {
     SDL_GetRendererOutputSize(r, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    const bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 && writePicture(s, path);
+    const bool ok =
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 && writePicture(s, path);
     SDL_FreeSurface(s);
     return ok;
 }
@@ -217,7 +226,9 @@ std::string fontFault(const std::string& bytes) {
     // nothing of the rest. Each table lies whole in the file, its checksum right ('head' holds
     // the whole file's adjustment, so its own sum is not kept).
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    auto u32 = [&](size_t at) { return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3]; };
+    auto u32 = [&](size_t at) {
+        return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
+    };
     if (bytes.size() < 12) return "cut short: no font header";
     const size_t tables = static_cast<size_t>(b[4]) << 8 | b[5];
     if (bytes.size() < 12 + 16 * tables) return "cut short in its table of tables";
@@ -307,7 +318,8 @@ std::string soundFault(const std::string& rel, const std::string& bytes) {
             const unsigned char byte = (k >= 22 && k < 26) ? 0 : b[at + k];  // its own checksum counts as zeros
             crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xff];
         }
-        const std::uint32_t stored = b[at + 22] | (b[at + 23] << 8) | (b[at + 24] << 16) | (std::uint32_t(b[at + 25]) << 24);
+        const std::uint32_t stored =
+            b[at + 22] | (b[at + 23] << 8) | (b[at + 24] << 16) | (std::uint32_t(b[at + 25]) << 24);
         if (crc != stored) return "damaged: page " + std::to_string(pages + 1) + " fails its checksum";
         ended = (b[at + 5] & 0x04) != 0;
         at += size;
@@ -407,7 +419,8 @@ void setPictureCache(const std::string& given, bool headless) {
         if (!cache.empty()) folder = cache + "/pictures";
     }
 #endif
-    resources().setCacheFolder(folder, static_cast<std::uint64_t>(std::max(16, settingInt("pictureCacheMB", 256))) << 20);
+    resources().setCacheFolder(folder, static_cast<std::uint64_t>(std::max(16, settingInt("pictureCacheMB", 256)))
+                                           << 20);
 }
 
 void printHelp(const AppConfig& c) {
@@ -416,8 +429,10 @@ void printHelp(const AppConfig& c) {
     auto line = [](const std::string& opt, const std::string& help) {
         constexpr std::size_t kIndent = 28, kWidth = 80;
         std::string o = "  " + opt;
-        if (o.size() < kIndent) o.resize(kIndent, ' ');
-        else o += "\n" + std::string(kIndent, ' ');
+        if (o.size() < kIndent)
+            o.resize(kIndent, ' ');
+        else
+            o += "\n" + std::string(kIndent, ' ');
         std::size_t column = kIndent;
         std::istringstream words(help);
         std::string word;
@@ -443,11 +458,14 @@ void printHelp(const AppConfig& c) {
     line("--headless", "run with no window, at a fixed 1/60 s a frame, silent");
     line("--script FILE", "with --headless: run an automation script (- reads standard input)");
     line("--data-dir DIR", "keep progress and records in DIR instead of the user's data folder");
-    line("--cache-dir DIR", "keep rasterised pictures in DIR (a window keeps them in the user's cache folder; a headless run, none unless given)");
+    line("--cache-dir DIR",
+         "keep rasterised pictures in DIR (a window keeps them in the user's cache folder; a headless run, none unless "
+         "given)");
     line("--seed N", "seed the random generator");
     line("--scene NAME", "open the scene NAME first");
     line("--now \"YYYY-MM-DD HH:MM\"", "with --headless: the local time the clock starts at");
-    line("--lang CODE", "show the game in the language CODE (de, pt_BR, ...) instead of the chosen or the system's one");
+    line("--lang CODE",
+         "show the game in the language CODE (de, pt_BR, ...) instead of the chosen or the system's one");
     line("--assets DIR", "read the game's assets from DIR");
     line("--check-assets", "load every scene, template and picture, report every fault, and exit");
     for (const AppOption& o : c.options) line(o.name + (o.valueName.empty() ? "" : " " + o.valueName), o.help);
@@ -538,7 +556,8 @@ std::optional<int> App::parse(int argc, char** argv) {
             out = argv[++i];
             return true;
         };
-        bool flag = a == "--help" || a == "-h" || a == "--version" || a == "-V" || a == "--headless" || a == "--check-assets";
+        bool flag =
+            a == "--help" || a == "-h" || a == "--version" || a == "-V" || a == "--headless" || a == "--check-assets";
         for (const AppOption& o : config.options)
             if (o.name == a && o.valueName.empty()) flag = true;
         if (flag && attached) {
@@ -686,7 +705,8 @@ bool startVideo(const AppConfig& config) {
     const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
     skipComposeTable(false);
     if (videoStarted != 0) {
-        std::cerr << config.name << ": cannot open a window: " << SDL_GetError() << "; use --headless to run without one\n";
+        std::cerr << config.name << ": cannot open a window: " << SDL_GetError()
+                  << "; use --headless to run without one\n";
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -703,8 +723,8 @@ bool startVideo(const AppConfig& config) {
 std::optional<int> App::init() {
     State& p = *s_;
     const AppConfig& config = p.config;
-    const bool answersOnly = std::any_of(p.gameOptions.begin(), p.gameOptions.end(),
-                                         [](const auto& o) { return o.first->answersOnly; });
+    const bool answersOnly =
+        std::any_of(p.gameOptions.begin(), p.gameOptions.end(), [](const auto& o) { return o.first->answersOnly; });
     const bool windowed = !p.headless && !p.checkAssetsOnly && !answersOnly;
     if (windowed && !startVideo(config)) return 1;
     // Data folder: the user's, unless told otherwise; then only the given folder's settings
@@ -748,7 +768,8 @@ std::optional<int> App::init() {
         setStore(Store::open(dataDir.empty() ? "" : dataDir + "/progress.db"));
         loadSettings();
         setClockSystem();
-        world().seed(p.seedGiven ? p.seed : static_cast<unsigned>(SDL_GetTicks64() ^ static_cast<unsigned>(time(nullptr))));
+        world().seed(p.seedGiven ? p.seed
+                                 : static_cast<unsigned>(SDL_GetTicks64() ^ static_cast<unsigned>(time(nullptr))));
     }
     if (!p.cacheDir.empty() && !ensureDir(p.cacheDir)) {
         std::cerr << config.name << ": --cache-dir: '" << p.cacheDir << "' is not a folder and cannot be made one\n";
@@ -821,7 +842,8 @@ std::optional<int> App::init() {
     if (!openWindow(config, p.keeper, p.window, p.sdlRenderer, p.vsync)) return 1;
     if (p.lateAudio) p.lateAudio->start();
     SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(p.window, &mode) == 0 && mode.refresh_rate > 0) p.pacer.setDisplayRate(mode.refresh_rate);
+    if (SDL_GetWindowDisplayMode(p.window, &mode) == 0 && mode.refresh_rate > 0)
+        p.pacer.setDisplayRate(mode.refresh_rate);
     p.last = SDL_GetPerformanceCounter();
     return std::nullopt;
 }
@@ -829,7 +851,9 @@ std::optional<int> App::init() {
 void App::event(const SDL_Event& e) {
     State& p = *s_;
     switch (e.type) {
-        case SDL_QUIT: p.quitRequested = true; break;
+        case SDL_QUIT:
+            p.quitRequested = true;
+            break;
         case SDL_WINDOWEVENT:
             p.keeper.event(p.window, e);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && p.sdlRenderer) {
@@ -841,9 +865,12 @@ void App::event(const SDL_Event& e) {
             renderer().invalidate();
             break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: renderer().texturesLost(); break;  // and the frame drawn again
+        case SDL_RENDER_DEVICE_RESET:
+            renderer().texturesLost();
+            break;  // and the frame drawn again
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) input().queueBack();
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                input().queueBack();
             if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) p.keeper.toggleFullscreen(p.window);
             break;
         case SDL_MOUSEWHEEL: {
@@ -894,7 +921,8 @@ void App::event(const SDL_Event& e) {
             store().save();
             p.quitRequested = true;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

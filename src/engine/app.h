@@ -4,11 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 union SDL_Event;
 
@@ -60,8 +59,8 @@ struct AppConfig {
 };
 
 struct HeadlessSetup {
-    std::string assets;     // "" finds them as the game does
-    std::string dataDir;    // "" keeps the store in memory
+    std::string assets;   // "" finds them as the game does
+    std::string dataDir;  // "" keeps the store in memory
     unsigned seed = 1;
     std::string now = "2026-01-01 09:00";
     std::string configDir;  // "" reads no settings beyond the data folder's

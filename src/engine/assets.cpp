@@ -11,7 +11,9 @@ std::string& rootStorage() {
 }
 }  // namespace
 
-const std::string& assetRoot() { return rootStorage(); }
+const std::string& assetRoot() {
+    return rootStorage();
+}
 
 void setAssetRoot(const std::string& root) {
     std::string r = root;

@@ -1,8 +1,5 @@
 #include "engine/audio_backend.h"
 
-#include "engine/assets.h"
-#include "engine/log.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -10,6 +7,9 @@
 #include <chrono>
 #include <unordered_map>
 #include <utility>
+
+#include "engine/assets.h"
+#include "engine/log.h"
 
 namespace engine {
 
@@ -32,7 +32,9 @@ int SilentAudio::createSource(bool isMusic) {
     return id;
 }
 
-void SilentAudio::destroySource(int source) { sources_.erase(source); }
+void SilentAudio::destroySource(int source) {
+    sources_.erase(source);
+}
 
 void SilentAudio::playLoop(int source, const std::string& clip) {
     auto it = sources_.find(source);
@@ -62,7 +64,9 @@ void SilentAudio::setMuted(int source, bool muted) {
     if (it != sources_.end()) it->second.state.muted = muted;
 }
 
-void SilentAudio::setPaused(bool paused) { paused_ = paused; }
+void SilentAudio::setPaused(bool paused) {
+    paused_ = paused;
+}
 
 std::vector<SoundPlay> SilentAudio::takePlays() {
     std::vector<SoundPlay> plays;
@@ -252,8 +256,7 @@ private:
     Mix_Chunk* loadChunk(const std::string& clip) {
         auto it = chunks_.find(clip);
         if (it != chunks_.end()) return it->second;
-        Mix_Chunk* chunk =
-            loadClip<Mix_Chunk>(clip, [](SDL_RWops* rw) { return Mix_LoadWAV_RW(rw, 1); });
+        Mix_Chunk* chunk = loadClip<Mix_Chunk>(clip, [](SDL_RWops* rw) { return Mix_LoadWAV_RW(rw, 1); });
         chunks_.emplace(clip, chunk);  // a miss is cached too, so it is looked for once
         return chunk;
     }
@@ -289,8 +292,7 @@ std::unique_ptr<AudioBackend> makeMixerAudio() {
         return nullptr;
     }
     // Without Ogg support the .wav fallbacks still play, so this is only worth a line.
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
-        logWarn("SDL_mixer has no Ogg support (%s)", Mix_GetError());
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) logWarn("SDL_mixer has no Ogg support (%s)", Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
         logWarn("No audio device (%s); the game runs silent", Mix_GetError());
         Mix_Quit();
@@ -381,7 +383,8 @@ void LateAudio::playOneShot(int source, const std::string& clip) {
     if (!s) return;
     if (device_) device_->playOneShot(s->device, clip);
     // Muted or in the background nothing would be heard, as on the device.
-    else if (!settled_ && !s->muted && !paused_ && oneShots_.size() < kKeptOneShots) oneShots_.emplace_back(source, clip);
+    else if (!settled_ && !s->muted && !paused_ && oneShots_.size() < kKeptOneShots)
+        oneShots_.emplace_back(source, clip);
 }
 
 void LateAudio::setMuted(int source, bool muted) {
@@ -412,8 +415,12 @@ AudioBackend& audio() {
     return *backend;
 }
 
-void setAudio(std::unique_ptr<AudioBackend> backend) { backendStorage() = std::move(backend); }
+void setAudio(std::unique_ptr<AudioBackend> backend) {
+    backendStorage() = std::move(backend);
+}
 
-SilentAudio* silentAudio() { return dynamic_cast<SilentAudio*>(&audio()); }
+SilentAudio* silentAudio() {
+    return dynamic_cast<SilentAudio*>(&audio());
+}
 
 }  // namespace engine

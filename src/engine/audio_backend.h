@@ -18,15 +18,15 @@ namespace engine {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    virtual int createSource(bool isMusic) = 0;                        // returns a source id
-    virtual void destroySource(int source) = 0;                        // stops what it plays
-    virtual void playLoop(int source, const std::string& clip) = 0;    // (re)starts the source's track, looping
-    virtual void stop(int source) = 0;                                 // stops its track and its one-shots
-    virtual void playOneShot(int source, const std::string& clip) = 0; // overlaps earlier one-shots
+    virtual int createSource(bool isMusic) = 0;                         // returns a source id
+    virtual void destroySource(int source) = 0;                         // stops what it plays
+    virtual void playLoop(int source, const std::string& clip) = 0;     // (re)starts the source's track, looping
+    virtual void stop(int source) = 0;                                  // stops its track and its one-shots
+    virtual void playOneShot(int source, const std::string& clip) = 0;  // overlaps earlier one-shots
     // A muted source sounds nothing, from now on and for what it plays while muted;
     // unmuting makes later plays and its looping track audible again.
     virtual void setMuted(int source, bool muted) = 0;
-    virtual void setPaused(bool paused) = 0;                           // app to background / foreground
+    virtual void setPaused(bool paused) = 0;  // app to background / foreground
 };
 
 // What a silent backend remembers; also what the automation's `state` prints.
@@ -64,7 +64,7 @@ private:
     };
     void noteMissing(const std::string& clip);
 
-    std::map<int, Source> sources_;  // ordered, so the first music source is the oldest
+    std::map<int, Source> sources_;      // ordered, so the first music source is the oldest
     std::map<std::string, bool> known_;  // clip -> whether its file exists
     std::vector<SoundPlay> plays_;
     int nextId_ = 1;

@@ -26,8 +26,10 @@ void AudioSource::onDestroy() {
 
 void AudioSource::play() {
     if (source_ < 0 || clip.name.empty()) return;
-    if (loop) audio().playLoop(source_, clip.name);
-    else audio().playOneShot(source_, clip.name);
+    if (loop)
+        audio().playLoop(source_, clip.name);
+    else
+        audio().playOneShot(source_, clip.name);
 }
 
 void AudioSource::stop() {

@@ -7,8 +7,8 @@ namespace engine {
 
 class AudioSource : public Component {
 public:
-    AudioClipRef clip;      // the track a music source plays
-    bool music = false;     // plays through the music stream
+    AudioClipRef clip;   // the track a music source plays
+    bool music = false;  // plays through the music stream
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
@@ -17,7 +17,7 @@ public:
     void awake() override;
     void onDestroy() override;
 
-    void play();                                  // (re)starts the clip
+    void play();  // (re)starts the clip
     void stop();
     void playOneShot(const AudioClipRef& effect);  // overlaps what is sounding
     void setMute(bool muted);

@@ -64,7 +64,9 @@ constexpr float kMaxSeconds = 24 * 60 * 60;
 constexpr long kMaxFrames = 24L * 60 * 60 * 60;
 
 // Script points are canvas units from the top-left, y down.
-Vec2 scriptToScreen(Vec2 p) { return viewport().canvasToScreen({p.x - kCanvasWidth / 2, kCanvasHeight / 2 - p.y}); }
+Vec2 scriptToScreen(Vec2 p) {
+    return viewport().canvasToScreen({p.x - kCanvasWidth / 2, kCanvasHeight / 2 - p.y});
+}
 
 std::string stripFolder(const std::string& clip) {
     const size_t slash = clip.rfind('/');
@@ -75,7 +77,9 @@ std::string stripFolder(const std::string& clip) {
 json rectOf(const Object& o) {
     const Affine m = o.canvasMatrix();
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    const Vec2 corners[4] = {{o.left(), o.bottom()}, {o.left() + o.size.x, o.bottom()}, {o.left(), o.bottom() + o.size.y},
+    const Vec2 corners[4] = {{o.left(), o.bottom()},
+                             {o.left() + o.size.x, o.bottom()},
+                             {o.left(), o.bottom() + o.size.y},
                              {o.left() + o.size.x, o.bottom() + o.size.y}};
     for (const Vec2& c : corners) {
         const Vec2 p = m.apply(c);
@@ -245,8 +249,8 @@ std::vector<ScriptCommand> Automation::builtins() {
                  return "'" + a[0] + "' matches several active objects: " + list;
              }
              Object* target = found.front();
-             const Vec2 c =
-                 target->canvasMatrix().apply({target->left() + target->size.x / 2, target->bottom() + target->size.y / 2});
+             const Vec2 c = target->canvasMatrix().apply(
+                 {target->left() + target->size.x / 2, target->bottom() + target->size.y / 2});
              const Vec2 s = viewport().canvasToScreen(c);
              Object* hit = input().raycast(s);
              if (!hit || !(hit->isDescendantOf(target) || target->isDescendantOf(hit))) {
@@ -302,7 +306,8 @@ std::vector<ScriptCommand> Automation::builtins() {
          1, 1},
         {"screenshot", "screenshot FILE",
          [](const Args& a) -> std::string {
-             if (!isScreenshotName(a[0])) return "a screenshot is written to a name ending in .png or .bmp, not '" + a[0] + "'";
+             if (!isScreenshotName(a[0]))
+                 return "a screenshot is written to a name ending in .png or .bmp, not '" + a[0] + "'";
              if (!saveScreenshot(a[0])) return "cannot write '" + a[0] + "'";
              return "";
          },
@@ -329,7 +334,8 @@ std::string Automation::runLine(const std::string& raw, std::ostream& out, bool&
         out_ = &out;
         quit_ = &quit;
         std::string e = c.run(args);
-        if (!e.empty() && c.minArgs < 0 && e.rfind("usage", 0) != 0 && !c.usage.empty()) e += " (usage: " + c.usage + ")";
+        if (!e.empty() && c.minArgs < 0 && e.rfind("usage", 0) != 0 && !c.usage.empty())
+            e += " (usage: " + c.usage + ")";
         return e;
     }
     return "unknown command '" + words[0] + "'";
@@ -364,8 +370,10 @@ LineRead readLine(std::istream& in, std::string& line) {
 std::optional<int> Automation::step(std::istream& in, std::ostream& out, std::ostream& err) {
     std::string line;
     switch (readLine(in, line)) {
-        case LineRead::Line: break;
-        case LineRead::End: return 0;
+        case LineRead::Line:
+            break;
+        case LineRead::End:
+            return 0;
         case LineRead::TooLong:
             err << "script line " << lineNumber_ + 1 << ": longer than " << kMaxLineChars << " characters" << std::endl;
             return 1;

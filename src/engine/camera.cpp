@@ -44,18 +44,23 @@ Vec2 Viewport::screenToCanvas(Vec2 s) const {
 }
 
 bool Viewport::coversCanvas(const Affine& m, float l, float b, float w, float h) const {
-    const bool moreThanCanvas = offsetX >= 0.5f || offsetY >= 0.5f || offsetX + kCanvasWidth * scale <= outputWidth - 0.5f ||
+    const bool moreThanCanvas = offsetX >= 0.5f || offsetY >= 0.5f ||
+                                offsetX + kCanvasWidth * scale <= outputWidth - 0.5f ||
                                 offsetY + kCanvasHeight * scale <= outputHeight - 0.5f;
     if (!moreThanCanvas || std::fabs(m.b) > 1e-4f || std::fabs(m.c) > 1e-4f || m.a <= 0 || m.d <= 0) return false;
     const Vec2 p0 = m.apply({l, b}), p1 = m.apply({l + w, b + h});
     const float slack = 0.5f;  // canvas units
-    return p0.x <= -kCanvasWidth / 2 + slack && p1.x >= kCanvasWidth / 2 - slack && p0.y <= -kCanvasHeight / 2 + slack &&
-           p1.y >= kCanvasHeight / 2 - slack;
+    return p0.x <= -kCanvasWidth / 2 + slack && p1.x >= kCanvasWidth / 2 - slack &&
+           p0.y <= -kCanvasHeight / 2 + slack && p1.y >= kCanvasHeight / 2 - slack;
 }
 
-Vec2 screenToWorld(Vec2 screen) { return viewport().screenToCanvas(screen) / kCanvasUnitsPerWorldUnit; }
+Vec2 screenToWorld(Vec2 screen) {
+    return viewport().screenToCanvas(screen) / kCanvasUnitsPerWorldUnit;
+}
 
-Vec2 worldToScreen(Vec2 world) { return viewport().canvasToScreen(world * kCanvasUnitsPerWorldUnit); }
+Vec2 worldToScreen(Vec2 world) {
+    return viewport().canvasToScreen(world * kCanvasUnitsPerWorldUnit);
+}
 
 bool screenToLocal(const Object& rect, Vec2 screen, Vec2& local) {
     Affine inv;

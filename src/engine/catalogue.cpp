@@ -24,10 +24,18 @@ bool quoted(std::string_view line, size_t i, std::string& out) {
         if (c == '\\' && i + 1 < line.size()) {
             c = line[++i];
             switch (c) {
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                default: out += c; break;  // \" \\ and the like
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                default:
+                    out += c;
+                    break;  // \" \\ and the like
             }
         } else {
             out += c;
@@ -36,7 +44,9 @@ bool quoted(std::string_view line, size_t i, std::string& out) {
     return false;  // no closing quote
 }
 
-bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool startsWith(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
 
 }  // namespace
 
@@ -67,7 +77,9 @@ PoFile parsePo(std::string_view text) {
             if (startsWith(line, "#,") && line.find("fuzzy") != std::string_view::npos) nextFuzzy = true;
             continue;  // comments, references, flags, obsolete entries (#~)
         }
-        auto keyword = [&](std::string_view k) { return startsWith(line, k) && line.size() > k.size() && (line[k.size()] == ' ' || line[k.size()] == '"'); };
+        auto keyword = [&](std::string_view k) {
+            return startsWith(line, k) && line.size() > k.size() && (line[k.size()] == ' ' || line[k.size()] == '"');
+        };
         std::string value;
         bool ok = true;
         if (keyword("msgctxt")) {
@@ -100,7 +112,9 @@ PoFile parsePo(std::string_view text) {
         } else {
             ok = false;
         }
-        if (!ok) po.faults.push_back("line " + std::to_string(lineNo) + ": cannot be read: " + std::string(line.substr(0, 60)));
+        if (!ok)
+            po.faults.push_back("line " + std::to_string(lineNo) +
+                                ": cannot be read: " + std::string(line.substr(0, 60)));
     }
     finish();
     return po;

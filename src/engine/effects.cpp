@@ -44,7 +44,8 @@ void Line::draw(Renderer& r) {
         const int seg = 10;
         for (int k = 0; k < seg; ++k) {
             const float t0 = 6.2831853f * k / seg, t1 = 6.2831853f * (k + 1) / seg;
-            tris.insert(tris.end(), {b, b + Vec2{std::cos(t0), std::sin(t0)} * wb, b + Vec2{std::cos(t1), std::sin(t1)} * wb});
+            tris.insert(tris.end(),
+                        {b, b + Vec2{std::cos(t0), std::sin(t0)} * wb, b + Vec2{std::cos(t1), std::sin(t1)} * wb});
         }
     }
     r.drawTriangles(tris, color);
@@ -66,8 +67,10 @@ struct FieldCodec<std::vector<Animator::Clip>> {
             clip.loop = cj.value("loop", false);
             if (cj.contains("when") && cj["when"].is_object()) {
                 for (auto it = cj["when"].begin(); it != cj["when"].end(); ++it) {
-                    if (it->is_number_integer()) clip.when[it.key()] = it->get<int>();
-                    else ctx.error("field '" + f + "': condition '" + it.key() + "' expects an integer");
+                    if (it->is_number_integer())
+                        clip.when[it.key()] = it->get<int>();
+                    else
+                        ctx.error("field '" + f + "': condition '" + it.key() + "' expects an integer");
                 }
             }
             for (const json& tj : cj.value("tracks", json::array())) {
@@ -88,7 +91,8 @@ struct FieldCodec<std::vector<Animator::Clip>> {
                 LoadContext* c = &ctx;
                 const std::string where = ctx.objectPath;
                 ctx.pending.push_back([c, target, where, f] {
-                    Object* self = c->fileRoot->find(where.substr(where.find('/') == std::string::npos ? where.size() : where.find('/') + 1));
+                    Object* self = c->fileRoot->find(
+                        where.substr(where.find('/') == std::string::npos ? where.size() : where.find('/') + 1));
                     if (self && !self->find(target)) {
                         c->objectPath = where;
                         c->error("field '" + f + "': no object at '" + target + "' below the animator");
@@ -114,7 +118,9 @@ struct FieldCodec<std::vector<Animator::Clip>> {
     }
 };
 
-void Animator::reflect(Reflect<Animator>& r) { r.field("clips", &Animator::clips).field("parameters", &Animator::parameters); }
+void Animator::reflect(Reflect<Animator>& r) {
+    r.field("clips", &Animator::clips).field("parameters", &Animator::parameters);
+}
 ENGINE_COMPONENT(Animator);
 
 int Animator::getInteger(const std::string& name) const {
@@ -165,12 +171,18 @@ void Animator::apply(const Clip& clip, float t) {
                     break;
                 }
         }
-        if (tr.property == "scale") o->scale = {v, v, o->scale.z};
-        else if (tr.property == "scaleX") o->scale.x = v;
-        else if (tr.property == "scaleY") o->scale.y = v;
-        else if (tr.property == "x") o->anchoredPosition.x = v;
-        else if (tr.property == "y") o->anchoredPosition.y = v;
-        else if (tr.property == "rotation") o->rotation = v;
+        if (tr.property == "scale")
+            o->scale = {v, v, o->scale.z};
+        else if (tr.property == "scaleX")
+            o->scale.x = v;
+        else if (tr.property == "scaleY")
+            o->scale.y = v;
+        else if (tr.property == "x")
+            o->anchoredPosition.x = v;
+        else if (tr.property == "y")
+            o->anchoredPosition.y = v;
+        else if (tr.property == "rotation")
+            o->rotation = v;
         else if (tr.property == "alpha") {
             for (auto& c : o->components())
                 if (auto* g = dynamic_cast<Graphic*>(c.get())) g->color.a = v;

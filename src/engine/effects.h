@@ -76,7 +76,7 @@ public:
     Vec2 startSize{40, 40};     // canvas units, start and end
     float endSize = 0;
     std::vector<Color> colors;
-    float spin = 0;             // degrees a second
+    float spin = 0;  // degrees a second
     float delay = 0;
     bool fadeOut = true;
 

@@ -56,13 +56,16 @@ Input& input() {
     return i;
 }
 
-void Input::queuePointer(Change change, Vec2 screen) { queue_.push_back({change, screen}); }
+void Input::queuePointer(Change change, Vec2 screen) {
+    queue_.push_back({change, screen});
+}
 
 Object* Input::raycast(Vec2 screen) const {
     const Vec2 canvas = viewport().screenToCanvas(screen);
     std::vector<Object*> ordered;
     for (auto& r : world().roots()) ordered.push_back(r.get());
-    std::stable_sort(ordered.begin(), ordered.end(), [](Object* a, Object* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](Object* a, Object* b) { return a->sortingOrder < b->sortingOrder; });
     Object* best = nullptr;
     for (size_t i = ordered.size(); i-- > 0;)
         if (hitTree(ordered[i], canvas, best)) return best;

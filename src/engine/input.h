@@ -31,7 +31,10 @@ public:
     virtual void onEndDrag(const PointerEvent&) {}
     // The mouse wheel turned over it by `notches` (positive: towards what lies above);
     // true when taken, or it goes on to the handlers further up the tree.
-    virtual bool onWheel(float notches) { (void)notches; return false; }
+    virtual bool onWheel(float notches) {
+        (void)notches;
+        return false;
+    }
 };
 
 // Takers of the back event (Escape, the platform back key). The highest priority that

@@ -23,10 +23,14 @@ using Tokens = std::vector<Token>;
 
 const char* kCopyTokens[] = {"i", "n", "col", "row"};
 
-std::string asText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string asText(const json& v) {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
 
 // A list pattern: a field written as {"each": value, "count": n} instead of a literal list.
-bool isListPattern(const json& j) { return j.is_object() && j.contains("each"); }
+bool isListPattern(const json& j) {
+    return j.is_object() && j.contains("each");
+}
 
 // A string that is only a token becomes the token's value (a number stays a number, a point a
 // point); a token inside a longer string is replaced by its text. A list pattern inside the copy
@@ -60,9 +64,9 @@ void substitute(json& j, const Tokens& tokens) {
     }
 }
 
-const char* kNodeKeys[] = {"name", "tag", "active", "anchor", "pivot", "pos", "size", "scale", "rotation",
-                           "clip", "sortingOrder", "components", "children", "repeat", "comment", "template",
-                           "overrides"};
+const char* kNodeKeys[] = {"name",     "tag",    "active",   "anchor",   "pivot",        "pos",
+                           "size",     "scale",  "rotation", "clip",     "sortingOrder", "components",
+                           "children", "repeat", "comment",  "template", "overrides"};
 
 // A node may be a whole other template file ("template": "panels/GamePause"), whose own
 // references resolve inside it; the node can rename, tag, hide and place it, and override
@@ -146,7 +150,8 @@ private:
                 ok = false;
             }
         int count = 0;
-        if (!pattern.contains("count") || !pattern["count"].is_number_integer() || !readInt(pattern["count"], count) || count <= 0) {
+        if (!pattern.contains("count") || !pattern["count"].is_number_integer() || !readInt(pattern["count"], count) ||
+            count <= 0) {
             ctx_.error(what + ": a list pattern needs a positive integer 'count'");
             return false;
         }
@@ -167,18 +172,23 @@ private:
         if (node.contains("name") && !node["name"].is_string() && !node["name"].is_number_integer())
             ctx_.error("'name' expects a string");
         if (node.contains("tag")) {
-            if (node["tag"].is_string()) o.tag = node["tag"].get<std::string>();
-            else ctx_.error("'tag' expects a string");
+            if (node["tag"].is_string())
+                o.tag = node["tag"].get<std::string>();
+            else
+                ctx_.error("'tag' expects a string");
         }
         if (node.contains("active")) {
-            if (node["active"].is_boolean()) o.setActive(node["active"].get<bool>());
-            else ctx_.error("'active' expects true or false");
+            if (node["active"].is_boolean())
+                o.setActive(node["active"].get<bool>());
+            else
+                ctx_.error("'active' expects true or false");
         }
     }
 
     void readRect(const json& node, Object& o) {
         auto vec = [&](const char* key, Vec2& out) {
-            if (node.contains(key) && !readVec2(node[key], out)) ctx_.error(std::string("'") + key + "' expects [x, y]");
+            if (node.contains(key) && !readVec2(node[key], out))
+                ctx_.error(std::string("'") + key + "' expects [x, y]");
         };
         vec("anchor", o.anchor);
         vec("pivot", o.pivot);
@@ -195,14 +205,19 @@ private:
             else
                 ctx_.error("'scale' expects a number or [x, y]");
         }
-        if (node.contains("rotation") && !readNumber(node["rotation"], o.rotation)) ctx_.error("'rotation' expects a number");
+        if (node.contains("rotation") && !readNumber(node["rotation"], o.rotation))
+            ctx_.error("'rotation' expects a number");
         if (node.contains("clip")) {
-            if (node["clip"].is_boolean()) o.clipChildren = node["clip"].get<bool>();
-            else ctx_.error("'clip' expects true or false");
+            if (node["clip"].is_boolean())
+                o.clipChildren = node["clip"].get<bool>();
+            else
+                ctx_.error("'clip' expects true or false");
         }
         if (node.contains("sortingOrder")) {
-            if (int v = 0; node["sortingOrder"].is_number_integer() && readInt(node["sortingOrder"], v)) o.sortingOrder = v;
-            else ctx_.error("'sortingOrder' expects an integer");
+            if (int v = 0; node["sortingOrder"].is_number_integer() && readInt(node["sortingOrder"], v))
+                o.sortingOrder = v;
+            else
+                ctx_.error("'sortingOrder' expects an integer");
         }
     }
 
@@ -260,9 +275,12 @@ private:
             const std::string type = entry["type"].get<std::string>();
             Component* c = target ? target->componentByType(type) : nullptr;
             const TypeInfo* info = Registry::instance().type(type);
-            if (!target) ctx_.error("an override names no object of the instance");
-            else if (!c || !info) ctx_.error("an override names a " + type + " the object does not have");
-            else readFields(entry, *info, *c, {"type", "comment", "object"});
+            if (!target)
+                ctx_.error("an override names no object of the instance");
+            else if (!c || !info)
+                ctx_.error("an override names a " + type + " the object does not have");
+            else
+                readFields(entry, *info, *c, {"type", "comment", "object"});
         }
         ctx_.objectPath = instancePath;
     }
@@ -299,22 +317,26 @@ private:
         readIdentity(node, *o);
         readRect(node, *o);
         if (node.contains("components")) {
-            if (!node["components"].is_array()) ctx_.error("'components' expects a list");
+            if (!node["components"].is_array())
+                ctx_.error("'components' expects a list");
             else {
                 std::vector<Image*> unsaid;  // pictures that do not say whether they take touches
                 for (const json& cj : node["components"])
                     if (Component* c = buildComponent(cj, *o))
-                        if (auto* image = dynamic_cast<Image*>(c); image && !cj.contains("raycastTarget")) unsaid.push_back(image);
+                        if (auto* image = dynamic_cast<Image*>(c); image && !cj.contains("raycastTarget"))
+                            unsaid.push_back(image);
                 // A picture takes touches when its object is a control (a button takes touches
                 // through its picture); any other picture is a decoration unless it says
                 // "raycastTarget": true (a panel's cover that keeps touches from what lies below).
-                const bool control = std::any_of(o->components().begin(), o->components().end(),
-                                                 [](auto& c) { return dynamic_cast<PointerHandler*>(c.get()) != nullptr; });
+                const bool control = std::any_of(o->components().begin(), o->components().end(), [](auto& c) {
+                    return dynamic_cast<PointerHandler*>(c.get()) != nullptr;
+                });
                 for (Image* image : unsaid) image->raycastTarget = control;
             }
         }
         if (node.contains("children")) {
-            if (!node["children"].is_array()) ctx_.error("'children' expects a list");
+            if (!node["children"].is_array())
+                ctx_.error("'children' expects a list");
             else
                 for (const json& child : node["children"]) buildChild(child, *o);
         }
@@ -344,10 +366,12 @@ private:
             return v;
         };
         const size_t faultsBefore = ctx_.errors->size();
-        if (!rep.is_object()) ctx_.error("'repeat' expects {\"count\", \"columns\", \"origin\", \"step\", \"with\"}");
+        if (!rep.is_object())
+            ctx_.error("'repeat' expects {\"count\", \"columns\", \"origin\", \"step\", \"with\"}");
         else
             for (auto it = rep.begin(); it != rep.end(); ++it)
-                if (it.key() != "count" && it.key() != "columns" && it.key() != "origin" && it.key() != "step" && it.key() != "with")
+                if (it.key() != "count" && it.key() != "columns" && it.key() != "origin" && it.key() != "step" &&
+                    it.key() != "with")
                     ctx_.error("'repeat': unknown key '" + it.key() + "'");
         const int count = integer("count", 0);
         int columns = integer("columns", count > 0 ? count : 1);
@@ -396,7 +420,8 @@ private:
     }
 
     // The fields of an entry read into a component, but for the entry's keys that are no field.
-    void readFields(const json& cj, const TypeInfo& info, Component& component, std::initializer_list<const char*> skip) {
+    void readFields(const json& cj, const TypeInfo& info, Component& component,
+                    std::initializer_list<const char*> skip) {
         Component* raw = &component;
         ctx_.componentType = info.name;
         for (auto it = cj.begin(); it != cj.end(); ++it) {

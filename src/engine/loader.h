@@ -2,10 +2,9 @@
 // Turns a template or scene file (one object tree in JSON) into objects and components.
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/object.h"
 

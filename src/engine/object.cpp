@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Object::Object(std::string n) : name(std::move(n)) { lifetime_->what = "object"; }
+Object::Object(std::string n) : name(std::move(n)) {
+    lifetime_->what = "object";
+}
 
 Object::~Object() {
     lifetime_->alive = false;
@@ -170,10 +172,16 @@ void seconds::await_suspend(Routine::Handle h) const noexcept {
     h.promise().resumeAt = world().time() + duration;
 }
 
-void Component::invoke(std::function<void()> call, float delay) { world().schedule(this, std::move(call), delay); }
+void Component::invoke(std::function<void()> call, float delay) {
+    world().schedule(this, std::move(call), delay);
+}
 
-void Component::cancelInvokes() { world().cancel(this); }
+void Component::cancelInvokes() {
+    world().cancel(this);
+}
 
-void Component::startRoutine(Routine routine) { world().addRoutine(this, routine.release()); }
+void Component::startRoutine(Routine routine) {
+    world().addRoutine(this, routine.release());
+}
 
 }  // namespace engine

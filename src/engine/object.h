@@ -25,9 +25,7 @@ class Routine {
 public:
     struct promise_type {
         double resumeAt = 0;
-        Routine get_return_object() {
-            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -70,9 +68,9 @@ public:
     const std::shared_ptr<Lifetime>& lifetime() const { return lifetime_; }
 
     // Lifecycle, in the order the runtime calls it.
-    virtual void awake() {}              // created: the object is active for the first time
-    virtual void onEnable() {}           // every time it becomes active
-    virtual void start() {}              // before its first update
+    virtual void awake() {}                      // created: the object is active for the first time
+    virtual void onEnable() {}                   // every time it becomes active
+    virtual void start() {}                      // before its first update
     virtual void update(float dt) { (void)dt; }  // every frame while active
     virtual void onDisable() {}
     virtual void onDestroy() {}

@@ -60,7 +60,9 @@ constexpr char kMagic[4] = {'T', 'P', 'X', 'C'};
 
 // What the header adds to its pixels' checksum: every field before it, so that a byte changed
 // anywhere in the header (the pixel format too, which no other check would catch) fails it.
-std::uint64_t headerSum(const Header& hd) { return contentHash(&hd, offsetof(Header, checksum)); }
+std::uint64_t headerSum(const Header& hd) {
+    return contentHash(&hd, offsetof(Header, checksum));
+}
 
 std::uint32_t rasteriserVersion() {
     const SDL_version* v = IMG_Linked_Version();
@@ -109,7 +111,9 @@ bool PictureCache::enabled() const {
     return !place_.folder.empty();
 }
 
-std::string PictureCache::folder() const { return place().folder; }
+std::string PictureCache::folder() const {
+    return place().folder;
+}
 
 std::string PictureCache::entryPathIn(const std::string& folder, std::uint64_t content, int w, int h) {
     char name[64];
@@ -136,10 +140,11 @@ bool PictureCache::open(std::uint64_t content, int w, int h, Reading& entry) {
     Header hd{};
     struct stat st {};
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    const bool good = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == sizeof hd + bytes &&
-                      readAll(fd, &hd, sizeof hd) && std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kFormatVersion &&
-                      hd.rasteriser == rasteriserVersion() && hd.content == content && hd.w == static_cast<std::uint32_t>(w) &&
-                      hd.h == static_cast<std::uint32_t>(h) && SDL_BITSPERPIXEL(hd.format) == 32;
+    const bool good =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == sizeof hd + bytes &&
+        readAll(fd, &hd, sizeof hd) && std::memcmp(hd.magic, kMagic, 4) == 0 && hd.version == kFormatVersion &&
+        hd.rasteriser == rasteriserVersion() && hd.content == content && hd.w == static_cast<std::uint32_t>(w) &&
+        hd.h == static_cast<std::uint32_t>(h) && SDL_BITSPERPIXEL(hd.format) == 32;
     if (!good) {
         ::close(fd);
         ::unlink(entry.path.c_str());  // made again by whoever asked, and written anew
@@ -200,7 +205,8 @@ SDL_Surface* PictureCache::load(std::uint64_t content, int w, int h) {
 
 void PictureCache::store(std::uint64_t content, int w, int h, SDL_Surface* surface) {
     const Place at = place();
-    if (at.folder.empty() || !surface || surface->w != w || surface->h != h || surface->format->BytesPerPixel != 4) return;
+    if (at.folder.empty() || !surface || surface->w != w || surface->h != h || surface->format->BytesPerPixel != 4)
+        return;
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (at.maxBytes > 0 && bytes + sizeof(Header) > at.maxBytes) return;
     std::vector<char> packed;
@@ -208,8 +214,8 @@ void PictureCache::store(std::uint64_t content, int w, int h, SDL_Surface* surfa
     if (surface->pitch != w * 4) {
         packed.resize(bytes);
         for (int y = 0; y < h; ++y)
-            std::memcpy(packed.data() + static_cast<size_t>(y) * w * 4, pixels + static_cast<size_t>(y) * surface->pitch,
-                        static_cast<size_t>(w) * 4);
+            std::memcpy(packed.data() + static_cast<size_t>(y) * w * 4,
+                        pixels + static_cast<size_t>(y) * surface->pitch, static_cast<size_t>(w) * 4);
         pixels = packed.data();
     }
     Header hd{};
@@ -245,7 +251,8 @@ void PictureCache::store(std::uint64_t content, int w, int h, SDL_Surface* surfa
     } else {
         totalBytes_ += static_cast<std::int64_t>(sizeof hd + bytes);
     }
-    if (at.maxBytes > 0 && static_cast<std::uint64_t>(totalBytes_) > at.maxBytes) trimLocked(at.folder, at.maxBytes / 4 * 3);
+    if (at.maxBytes > 0 && static_cast<std::uint64_t>(totalBytes_) > at.maxBytes)
+        trimLocked(at.folder, at.maxBytes / 4 * 3);
 }
 
 void PictureCache::trimLocked(const std::string& folder, std::uint64_t keepBytes) {
@@ -263,7 +270,8 @@ void PictureCache::trimLocked(const std::string& folder, std::uint64_t keepBytes
             Entry entry{e.path(), e.file_size(ec), e.last_write_time(ec)};
             total += entry.size;
             entries.push_back(std::move(entry));
-        } else if (name.find(".px.tmp") != std::string::npos && e.last_write_time(ec) < fs::file_time_type::clock::now() - std::chrono::minutes(10)) {
+        } else if (name.find(".px.tmp") != std::string::npos &&
+                   e.last_write_time(ec) < fs::file_time_type::clock::now() - std::chrono::minutes(10)) {
             fs::remove(e.path(), ec);  // left by a run that was killed while writing
         }
     }

@@ -71,7 +71,7 @@ private:
     void trimLocked(const std::string& folder, std::uint64_t keepBytes);
     mutable std::mutex placeMutex_;  // the folder and its bound
     Place place_;
-    std::mutex mutex_;            // the folder's running total and its trimming
+    std::mutex mutex_;              // the folder's running total and its trimming
     std::int64_t totalBytes_ = -1;  // unknown until first written
     std::atomic<int> hits_{0}, misses_{0}, damaged_{0}, written_{0};
 };

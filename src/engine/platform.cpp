@@ -12,8 +12,8 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,8 +41,12 @@ void setClockFixedStart(std::time_t start) {
     fixedClock = true;
     fixedStart = start;
 }
-void setClockSystem() { fixedClock = false; }
-bool clockIsFixed() { return fixedClock; }
+void setClockSystem() {
+    fixedClock = false;
+}
+bool clockIsFixed() {
+    return fixedClock;
+}
 
 std::time_t clockNow() {
     // Game time is a sum of frame steps (119.99999... after two minutes): round it to the
@@ -79,7 +83,9 @@ void openUrl(const std::string& url) {
     openedUrls.push_back(url);
     if (realUrls && SDL_OpenURL(url.c_str()) != 0) logWarn("cannot open %s: %s", url.c_str(), SDL_GetError());
 }
-void setOpenUrlForReal(bool real) { realUrls = real; }
+void setOpenUrlForReal(bool real) {
+    realUrls = real;
+}
 std::vector<std::string> takeOpenedUrls() {
     std::vector<std::string> out;
     out.swap(openedUrls);
@@ -102,12 +108,18 @@ bool displayAvailable() {
 #ifdef __EMSCRIPTEN__
 namespace {
 HostLoop pageLoop;
-bool inBrowser() { return EM_ASM_INT({ return typeof window == 'object' ? 1 : 0; }) != 0; }
+bool inBrowser() {
+    return EM_ASM_INT({ return typeof window == 'object' ? 1 : 0; }) != 0;
+}
 void pageFrame() {
     if (auto code = pageLoop.frame()) {
         emscripten_cancel_main_loop();
         pageLoop.finish(*code);
-        EM_ASM({ if (Module.tessarineEnded) Module.tessarineEnded($0); }, *code);
+        EM_ASM(
+            {
+                if (Module.tessarineEnded) Module.tessarineEnded($0);
+            },
+            *code);
     }
 }
 void pageEvent(const SDL_Event& e) {
@@ -131,7 +143,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessarine_inspect(const char* name) 
     answer = Automation::inspect(name ? name : "").dump();
     return answer.c_str();
 }
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tessarine_scene() { return world().sceneName().c_str(); }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessarine_scene() {
+    return world().sceneName().c_str();
+}
 // The page's safe-area insets (a notch, rounded corners), as fractions of the canvas's height
 // (top, bottom) and width (left, right).
 extern "C" EMSCRIPTEN_KEEPALIVE void tessarine_safe_area(float top, float right, float bottom, float left) {
@@ -187,7 +201,9 @@ bool hostPacesFrames() {
 
 void dataWritten() {
 #ifdef __EMSCRIPTEN__
-    EM_ASM({ if (Module.tessarineDataWritten) Module.tessarineDataWritten(); });
+    EM_ASM({
+        if (Module.tessarineDataWritten) Module.tessarineDataWritten();
+    });
 #endif
 }
 
@@ -269,13 +285,21 @@ void moveOldData(const std::string& oldDir, const std::string& newDir) {
         fs::rename(from, to, ec);
         if (ec) logWarn("cannot move %s to %s: %s", from.c_str(), to.c_str(), ec.message().c_str());
     }
-    if (fs::is_empty(oldDir, ec)) fs::remove(oldDir, ec);
-    else logWarn("%s keeps what %s already had", oldDir.c_str(), newDir.c_str());
+    if (fs::is_empty(oldDir, ec))
+        fs::remove(oldDir, ec);
+    else
+        logWarn("%s keeps what %s already had", oldDir.c_str(), newDir.c_str());
 }
 
-void setDataDir(const std::string& dir) { dataFolder = dir; }
-void setConfigDir(const std::string& dir) { configFolder = dir; }
-const std::string& dataDir() { return dataFolder; }
+void setDataDir(const std::string& dir) {
+    dataFolder = dir;
+}
+void setConfigDir(const std::string& dir) {
+    configFolder = dir;
+}
+const std::string& dataDir() {
+    return dataFolder;
+}
 
 bool ensureDir(const std::string& dir) {
     std::error_code ec;
@@ -351,8 +375,10 @@ void loadSettings() {
     settingsDoc = nlohmann::json::object();
     if (auto text = readAssetText("settings.json")) {
         auto doc = parseJsonText(*text, "assets/settings.json", 32);
-        if (doc && doc->is_object()) settingsDoc = std::move(*doc);
-        else if (doc) logWarn("assets/settings.json is not a JSON object; using built-in settings");
+        if (doc && doc->is_object())
+            settingsDoc = std::move(*doc);
+        else if (doc)
+            logWarn("assets/settings.json is not a JSON object; using built-in settings");
     }
     for (const std::string& folder : {dataFolder, configFolder}) {
         if (folder.empty()) continue;
@@ -375,7 +401,9 @@ void loadSettings() {
     }
 }
 
-const nlohmann::json& settings() { return settingsDoc; }
+const nlohmann::json& settings() {
+    return settingsDoc;
+}
 
 std::string settingString(const std::string& key, const std::string& fallback) {
     auto it = settingsDoc.find(key);
@@ -398,7 +426,9 @@ int settingInt(const std::string& key, int fallback) {
     wrongKind(key, *it, "a whole number");
     return fallback;
 }
-void overrideSetting(const std::string& key, const nlohmann::json& value) { settingsDoc[key] = value; }
+void overrideSetting(const std::string& key, const nlohmann::json& value) {
+    settingsDoc[key] = value;
+}
 
 void writeSetting(const std::string& key, const nlohmann::json& value) {
     settingsDoc[key] = value;
@@ -424,8 +454,10 @@ void writeSetting(const std::string& key, const nlohmann::json& value) {
         }
     }
     std::filesystem::rename(tmp, file, ec);
-    if (ec) logWarn("%s cannot be replaced (%s)", file.c_str(), ec.message().c_str());
-    else dataWritten();  // the browser keeps the folder only once told
+    if (ec)
+        logWarn("%s cannot be replaced (%s)", file.c_str(), ec.message().c_str());
+    else
+        dataWritten();  // the browser keeps the folder only once told
 }
 
 namespace {
@@ -439,6 +471,8 @@ void handBackToSystem() {
 #endif
 }
 
-int backsHandedToSystem() { return handedBacks; }
+int backsHandedToSystem() {
+    return handedBacks;
+}
 
 }  // namespace engine

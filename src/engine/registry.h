@@ -5,12 +5,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -62,7 +61,7 @@ struct Binding {
 };
 struct Event {
     std::vector<Binding> bindings;
-    void fire() const;                   // each handler with its authored int
+    void fire() const;                    // each handler with its authored int
     void fire(float dynamicValue) const;  // float handlers get the value, int ones their int
     bool empty() const { return bindings.empty(); }
 };
@@ -104,7 +103,8 @@ struct FieldCodec<int> {
         if (j.is_boolean())
             out = j.get<bool>() ? 1 : 0;
         else if (!readInt(j, out))
-            ctx.error("field '" + f + "' expects an integer" + (j.is_number() ? " between -2147483648 and 2147483647" : ""));
+            ctx.error("field '" + f + "' expects an integer" +
+                      (j.is_number() ? " between -2147483648 and 2147483647" : ""));
     }
     static nlohmann::json describe(int v, const Object&) { return v; }
 };
@@ -156,12 +156,15 @@ struct FieldCodec<Vec3> {
         else
             out = {xy.x, xy.y, z};
     }
-    static nlohmann::json describe(Vec3 v, const Object&) { return {describeNumber(v.x), describeNumber(v.y), describeNumber(v.z)}; }
+    static nlohmann::json describe(Vec3 v, const Object&) {
+        return {describeNumber(v.x), describeNumber(v.y), describeNumber(v.z)};
+    }
 };
 template <>
 struct FieldCodec<Color> {
     static void read(const nlohmann::json& j, Color& out, LoadContext& ctx, const std::string& f) {
-        if (!readColor(j, out)) ctx.error("field '" + f + "' expects a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
+        if (!readColor(j, out))
+            ctx.error("field '" + f + "' expects a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
     }
     static nlohmann::json describe(Color c, const Object&) {
         return {describeNumber(c.r), describeNumber(c.g), describeNumber(c.b), describeNumber(c.a)};
@@ -201,8 +204,10 @@ struct FieldCodec<std::map<std::string, int>> {
             return;
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (int v = 0; readInt(*it, v)) out[it.key()] = v;
-            else ctx.error("field '" + f + "': '" + it.key() + "' expects an integer");
+            if (int v = 0; readInt(*it, v))
+                out[it.key()] = v;
+            else
+                ctx.error("field '" + f + "': '" + it.key() + "' expects an integer");
         }
     }
     static nlohmann::json describe(const std::map<std::string, int>& v, const Object&) { return v; }
@@ -261,8 +266,7 @@ struct FieldCodec<std::vector<T>> {
         // Sized once before any element is read, so that deferred references keep pointing
         // at live elements.
         out.assign(j.size(), T{});
-        for (size_t i = 0; i < j.size(); ++i)
-            FieldCodec<T>::read(j[i], out[i], ctx, f + "[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(j[i], out[i], ctx, f + "[" + std::to_string(i) + "]");
     }
     static nlohmann::json describe(const std::vector<T>& v, const Object& root) {
         nlohmann::json out = nlohmann::json::array();
@@ -307,20 +311,24 @@ public:
                                     FieldCodec<M>::read(j, static_cast<B&>(static_cast<T&>(c)).*member, ctx, n);
                                 },
                                 [member](const Component& c, const Object& root) {
-                                    return FieldCodec<M>::describe(static_cast<const B&>(static_cast<const T&>(c)).*member, root);
+                                    return FieldCodec<M>::describe(
+                                        static_cast<const B&>(static_cast<const T&>(c)).*member, root);
                                 }});
         return *this;
     }
     Reflect& handler(const char* name, void (T::*m)()) {
-        info_.handlers.push_back({name, HandlerInfo::Arg::None, [m](Component& c, int, float) { (static_cast<T&>(c).*m)(); }});
+        info_.handlers.push_back(
+            {name, HandlerInfo::Arg::None, [m](Component& c, int, float) { (static_cast<T&>(c).*m)(); }});
         return *this;
     }
     Reflect& handler(const char* name, void (T::*m)(int)) {
-        info_.handlers.push_back({name, HandlerInfo::Arg::Int, [m](Component& c, int i, float) { (static_cast<T&>(c).*m)(i); }});
+        info_.handlers.push_back(
+            {name, HandlerInfo::Arg::Int, [m](Component& c, int i, float) { (static_cast<T&>(c).*m)(i); }});
         return *this;
     }
     Reflect& handler(const char* name, void (T::*m)(float)) {
-        info_.handlers.push_back({name, HandlerInfo::Arg::Float, [m](Component& c, int, float v) { (static_cast<T&>(c).*m)(v); }});
+        info_.handlers.push_back(
+            {name, HandlerInfo::Arg::Float, [m](Component& c, int, float v) { (static_cast<T&>(c).*m)(v); }});
         return *this;
     }
 

@@ -39,9 +39,13 @@ SDL_Texture* makeTexture(SDL_Renderer* r, Uint32 format, SDL_TextureAccess acces
     return tex;
 }
 
-unsigned long texturesMade() { return madeTextures; }
+unsigned long texturesMade() {
+    return madeTextures;
+}
 
-Renderer::~Renderer() { detach(); }
+Renderer::~Renderer() {
+    detach();
+}
 
 void Renderer::texturesLost() {
     resources().dropTextures();
@@ -75,7 +79,9 @@ void Renderer::detach() {
     dropKeptLayers();
 }
 
-float Renderer::pixelsPerCanvasUnit() const { return viewport().scale; }
+float Renderer::pixelsPerCanvasUnit() const {
+    return viewport().scale;
+}
 
 namespace {
 // The font files of a family: the setting `fonts` lists [regular, bold] pairs.
@@ -129,7 +135,8 @@ std::vector<Uint32> codepointsOf(const std::string& utf8) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
         Uint32 cp = len == 1 ? c : len == 2 ? c & 0x1f : len == 3 ? c & 0x0f : c & 0x07;
-        for (int k = 1; k < len && i + k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+        for (int k = 1; k < len && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
         i += len;
         out.push_back(cp);
     }
@@ -143,7 +150,8 @@ int Renderer::familyFor(const std::string& utf8) {
     std::erase_if(chars, [](Uint32 c) { return c <= ' '; });
     for (int f = 0; f < n; ++f) {
         TTF_Font* font = this->font(16, false, f);
-        if (font && std::all_of(chars.begin(), chars.end(), [font](Uint32 cp) { return TTF_GlyphIsProvided32(font, cp) != 0; }))
+        if (font &&
+            std::all_of(chars.begin(), chars.end(), [font](Uint32 cp) { return TTF_GlyphIsProvided32(font, cp) != 0; }))
             return f;
     }
     return 0;
@@ -157,9 +165,10 @@ SDL_Color toSdl(Color c) {
 }  // namespace
 
 bool Renderer::Command::operator==(const Command& o) const {
-    return kind == o.kind && serial == o.serial && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
-           color.a == o.color.a && x == o.x && y == o.y && w == o.w && h == o.h && angle == o.angle && first == o.first &&
-           count == o.count && firstIndex == o.firstIndex && indices == o.indices;
+    return kind == o.kind && serial == o.serial && color.r == o.color.r && color.g == o.color.g &&
+           color.b == o.color.b && color.a == o.color.a && x == o.x && y == o.y && w == o.w && h == o.h &&
+           angle == o.angle && first == o.first && count == o.count && firstIndex == o.firstIndex &&
+           indices == o.indices;
 }
 
 void Renderer::DrawList::clear() {
@@ -217,7 +226,8 @@ void Renderer::drawQuad(const Affine& m, float l, float b, float w, float h, SDL
         Command cmd;
         cmd.kind = Command::Fill;
         cmd.color = c;
-        cmd.x = std::min(p0.x, p1.x), cmd.y = std::min(p0.y, p1.y), cmd.w = std::fabs(p1.x - p0.x), cmd.h = std::fabs(p1.y - p0.y);
+        cmd.x = std::min(p0.x, p1.x), cmd.y = std::min(p0.y, p1.y), cmd.w = std::fabs(p1.x - p0.x),
+        cmd.h = std::fabs(p1.y - p0.y);
         list_.commands.push_back(cmd);
         return;
     }
@@ -282,8 +292,11 @@ void Renderer::drawTriangles(const std::vector<Vec2>& pts, Color color) {
 void Renderer::setClip(const SDL_Rect* clip) {
     Command cmd;
     cmd.kind = Command::Clip;
-    if (clip) cmd.x = static_cast<float>(clip->x), cmd.y = static_cast<float>(clip->y), cmd.w = static_cast<float>(clip->w), cmd.h = static_cast<float>(clip->h);
-    else cmd.w = -1;
+    if (clip)
+        cmd.x = static_cast<float>(clip->x), cmd.y = static_cast<float>(clip->y), cmd.w = static_cast<float>(clip->w),
+        cmd.h = static_cast<float>(clip->h);
+    else
+        cmd.w = -1;
     list_.commands.push_back(cmd);
 }
 
@@ -301,8 +314,10 @@ void Renderer::drawTree(Object* o, const SDL_Rect* clip) {
         const Affine m = o->canvasMatrix();
         const Viewport& vp = viewport();
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        const Vec2 corners[4] = {{o->left(), o->bottom()}, {o->left() + o->size.x, o->bottom()},
-                                 {o->left(), o->bottom() + o->size.y}, {o->left() + o->size.x, o->bottom() + o->size.y}};
+        const Vec2 corners[4] = {{o->left(), o->bottom()},
+                                 {o->left() + o->size.x, o->bottom()},
+                                 {o->left(), o->bottom() + o->size.y},
+                                 {o->left() + o->size.x, o->bottom() + o->size.y}};
         for (const Vec2& p : corners) {
             const Vec2 s = vp.canvasToScreen(m.apply(p));
             x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
@@ -335,7 +350,8 @@ bool Renderer::render(const World& world, bool force) {
     resources().beginFrame(renderer_, world);
     std::vector<Object*> ordered;
     for (auto& r : world.roots()) ordered.push_back(r.get());
-    std::stable_sort(ordered.begin(), ordered.end(), [](Object* a, Object* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](Object* a, Object* b) { return a->sortingOrder < b->sortingOrder; });
     if (preparePictures_) {
         preparePictures_ = false;
         preparePictures(ordered);
@@ -366,8 +382,10 @@ size_t Renderer::commonStart(const DrawList& a, const DrawList& b) {
         if (!(c == b.commands[i])) break;
         // Equal commands before this one put its vertices at the same places in both lists.
         if (c.kind == Command::Geometry &&
-            (!std::equal(a.vertices.begin() + c.first, a.vertices.begin() + c.first + c.count, b.vertices.begin() + c.first, sameVertex) ||
-             !std::equal(a.indices.begin() + c.firstIndex, a.indices.begin() + c.firstIndex + c.indices, b.indices.begin() + c.firstIndex)))
+            (!std::equal(a.vertices.begin() + c.first, a.vertices.begin() + c.first + c.count,
+                         b.vertices.begin() + c.first, sameVertex) ||
+             !std::equal(a.indices.begin() + c.firstIndex, a.indices.begin() + c.firstIndex + c.indices,
+                         b.indices.begin() + c.firstIndex)))
             break;
     }
     return i;
@@ -399,8 +417,8 @@ void Renderer::replay(const DrawList& list, size_t common, bool force) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     auto wholeScreen = [&list](const Command& c, bool clipped) {
-        return c.kind == Command::Fill && !clipped && c.x <= 0 && c.y <= 0 && c.x + c.w >= static_cast<float>(list.outputW) &&
-               c.y + c.h >= static_cast<float>(list.outputH);
+        return c.kind == Command::Fill && !clipped && c.x <= 0 && c.y <= 0 &&
+               c.x + c.w >= static_cast<float>(list.outputW) && c.y + c.h >= static_cast<float>(list.outputH);
     };
     // Nothing below an opaque cover over the whole screen shows: drawing starts at the cover.
     size_t start = 0;
@@ -474,7 +492,9 @@ void Renderer::replay(const DrawList& list, size_t common, bool force) {
                 break;
             }
             case Command::Fill: {
-                if (screenFillsHere_ && c.color.a < 255 && wholeScreen(c, clipped) && blendOverFrame(c.color, list.outputW, list.outputH)) break;
+                if (screenFillsHere_ && c.color.a < 255 && wholeScreen(c, clipped) &&
+                    blendOverFrame(c.color, list.outputW, list.outputH))
+                    break;
                 const SDL_FRect rect{c.x, c.y, c.w, c.h};
                 SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
                 SDL_RenderFillRectF(renderer_, &rect);
@@ -486,12 +506,14 @@ void Renderer::replay(const DrawList& list, size_t common, bool force) {
                 if (c.texture) SDL_GetTextureBlendMode(c.texture, &mode);
                 if (c.texture && mode == kOpaqueMode) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
                 SDL_RenderGeometry(renderer_, c.texture, list.vertices.data() + c.first, static_cast<int>(c.count),
-                                   c.indices ? list.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indices));
+                                   c.indices ? list.indices.data() + c.firstIndex : nullptr,
+                                   static_cast<int>(c.indices));
                 if (c.texture && mode == kOpaqueMode) SDL_SetTextureBlendMode(c.texture, kOpaqueMode);
                 break;
             }
             case Command::Clip: {
-                const SDL_Rect clip{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w), static_cast<int>(c.h)};
+                const SDL_Rect clip{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w),
+                                    static_cast<int>(c.h)};
                 SDL_RenderSetClipRect(renderer_, c.w < 0 ? nullptr : &clip);
                 clipped = c.w >= 0;
                 clipNow = clip;
@@ -529,7 +551,8 @@ bool Renderer::blendOverFrame(SDL_Color c, int outputW, int outputH) {
     SDL_RenderFlush(renderer_);  // what lies below is in the pixels first
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
     for (int y = 0; y < s->h; ++y)
-        blendRow(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch), s->w, 255u - c.a, add);
+        blendRow(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch), s->w,
+                 255u - c.a, add);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     ++screenFills_;
     return true;

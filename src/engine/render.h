@@ -12,8 +12,8 @@
 
 #include <cstdint>
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/math.h"
@@ -132,12 +132,12 @@ private:
     bool screenFillsHere_ = true;
     bool keepLayers_ = true;
     long framesFromKept_ = 0;
-    SDL_Surface* kept_ = nullptr;    // the pixels after the first keptAt_ commands
-    size_t keptAt_ = 0;              // 0: nothing kept
-    bool keptClipped_ = false;       // the clip in force there
+    SDL_Surface* kept_ = nullptr;  // the pixels after the first keptAt_ commands
+    size_t keptAt_ = 0;            // 0: nothing kept
+    bool keptClipped_ = false;     // the clip in force there
     SDL_Rect keptClip_{0, 0, 0, 0};
-    size_t lastCommon_ = 0;          // the commands the last frame drawn had in common with its own last
-    SDL_Surface* frame_ = nullptr;   // the headless frame
+    size_t lastCommon_ = 0;                 // the commands the last frame drawn had in common with its own last
+    SDL_Surface* frame_ = nullptr;          // the headless frame
     SDL_Window* softwareWindow_ = nullptr;  // a window drawn by SDL's software renderer
     long framesDrawn_ = 0;
     long screenFills_ = 0;

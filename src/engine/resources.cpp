@@ -19,8 +19,8 @@
 #include "engine/camera.h"
 #include "engine/graphic.h"
 #include "engine/loader.h"
-#include "engine/registry.h"
 #include "engine/log.h"
+#include "engine/registry.h"
 #include "engine/render.h"
 #include "engine/svg_check.h"
 #include "engine/world.h"
@@ -46,7 +46,9 @@ Resources::Resources() {
 #endif
 }
 
-Resources::~Resources() { clear(); }
+Resources::~Resources() {
+    clear();
+}
 
 const nlohmann::json* Resources::templateJson(const std::string& path) {
     auto it = templates_.find(path);
@@ -76,7 +78,9 @@ bool Resources::templateExists(const std::string& path) {
     return assetExists(path + ".json");
 }
 
-bool svgSize(const std::string& text, Vec2& size) { return readSvgSize(text, size.x, size.y); }
+bool svgSize(const std::string& text, Vec2& size) {
+    return readSvgSize(text, size.x, size.y);
+}
 
 Resources::PictureData* Resources::picture(const std::string& name) {
     PictureData& p = pictures_[name];
@@ -247,10 +251,13 @@ bool texturesInMemory(SDL_Renderer* r, Uint32 format = SDL_PIXELFORMAT_UNKNOWN) 
     return false;
 }
 
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
-SDL_Surface* Resources::make(PictureCache& disk, const Job& job, std::atomic<int>& rasterised, std::atomic<int>& fromDisk) {
+SDL_Surface* Resources::make(PictureCache& disk, const Job& job, std::atomic<int>& rasterised,
+                             std::atomic<int>& fromDisk) {
     const auto [w, h] = job.size;
     if (disk.enabled() && !job.diskTried)
         if (SDL_Surface* s = disk.load(job.hash, w, h)) {
@@ -265,7 +272,8 @@ SDL_Surface* Resources::make(PictureCache& disk, const Job& job, std::atomic<int
     return s;
 }
 
-SDL_Texture* Resources::keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, Size size, SDL_Surface* surface) {
+SDL_Texture* Resources::keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, Size size,
+                             SDL_Surface* surface) {
     if (surface && p.solid < 0) p.solid = oneColour(surface, p.solidColor) ? 1 : 0;
     // A picture of one colour (a cover, a veil) is filled, or stretched from a single texel:
     // kept at the size it covers, a full-screen one would hold 8 MB of the same pixel.
@@ -276,12 +284,16 @@ SDL_Texture* Resources::keep(SDL_Renderer* renderer, const std::string& name, Pi
     SDL_Surface* source = texel ? texel : surface;
     SDL_Texture* tex = source ? makeTexture(renderer, source) : nullptr;
     // A worker's own error text stays on its thread: a picture it could not rasterise is only named.
-    if (!surface) logOnce("picture '" + name + "' could not be rasterised");
-    else if (!tex) logOnce("picture '" + name + "' could not be drawn: " + SDL_GetError());
-    else SDL_SetTextureBlendMode(tex, !texel && p.svg && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface) &&
-                                               allOpaque(surface->pixels, surface->w, surface->h, surface->pitch, surface->format->Amask)
-                                          ? kOpaqueMode
-                                          : SDL_BLENDMODE_BLEND);
+    if (!surface)
+        logOnce("picture '" + name + "' could not be rasterised");
+    else if (!tex)
+        logOnce("picture '" + name + "' could not be drawn: " + SDL_GetError());
+    else
+        SDL_SetTextureBlendMode(
+            tex, !texel && p.svg && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface) &&
+                         allOpaque(surface->pixels, surface->w, surface->h, surface->pitch, surface->format->Amask)
+                     ? kOpaqueMode
+                     : SDL_BLENDMODE_BLEND);
     hold(p, size, tex, source ? static_cast<std::uint64_t>(source->w) * source->h * 4 : 0);
     if (texel) SDL_FreeSurface(texel);
     if (surface && surface != p.surface) SDL_FreeSurface(surface);
@@ -318,7 +330,8 @@ std::vector<Resources::JobPtr> Resources::readIntoTextures(SDL_Renderer* rendere
     // The largest first: the last texture made, and the read that waits for it, are small.
     std::vector<JobPtr> order = jobs;
     std::stable_sort(order.begin(), order.end(), [](const JobPtr& a, const JobPtr& b) {
-        return static_cast<long long>(a->size.first) * a->size.second > static_cast<long long>(b->size.first) * b->size.second;
+        return static_cast<long long>(a->size.first) * a->size.second >
+               static_cast<long long>(b->size.first) * b->size.second;
     });
     std::vector<Read> reads(order.size());
     std::mutex m;
@@ -401,8 +414,10 @@ std::vector<Resources::JobPtr> Resources::readIntoTextures(SDL_Renderer* rendere
                     if (format) SDL_FreeFormat(format);
                     format = SDL_AllocFormat(r.entry.format);
                 }
-                if (format) p->solidColor = colourOf(r.pixel, format);
-                else p->solid = 0;
+                if (format)
+                    p->solidColor = colourOf(r.pixel, format);
+                else
+                    p->solid = 0;
             }
         }
         std::uint64_t bytes = static_cast<std::uint64_t>(r.entry.w) * r.entry.h * 4;
@@ -424,7 +439,8 @@ std::vector<Resources::JobPtr> Resources::readIntoTextures(SDL_Renderer* rendere
         served.push_back(r.job);
     }
     if (format) SDL_FreeFormat(format);
-    std::erase_if(jobs, [&served](const JobPtr& j) { return std::find(served.begin(), served.end(), j) != served.end(); });
+    std::erase_if(jobs,
+                  [&served](const JobPtr& j) { return std::find(served.begin(), served.end(), j) != served.end(); });
     return served;
 }
 
@@ -460,8 +476,7 @@ SDL_Texture* Resources::texture(SDL_Renderer* renderer, const std::string& name,
     if (!fresh && last + 1 < frame_) since = frame_;
     last = frame_;
     if (since < frame_ && bucket != exact) queueBackground(name, *p, exact);
-    if (p->asked.size() > 16)
-        std::erase_if(p->asked, [this](const auto& a) { return a.second.first + 2 < frame_; });
+    if (p->asked.size() > 16) std::erase_if(p->asked, [this](const auto& a) { return a.second.first + 2 < frame_; });
     if (auto it = p->textures.find(bucket); it != p->textures.end()) {
         it->second.lastDrawn = frame_;
         it->second.drawn = true;
@@ -472,7 +487,8 @@ SDL_Texture* Resources::texture(SDL_Renderer* renderer, const std::string& name,
     queueBackground(name, *p, bucket);
     auto nearest = p->textures.begin();
     const auto distance = [&exact](const Size& s) {
-        return std::fabs(std::log(static_cast<double>(s.first) * s.second / (static_cast<double>(exact.first) * exact.second)));
+        return std::fabs(
+            std::log(static_cast<double>(s.first) * s.second / (static_cast<double>(exact.first) * exact.second)));
     };
     for (auto it = p->textures.begin(); it != p->textures.end(); ++it)
         if (distance(it->first) < distance(nearest->first)) nearest = it;
@@ -496,7 +512,8 @@ void Resources::runSideBySide(std::vector<JobPtr>& jobs, PictureCache& disk, std
     };
     // A few workers suffice (the largest picture sets the time) and keep memory low: each
     // thread's allocations stay in an arena of its own.
-    const size_t workers = hostHasThreads() ? std::min<size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())}) : 1;
+    const size_t workers =
+        hostHasThreads() ? std::min<size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())}) : 1;
     std::vector<std::thread> threads;
     for (size_t i = 1; i < workers; ++i)
         threads.emplace_back([&work] {
@@ -800,7 +817,8 @@ void Resources::beginFrame(SDL_Renderer* renderer, const World& world) {
     // Looked at as soon as memory grows past the budget, and once a second (a new scene leaves
     // the old one's pictures unused without growing).
     if (world.frame() + 60 < nextReleaseCheck_) nextReleaseCheck_ = 0;  // a new world
-    if (textureBytes_ > usedBytesAtRelease_ + unusedBudget_ || (textureBytes_ > unusedBudget_ && world.frame() >= nextReleaseCheck_)) {
+    if (textureBytes_ > usedBytesAtRelease_ + unusedBudget_ ||
+        (textureBytes_ > unusedBudget_ && world.frame() >= nextReleaseCheck_)) {
         releaseUnused(world);
         nextReleaseCheck_ = world.frame() + 60;
     }
@@ -875,7 +893,9 @@ void Resources::release(PictureData& p, const std::string& name) {
     p.asked.clear();
 }
 
-void Resources::releaseUnused(const World& world) { releaseUnused(world, unusedBudget_); }
+void Resources::releaseUnused(const World& world) {
+    releaseUnused(world, unusedBudget_);
+}
 
 void Resources::releaseUnused(const World& world, std::uint64_t budget) {
     std::set<std::string> used = comingPictures_;
@@ -897,8 +917,10 @@ void Resources::releaseUnused(const World& world, std::uint64_t budget) {
     for (auto& [name, p] : pictures_) {
         std::uint64_t bytes = 0;
         for (auto& [_, e] : p.textures) bytes += e.bytes;
-        if (used.count(name)) usedBytes += bytes;
-        else if (!p.textures.empty()) unused.push_back({p.lastDrawn, name});
+        if (used.count(name))
+            usedBytes += bytes;
+        else if (!p.textures.empty())
+            unused.push_back({p.lastDrawn, name});
     }
     std::sort(unused.begin(), unused.end());
     std::uint64_t unusedBytes = textureBytes_ - usedBytes;
@@ -956,7 +978,9 @@ bool Resources::releaseTemplates(const World& world) {
     return std::erase_if(templates_, [&](const auto& e) { return !kept.count(e.first); }) > 0;
 }
 
-void Resources::setCacheFolder(const std::string& folder, std::uint64_t maxBytes) { disk_.setFolder(folder, maxBytes); }
+void Resources::setCacheFolder(const std::string& folder, std::uint64_t maxBytes) {
+    disk_.setFolder(folder, maxBytes);
+}
 
 Resources::Counts Resources::counts() const {
     Counts c;

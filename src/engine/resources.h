@@ -12,7 +12,6 @@
 // browser) the background work runs in slices at the start of each frame drawn.
 
 #include <SDL.h>
-#include "platform.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -21,16 +20,16 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/math.h"
 #include "engine/picture_cache.h"
+#include "platform.h"
 
 namespace engine {
 
@@ -116,14 +115,14 @@ public:
     void releaseUnused(const World& world);
 
     struct Counts {
-        int rasterised = 0;       // SVG rasters made
-        int fromDisk = 0;         // rasters read from the disk cache
-        int made = 0;             // textures made
-        int exactMade = 0;        // of which at a size some graphic was drawn at, at rest
-        int released = 0;         // textures released
-        int waited = 0;           // rasters the drawing thread made or waited for
+        int rasterised = 0;              // SVG rasters made
+        int fromDisk = 0;                // rasters read from the disk cache
+        int made = 0;                    // textures made
+        int exactMade = 0;               // of which at a size some graphic was drawn at, at rest
+        int released = 0;                // textures released
+        int waited = 0;                  // rasters the drawing thread made or waited for
         std::uint64_t textureBytes = 0;  // held now
-        int templatesRead = 0;    // template files parsed
+        int templatesRead = 0;           // template files parsed
     };
     Counts counts() const;
     bool hasTexture(const std::string& name) const;
@@ -148,8 +147,8 @@ private:
         std::shared_ptr<const std::string> svgText;
         std::uint64_t hash = 0;  // of the SVG text
         Vec2 native{0, 0};
-        SDL_Surface* surface = nullptr;  // PNG only
-        std::map<Size, TextureEntry> textures;  // by raster size
+        SDL_Surface* surface = nullptr;                                 // PNG only
+        std::map<Size, TextureEntry> textures;                          // by raster size
         std::map<Size, std::pair<std::uint64_t, std::uint64_t>> asked;  // exact sizes asked for: last frame, since
         std::uint64_t lastDrawn = 0;
         int solid = -1;  // unknown until first rasterised; then 0 or 1
@@ -172,7 +171,8 @@ private:
     Size exactSize(const PictureData& p, float pixelW, float pixelH) const;
     Size bucketSize(const PictureData& p, float pixelW, float pixelH) const;
     // The raster of a job: from the disk cache, else drawn (and written to the cache).
-    static SDL_Surface* make(PictureCache& disk, const Job& job, std::atomic<int>& rasterised, std::atomic<int>& fromDisk);
+    static SDL_Surface* make(PictureCache& disk, const Job& job, std::atomic<int>& rasterised,
+                             std::atomic<int>& fromDisk);
     SDL_Texture* keep(SDL_Renderer* renderer, const std::string& name, PictureData& p, Size size, SDL_Surface* surface);
     SDL_Texture* hold(PictureData& p, Size size, SDL_Texture* texture, std::uint64_t bytes);
     // Where the renderer keeps textures in plain memory, the rasters of those jobs found on
@@ -187,7 +187,8 @@ private:
     void runSlice(double seconds);
     void buildPendingTemplate();
     void namedByCode(const Object& root, std::vector<PictureRequest>& requests);
-    static void runSideBySide(std::vector<JobPtr>& jobs, PictureCache& disk, std::atomic<int>& rasterised, std::atomic<int>& fromDisk);
+    static void runSideBySide(std::vector<JobPtr>& jobs, PictureCache& disk, std::atomic<int>& rasterised,
+                              std::atomic<int>& fromDisk);
     void release(PictureData& p, const std::string& name);
     void releaseUnused(const World& world, std::uint64_t budget);
     void releaseStaleSizes();

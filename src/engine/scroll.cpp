@@ -92,7 +92,8 @@ ENGINE_COMPONENT(ScrollView);
 Vec2 ScrollView::scrollRange() const {
     const Object* c = content.get();
     if (!c) return {0, 0};
-    return {std::max(0.0f, c->size.x * c->scale.x - object().size.x), std::max(0.0f, c->size.y * c->scale.y - object().size.y)};
+    return {std::max(0.0f, c->size.x * c->scale.x - object().size.x),
+            std::max(0.0f, c->size.y * c->scale.y - object().size.y)};
 }
 
 void ScrollView::onDrag(const PointerEvent& e) {
@@ -107,9 +108,12 @@ void ScrollView::onDrag(const PointerEvent& e) {
 bool ScrollView::onWheel(float notches) {
     Object* c = content.get();
     if (!c) return false;
-    if (vertical) c->anchoredPosition.y -= notches * kWheelStep;
-    else if (horizontal) c->anchoredPosition.x += notches * kWheelStep;
-    else return false;
+    if (vertical)
+        c->anchoredPosition.y -= notches * kWheelStep;
+    else if (horizontal)
+        c->anchoredPosition.x += notches * kWheelStep;
+    else
+        return false;
     clampContent();
     return true;
 }

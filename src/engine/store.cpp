@@ -1,8 +1,5 @@
 #include "engine/store.h"
 
-#include "engine/log.h"
-#include "engine/platform.h"
-
 #include <sqlite3.h>
 
 #include <cctype>
@@ -17,6 +14,9 @@
 #include <limits>
 #include <set>
 #include <utility>
+
+#include "engine/log.h"
+#include "engine/platform.h"
 
 namespace engine {
 
@@ -136,8 +136,7 @@ bool prefsAreOurs(sqlite3* db, std::string& why) {
 // 1 with our table, or a file with nothing in it yet. `why` says what makes it someone else's.
 bool isOurs(sqlite3* db, int version, std::string& why) {
     int id = 0, objects = 0, prefs = 0;
-    if (!pragmaInt(db, "PRAGMA application_id", id) ||
-        !pragmaInt(db, "SELECT count(*) FROM sqlite_schema", objects) ||
+    if (!pragmaInt(db, "PRAGMA application_id", id) || !pragmaInt(db, "SELECT count(*) FROM sqlite_schema", objects) ||
         !pragmaInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", prefs)) {
         why = std::string("cannot read its header: ") + sqlite3_errmsg(db);
         return false;
@@ -152,8 +151,8 @@ bool isOurs(sqlite3* db, int version, std::string& why) {
     }
     if (version == 0 && objects == 0) return true;
     if (version == 1 && prefs == 1) return true;
-    why = "not a progress file of this game (format " + std::to_string(version) + ", " +
-          (prefs ? "with" : "without") + " its table)";
+    why = "not a progress file of this game (format " + std::to_string(version) + ", " + (prefs ? "with" : "without") +
+          " its table)";
     return false;
 }
 
@@ -172,7 +171,8 @@ bool setUp(sqlite3* db, int version, std::string& error, int& code) {
         const unsigned char* mode = sqlite3_column_text(statement.get(), 0);
         if (!mode || std::strcmp(reinterpret_cast<const char*>(mode), "wal") != 0) {
             error = std::string("journal mode stays ") + (mode ? reinterpret_cast<const char*>(mode) : "unknown");
-            code = sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errcode(db) : SQLITE_CANTOPEN;  // the WAL could not be opened
+            code = sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errcode(db)
+                                                    : SQLITE_CANTOPEN;  // the WAL could not be opened
             return false;
         }
     }
@@ -180,7 +180,8 @@ bool setUp(sqlite3* db, int version, std::string& error, int& code) {
     if (!exec(db, "BEGIN IMMEDIATE")) return fail("starting");
     if (!exec(db, kPrefsCreate)) return fail("the prefs table");
     int named = 0;
-    if (!pragmaInt(db, "SELECT count(*) FROM sqlite_schema WHERE name GLOB 'store_id_*'", named)) return fail("its name");
+    if (!pragmaInt(db, "SELECT count(*) FROM sqlite_schema WHERE name GLOB 'store_id_*'", named))
+        return fail("its name");
     if (named == 0) {
         unsigned char random[8];
         sqlite3_randomness(sizeof random, random);
@@ -229,7 +230,8 @@ sqlite3* copyToMemory(sqlite3* source) {
 // The rows of `from`'s prefs that read as a key and an integer, into `to`'s (ours). False
 // when none could be read.
 bool copyPrefs(sqlite3* from, sqlite3* to) {
-    Statement read = prepare(from, "SELECT key, value FROM main.prefs WHERE typeof(key) = 'text' AND typeof(value) = 'integer'");
+    Statement read =
+        prepare(from, "SELECT key, value FROM main.prefs WHERE typeof(key) = 'text' AND typeof(value) = 'integer'");
     Statement insert = prepare(to, "INSERT OR IGNORE INTO main.prefs(key, value) VALUES (?1, ?2)");
     if (!read || !insert) return false;
     while (sqlite3_step(read.get()) == SQLITE_ROW) {
@@ -255,8 +257,9 @@ sqlite3* withOurPrefs(sqlite3* memory, const std::string& path) {
     int view = 0;
     if (writable && exec(memory, "BEGIN") &&
         exec(memory, "CREATE TEMP TABLE kept(key TEXT PRIMARY KEY, value INTEGER NOT NULL)")) {
-        if (!exec(memory, "INSERT OR IGNORE INTO kept SELECT key, value FROM main.prefs "
-                          "WHERE typeof(key) = 'text' AND typeof(value) = 'integer'"))
+        if (!exec(memory,
+                  "INSERT OR IGNORE INTO kept SELECT key, value FROM main.prefs "
+                  "WHERE typeof(key) = 'text' AND typeof(value) = 'integer'"))
             logWarn("store: no values read from the prefs of %s (%s)", path.c_str(), sqlite3_errmsg(memory));
         if (pragmaInt(memory, "SELECT count(*) FROM main.sqlite_schema WHERE name = 'prefs' AND type = 'view'", view) &&
             exec(memory, view ? "DROP VIEW main.prefs" : "DROP TABLE IF EXISTS main.prefs") &&
@@ -299,8 +302,8 @@ std::string readFile(const std::string& name) {
 // then the frames with the header's salt and an unbroken checksum chain, up to the last commit.
 struct WalFrames {
     size_t pageSize = 0;
-    size_t pages = 0;                        // the file's size in pages after the last commit (0: none)
-    std::map<uint32_t, size_t> committed;   // page number -> offset of its latest image in the WAL
+    size_t pages = 0;                      // the file's size in pages after the last commit (0: none)
+    std::map<uint32_t, size_t> committed;  // page number -> offset of its latest image in the WAL
 };
 
 WalFrames readWal(const std::string& wal, size_t filePage) {
@@ -377,7 +380,6 @@ sqlite3* walReplayedInMemory(const std::string& path) {
     }
     return memory;
 }
-
 
 std::string idIn(const std::string& bytes, size_t from, size_t count) {
     const std::string prefix = kIdPrefix;
@@ -545,7 +547,8 @@ Opened openFile(const std::string& path) {
     if (sqlite3_db_readonly(db, "main") == 1) return {Found::readOnly, db, "the file is read-only", true};
     std::string error;
     int code = SQLITE_OK;
-    if (!setUp(db, version, error, code)) return {Found::readOnly, db, error, walCause(code), false, passingFailure(code)};
+    if (!setUp(db, version, error, code))
+        return {Found::readOnly, db, error, walCause(code), false, passingFailure(code)};
     return {Found::writable, db, {}, false};
 }
 
@@ -573,7 +576,7 @@ std::map<std::string, int32_t> salvagePrefs(const std::string& path) {
         closeDb(db);
         return rows;
     }
-    std::set<sqlite3_int64> seen;  // rowids read
+    std::set<sqlite3_int64> seen;               // rowids read
     auto take = [&](sqlite3_stmt* statement) {  // columns: rowid, key, value
         seen.insert(sqlite3_column_int64(statement, 0));
         if (sqlite3_column_type(statement, 1) != SQLITE_TEXT || sqlite3_column_type(statement, 2) != SQLITE_INTEGER)
@@ -596,7 +599,8 @@ std::map<std::string, int32_t> salvagePrefs(const std::string& path) {
                             "SELECT rowid FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key DESC"}) {
         if (Statement statement = prepare(db, sql)) {
             while (sqlite3_step(statement.get()) == SQLITE_ROW) {
-                if (!seen.count(sqlite3_column_int64(statement.get(), 0))) more.push_back(sqlite3_column_int64(statement.get(), 0));
+                if (!seen.count(sqlite3_column_int64(statement.get(), 0)))
+                    more.push_back(sqlite3_column_int64(statement.get(), 0));
             }
         }
     }
@@ -621,7 +625,9 @@ std::unique_ptr<Store>& current() {
 Store::Store(std::string path, sqlite3* db, bool inMemoryOnly)
     : path_(std::move(path)), db_(db), inMemoryOnly_(inMemoryOnly) {}
 
-Store::~Store() { closeDb(db_); }
+Store::~Store() {
+    closeDb(db_);
+}
 
 std::unique_ptr<Store> Store::open(const std::string& path) {
     // `memory` is a database already in memory (a copy of the file), or null for a fresh one.
@@ -651,8 +657,10 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             const std::string aside = moveAside(path, false);
             if (!aside.empty()) {
                 walTried = true;
-                logWarn("store: the WAL beside %s is not its own (%s); kept it as %s-wal and opened the file as it "
-                        "stands", path.c_str(), why.c_str(), aside.c_str());
+                logWarn(
+                    "store: the WAL beside %s is not its own (%s); kept it as %s-wal and opened the file as it "
+                    "stands",
+                    path.c_str(), why.c_str(), aside.c_str());
             }
         }
     }
@@ -667,8 +675,10 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             if (!aside.empty()) {
                 Opened alone = openFile(path);
                 if (alone.found == Found::writable) {
-                    logWarn("store: the WAL beside %s cannot be used (%s); kept it as %s-wal and opened the file as "
-                            "it stands", path.c_str(), file.detail.c_str(), aside.c_str());
+                    logWarn(
+                        "store: the WAL beside %s cannot be used (%s); kept it as %s-wal and opened the file as "
+                        "it stands",
+                        path.c_str(), file.detail.c_str(), aside.c_str());
                     file = alone;
                 } else {
                     closeDb(alone.db);
@@ -687,8 +697,10 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             std::string aside = round == 0 ? moveAside(path) : std::string();
             if (aside.empty()) {
                 if (round == 0 && file.badBytes) salvaged = salvagePrefs(path);
-                logWarn("store: %s is damaged (%s) and stays where it is; progress (%zu values read from it) is kept "
-                        "in memory", path.c_str(), file.detail.c_str(), salvaged.size());
+                logWarn(
+                    "store: %s is damaged (%s) and stays where it is; progress (%zu values read from it) is kept "
+                    "in memory",
+                    path.c_str(), file.detail.c_str(), salvaged.size());
                 return withSalvaged(inMemory(nullptr));
             }
             if (file.badBytes) salvaged = salvagePrefs(aside);
@@ -696,8 +708,10 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
                 logWarn("store: %s is damaged (%s); kept it as %s and starting from the defaults", path.c_str(),
                         file.detail.c_str(), aside.c_str());
             } else {
-                logWarn("store: %s is damaged (%s); kept it as %s and starting afresh from the %zu values still "
-                        "read from it", path.c_str(), file.detail.c_str(), aside.c_str(), salvaged.size());
+                logWarn(
+                    "store: %s is damaged (%s); kept it as %s and starting afresh from the %zu values still "
+                    "read from it",
+                    path.c_str(), file.detail.c_str(), aside.c_str(), salvaged.size());
             }
             continue;
         }
@@ -714,8 +728,10 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             return retrying(withSalvaged(inMemory(readOnlyCopy(path))));
         }
         if (file.found == Found::newer) {
-            logWarn("store: %s has format %s, newer than this game's %d; leaving it untouched and "
-                    "playing on a copy in memory", path.c_str(), file.detail.c_str(), formatVersion);
+            logWarn(
+                "store: %s has format %s, newer than this game's %d; leaving it untouched and "
+                "playing on a copy in memory",
+                path.c_str(), file.detail.c_str(), formatVersion);
             sqlite3* memory = copyToMemory(db);
             closeDb(db);
             return withSalvaged(inMemory(memory));
@@ -760,8 +776,8 @@ void Store::load() {
         sqlite3_int64 value = sqlite3_column_int64(statement.get(), 1);
         // The game only ever writes 32-bit integers; anything else did not come from us,
         // and the key reads as unset rather than as some truncated number.
-        if (sqlite3_column_type(statement.get(), 1) != SQLITE_INTEGER ||
-            value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+        if (sqlite3_column_type(statement.get(), 1) != SQLITE_INTEGER || value < std::numeric_limits<int32_t>::min() ||
+            value > std::numeric_limits<int32_t>::max()) {
             logWarn("store: ignoring \"%s\" in %s, not a 32-bit integer", key.c_str(), path_.c_str());
             continue;
         }
@@ -769,7 +785,9 @@ void Store::load() {
     }
 }
 
-bool Store::has(const std::string& key) const { return pending_.count(key) || saved_.count(key); }
+bool Store::has(const std::string& key) const {
+    return pending_.count(key) || saved_.count(key);
+}
 
 int32_t Store::getInt(const std::string& key, int32_t fallback) const {
     if (auto it = pending_.find(key); it != pending_.end()) return it->second;
@@ -777,7 +795,9 @@ int32_t Store::getInt(const std::string& key, int32_t fallback) const {
     return fallback;
 }
 
-void Store::setInt(const std::string& key, int32_t value) { pending_[key] = value; }
+void Store::setInt(const std::string& key, int32_t value) {
+    pending_[key] = value;
+}
 
 bool Store::writePending(const char* what) {
     Statement insert = prepare(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)");
@@ -892,11 +912,17 @@ std::vector<std::string> Store::keys() const {
     return result;
 }
 
-bool Store::inMemoryOnly() const { return inMemoryOnly_; }
+bool Store::inMemoryOnly() const {
+    return inMemoryOnly_;
+}
 
-const std::string& Store::path() const { return path_; }
+const std::string& Store::path() const {
+    return path_;
+}
 
-sqlite3* Store::handle() { return db_; }
+sqlite3* Store::handle() {
+    return db_;
+}
 
 Store& store() {
     std::unique_ptr<Store>& instance = current();
@@ -904,6 +930,8 @@ Store& store() {
     return *instance;
 }
 
-void setStore(std::unique_ptr<Store> s) { current() = std::move(s); }
+void setStore(std::unique_ptr<Store> s) {
+    current() = std::move(s);
+}
 
 }  // namespace engine

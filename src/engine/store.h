@@ -38,9 +38,9 @@ public:
 
     bool has(const std::string& key) const;
     int32_t getInt(const std::string& key, int32_t fallback) const;  // reads what was set, saved or not
-    void setInt(const std::string& key, int32_t value);             // in memory until save()
-    bool save();                             // one transaction; false (and a log line) if it failed
-                                             // (inside a Batch: deferred to the batch's end)
+    void setInt(const std::string& key, int32_t value);              // in memory until save()
+    bool save();  // one transaction; false (and a log line) if it failed
+                  // (inside a Batch: deferred to the batch's end)
 
     // One player action saved as one transaction: every save() and every other write to
     // handle() while a Batch lives goes into a single transaction, committed when the
@@ -55,10 +55,10 @@ public:
     private:
         Store& store_;
     };
-    std::vector<std::string> keys() const;   // keys present, sorted
-    bool inMemoryOnly() const;               // true when nothing reaches the disk
+    std::vector<std::string> keys() const;  // keys present, sorted
+    bool inMemoryOnly() const;              // true when nothing reaches the disk
     const std::string& path() const;
-    sqlite3* handle();                       // the open database, for other local records
+    sqlite3* handle();  // the open database, for other local records
 
 private:
     Store(std::string path, sqlite3* db, bool inMemoryOnly);
@@ -73,8 +73,8 @@ private:
     std::map<std::string, int32_t> saved_;    // as it stands in the database
     std::map<std::string, int32_t> pending_;  // set since the last save
     int batchDepth_ = 0;
-    bool batchTransaction_ = false;           // the outermost Batch's BEGIN succeeded
-    bool retryDisk_ = false;                  // in memory for a reason that may pass: saves try the file again
+    bool batchTransaction_ = false;  // the outermost Batch's BEGIN succeeded
+    bool retryDisk_ = false;         // in memory for a reason that may pass: saves try the file again
     std::chrono::steady_clock::time_point lastTry_;
 };
 

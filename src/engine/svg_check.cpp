@@ -27,13 +27,11 @@ std::string_view trim(std::string_view s) {
 }
 
 bool isNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '_' || c == '-' ||
-           c == '.';
+    return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '_' || c == '-' || c == '.';
 }
 
 bool isHex(std::string_view s) {
-    return std::all_of(s.begin(), s.end(),
-                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 // Element names are compared without their namespace prefix and without case, so that an
@@ -76,8 +74,7 @@ public:
                    dashLine_);
         for (const GradientRef& ref : refs_) {
             if (!gradientIds_.count(ref.id))
-                report(ref.where + " refers to '#" + ref.id + "', which is not a gradient",
-                       ref.line);
+                report(ref.where + " refers to '#" + ref.id + "', which is not a gradient", ref.line);
         }
         return std::move(problems_);
     }
@@ -164,8 +161,8 @@ private:
                 continue;
             }
             size_t nameStart = i;
-            while (i < n && !std::isspace(static_cast<unsigned char>(text_[i])) &&
-                   text_[i] != '=' && text_[i] != '>' && text_[i] != '/')
+            while (i < n && !std::isspace(static_cast<unsigned char>(text_[i])) && text_[i] != '=' && text_[i] != '>' &&
+                   text_[i] != '/')
                 ++i;
             std::string attrName = text_.substr(nameStart, i - nameStart);
             if (attrName.empty()) {
@@ -185,9 +182,7 @@ private:
                     i = std::min(end + 1, n);
                 } else {
                     size_t valueStart = i;
-                    while (i < n && !std::isspace(static_cast<unsigned char>(text_[i])) &&
-                           text_[i] != '>')
-                        ++i;
+                    while (i < n && !std::isspace(static_cast<unsigned char>(text_[i])) && text_[i] != '>') ++i;
                     value = text_.substr(valueStart, i - valueStart);
                 }
             }
@@ -199,8 +194,8 @@ private:
     void element(const std::string& name, const std::string& local,
                  const std::vector<std::pair<std::string, std::string>>& attrs, int line) {
         static const std::set<std::string> dropped = {
-            "text",   "tspan",  "textpath", "use",     "image",         "style",
-            "filter", "mask",   "clippath", "pattern", "foreignobject", "marker",
+            "text",   "tspan", "textpath", "use",     "image",         "style",
+            "filter", "mask",  "clippath", "pattern", "foreignobject", "marker",
         };
         if (dropped.count(local)) report("<" + name + "> element", line);
 
@@ -212,8 +207,8 @@ private:
         if (stopAtRoot_) return;
         if (!sawRoot_ && local == "svg") {
             sawRoot_ = true;
-            bool hasViewBox = std::any_of(attrs.begin(), attrs.end(),
-                                          [](const auto& a) { return a.first == "viewbox"; });
+            bool hasViewBox =
+                std::any_of(attrs.begin(), attrs.end(), [](const auto& a) { return a.first == "viewbox"; });
             if (!hasViewBox) report("missing viewBox", line);
             for (const auto& [attr, value] : attrs) {
                 float box[4];
@@ -238,8 +233,7 @@ private:
     // In a gradient measured against the shape's box (the default), the rasteriser takes a
     // plain number as user units, not as a fraction of the box: x2="1" spans one unit and
     // the shape is painted in the last stop's colour. Only percentages land where meant.
-    void gradientGeometry(const std::vector<std::pair<std::string, std::string>>& attrs,
-                          int line) {
+    void gradientGeometry(const std::vector<std::pair<std::string, std::string>>& attrs, int line) {
         std::string id;
         bool userSpace = false;
         for (const auto& [attr, value] : attrs) {
@@ -247,13 +241,10 @@ private:
             if (attr == "gradientunits") userSpace = trim(value) == "userSpaceOnUse";
         }
         if (userSpace) return;
-        static const std::set<std::string> geometry = {"x1", "y1", "x2", "y2", "cx",
-                                                       "cy", "r",  "fx", "fy"};
+        static const std::set<std::string> geometry = {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"};
         for (const auto& [attr, value] : attrs) {
             if (!geometry.count(attr) || trim(value).ends_with("%")) continue;
-            report("gradient '" + id + "' " + attr + "=\"" + value +
-                       "\" in box units: write it in percent",
-                   line);
+            report("gradient '" + id + "' " + attr + "=\"" + value + "\" in box units: write it in percent", line);
         }
     }
 
@@ -272,10 +263,8 @@ private:
         }
     }
 
-    void property(const std::string& prop, const std::string& value, const std::string& suffix,
-                  int line) {
-        if (prop == "clip-path" || prop == "mask" || prop == "filter" ||
-            prop.starts_with("marker")) {
+    void property(const std::string& prop, const std::string& value, const std::string& suffix, int line) {
+        if (prop == "clip-path" || prop == "mask" || prop == "filter" || prop.starts_with("marker")) {
             // "none" is harmless: it asks for nothing the rasteriser lacks.
             if (lower(trim(value)) != "none") report(prop + suffix, line);
             return;
@@ -360,14 +349,11 @@ private:
         if (l.starts_with("url(")) {
             size_t close = l.find(')');
             std::string_view inner =
-                trim(std::string_view(v).substr(4, close == std::string::npos ? std::string::npos
-                                                                              : close - 4));
+                trim(std::string_view(v).substr(4, close == std::string::npos ? std::string::npos : close - 4));
             if (!inner.empty() && (inner.front() == '\'' || inner.front() == '"'))
                 inner = trim(inner.substr(1, inner.size() >= 2 ? inner.size() - 2 : 0));
             if (!inner.starts_with("#")) {
-                report("reference '" + std::string(inner) + "' in " + where +
-                           " is not a local gradient",
-                       line);
+                report("reference '" + std::string(inner) + "' in " + where + " is not a local gradient", line);
                 return;
             }
             refs_.push_back({std::string(inner.substr(1)), where, line});
@@ -385,9 +371,8 @@ private:
             report("currentColor in " + where, line);
             return;
         }
-        bool word = !l.empty() && std::all_of(l.begin(), l.end(), [](char c) {
-            return std::isalpha(static_cast<unsigned char>(c));
-        });
+        bool word = !l.empty() &&
+                    std::all_of(l.begin(), l.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
         if (word)
             report("named colour '" + std::string(v) + "' in " + where, line);
         else
@@ -404,7 +389,8 @@ bool readSvgNumber(std::string_view text, float& out, bool allowUnit) {
     if (text.empty()) return false;
     // A decimal number only, as from_chars reads one (whose float form not every standard
     // library has): digits, a point, an exponent; a minus the only sign in front.
-    if (!std::isdigit(static_cast<unsigned char>(text.front())) && text.front() != '-' && text.front() != '.') return false;
+    if (!std::isdigit(static_cast<unsigned char>(text.front())) && text.front() != '-' && text.front() != '.')
+        return false;
     if (text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
     const std::string copy(text);
     char* end = nullptr;
@@ -442,8 +428,8 @@ bool readViewBox(const std::string& value, float box[4], std::string& fault) {
         return false;
     }
     if (box[2] > maxPictureSide || box[3] > maxPictureSide) {
-        fault = "viewBox '" + value + "' is larger than " + std::to_string(static_cast<int>(maxPictureSide)) +
-                " on a side";
+        fault =
+            "viewBox '" + value + "' is larger than " + std::to_string(static_cast<int>(maxPictureSide)) + " on a side";
         return true;  // readable: drawn clamped
     }
     fault.clear();

@@ -143,15 +143,17 @@ int widestWord(TTF_Font* font, const std::string& text) {
 }
 }  // namespace
 
-std::string Text::shownText() const { return translate ? catalogue().translate(text) : text; }
+std::string Text::shownText() const {
+    return translate ? catalogue().translate(text) : text;
+}
 
 void Text::draw(Renderer& r) {
     if (text.empty() || color.a <= 0) return;
     Object& o = object();
     const float ppu = r.pixelsPerCanvasUnit();
-    const std::string key = text + '\x1f' + std::to_string(catalogue().generation()) + '\x1f' + std::to_string(fontSize) + '\x1f' +
-                            std::to_string(ppu) + (bold ? "b" : "") + std::to_string(o.size.x) + "x" + std::to_string(o.size.y) +
-                            std::to_string(align);
+    const std::string key = text + '\x1f' + std::to_string(catalogue().generation()) + '\x1f' +
+                            std::to_string(fontSize) + '\x1f' + std::to_string(ppu) + (bold ? "b" : "") +
+                            std::to_string(o.size.x) + "x" + std::to_string(o.size.y) + std::to_string(align);
     if (key != cachedKey_ || !texture_ || textureGeneration_ != r.textureGeneration()) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
@@ -166,10 +168,11 @@ void Text::draw(Renderer& r) {
         auto drawAt = [&](int px) -> SDL_Surface* {
             TTF_Font* font = r.font(px, bold, family);
             if (!font) return nullptr;
-            TTF_SetFontWrappedAlign(font, align == Left ? TTF_WRAPPED_ALIGN_LEFT
+            TTF_SetFontWrappedAlign(font, align == Left    ? TTF_WRAPPED_ALIGN_LEFT
                                           : align == Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_CENTER);
-            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapPx));
+            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255},
+                                                            static_cast<Uint32>(wrapPx));
             // A word wider than the box would be broken inside it: that is no fit either.
             fits = s && s->w <= wrapPx + 1 && s->h <= boxH + 1 && widestWord(font, shown) <= wrapPx + 1;
             return s;
@@ -213,8 +216,10 @@ void Text::draw(Renderer& r) {
     }
     drawnGeneration_ = catalogue().generation();
     float l = o.left();
-    if (align == Center) l += (o.size.x - texW_) / 2;
-    else if (align == Right) l += o.size.x - texW_;
+    if (align == Center)
+        l += (o.size.x - texW_) / 2;
+    else if (align == Right)
+        l += o.size.x - texW_;
     const float b = o.bottom() + (o.size.y - texH_) / 2;
     r.drawQuad(o.canvasMatrix(), l, b, texW_, texH_, texture_, color);
 }
@@ -222,7 +227,9 @@ void Text::draw(Renderer& r) {
 // ---- Button
 
 void Button::reflect(Reflect<Button>& r) {
-    r.field("onClick", &Button::onClick).field("interactable", &Button::interactable).field("pressedScale", &Button::pressedScale);
+    r.field("onClick", &Button::onClick)
+        .field("interactable", &Button::interactable)
+        .field("pressedScale", &Button::pressedScale);
 }
 ENGINE_COMPONENT(Button);
 

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
@@ -75,7 +74,8 @@ std::optional<WindowPlace> readWindowPlace(const std::string& file) {
     whole("width", p.w);
     whole("height", p.h);
     if (auto it = doc.find("fullscreen"); it != doc.end() && it->is_boolean()) p.fullscreen = it->get<bool>();
-    if (auto it = doc.find("renderer"); it != doc.end() && it->is_string()) p.softwareDrawing = *it == kSoftwareRenderer;
+    if (auto it = doc.find("renderer"); it != doc.end() && it->is_string())
+        p.softwareDrawing = *it == kSoftwareRenderer;
     // The frame as [left, top, right, bottom]; anything else (or a frame no desktop draws) is none.
     if (auto it = doc.find("frame"); it != doc.end() && it->is_array() && it->size() == 4) {
         int side[4];
@@ -128,8 +128,8 @@ WindowPlace fitToDisplays(WindowPlace place, const std::vector<DisplayArea>& dis
         for (const DisplayArea& d : displays) {
             Span ow, oh;
             overlap(d, ow, oh);
-            if (ow > 0 && oh > 0 && ow >= std::min<Span>(kWindowReachW, place.w) && oh >= std::min<Span>(kWindowReachH, place.h) &&
-                ow * oh > best) {
+            if (ow > 0 && oh > 0 && ow >= std::min<Span>(kWindowReachW, place.w) &&
+                oh >= std::min<Span>(kWindowReachH, place.h) && ow * oh > best) {
                 best = ow * oh;
                 on = &d;
             }
@@ -156,7 +156,8 @@ bool isSoftwareRasteriser(const std::string& glRenderer) {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // Mesa's (llvmpipe, softpipe, the old swrast: "Software Rasterizer"), Apple's and
     // Windows' own. A card's name may carry "LLVM" (the shader compiler), never these.
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer", "gdi generic"})
+    for (const char* soft :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer", "gdi generic"})
         if (name.find(soft) != std::string::npos) return true;
     return false;
 }
@@ -223,8 +224,9 @@ SDL_Renderer* WindowKeeper::makeRenderer(SDL_Window* window) {
     const bool software = isSoftwareRasteriser(gl);
     if (software != place_.softwareDrawing) {
         place_.softwareDrawing = software;
-        logInfo(software ? "OpenGL here is %s, drawn on the processor: the next start draws with SDL's software renderer"
-                         : "OpenGL here is %s: the next start draws with it again",
+        logInfo(software
+                    ? "OpenGL here is %s, drawn on the processor: the next start draws with SDL's software renderer"
+                    : "OpenGL here is %s: the next start draws with it again",
                 gl.c_str());
         if (!file_.empty()) writeWindowPlace(file_, place_);
     }
@@ -252,7 +254,8 @@ void WindowKeeper::event(SDL_Window* window, const SDL_Event& e) {
         now.frame = frame;
         const WindowPlace fitted = fitToDisplays(now, displays_);
         if (fitted.w != now.w || fitted.h != now.h) SDL_SetWindowSize(window, fitted.w, fitted.h);
-        if (fitted.x != now.x || fitted.y != now.y) SDL_SetWindowPosition(window, fitted.x + frame.left, fitted.y + frame.top);
+        if (fitted.x != now.x || fitted.y != now.y)
+            SDL_SetWindowPosition(window, fitted.x + frame.left, fitted.y + frame.top);
         place_ = fitted;
         return;
     }

@@ -21,7 +21,9 @@ World& world() {
 }
 
 World::World() = default;
-World::~World() { clear(); }
+World::~World() {
+    clear();
+}
 
 Object* World::addRoot(std::unique_ptr<Object> root) {
     root->inWorld_ = true;
@@ -184,8 +186,9 @@ std::vector<Object*> World::findByPathSuffix(const std::string& suffix, bool act
     std::vector<Object*> active, inactive;
     forEach([&](Object& o) {
         const std::string p = o.path();
-        const bool match = p == suffix || (p.size() > suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-                                            p[p.size() - suffix.size() - 1] == '/');
+        const bool match = p == suffix || (p.size() > suffix.size() &&
+                                           p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+                                           p[p.size() - suffix.size() - 1] == '/');
         if (!match) return;
         (o.activeInHierarchy() ? active : inactive).push_back(&o);
     });
@@ -229,7 +232,9 @@ Object* World::spawn(const std::string& path, Object* parent, const std::functio
     return raw;
 }
 
-Object* World::instantiate(const std::string& path, Object* parent) { return spawn(path, parent, nullptr); }
+Object* World::instantiate(const std::string& path, Object* parent) {
+    return spawn(path, parent, nullptr);
+}
 
 Object* World::instantiate(const std::string& path, Object* parent, Vec2 worldPos) {
     return spawn(path, parent, [worldPos](Object& o) {
@@ -356,7 +361,8 @@ int World::randomRange(int a, int b) {
     std::uint64_t product = std::uint64_t{static_cast<std::uint32_t>(rng_())} * range;
     if (static_cast<std::uint32_t>(product) < range) {
         const std::uint32_t threshold = static_cast<std::uint32_t>(-range) % range;
-        while (static_cast<std::uint32_t>(product) < threshold) product = std::uint64_t{static_cast<std::uint32_t>(rng_())} * range;
+        while (static_cast<std::uint32_t>(product) < threshold)
+            product = std::uint64_t{static_cast<std::uint32_t>(rng_())} * range;
     }
     return static_cast<int>(a + static_cast<std::int64_t>(product >> 32));
 }

@@ -50,25 +50,27 @@ engine::AppConfig makeGameConfig() {
     c.bootTemplate = "boot";
     // The levels are counted from the asset folder, which is found after the options are read:
     // a number past the last level is refused as the first scene opens.
-    c.options.push_back({"--level", "N", "the current level (from 1 to the last) when the first scene opens",
-                         [](const std::string& v) {
-                             try {
-                                 size_t used;
-                                 const int n = std::stoi(v, &used);
-                                 if (used == v.size() && n >= 1) {
-                                     requestedLevel = n;
-                                     return std::string();
-                                 }
-                             } catch (...) {
-                             }
-                             return "expects a level from 1, got '" + v + "'";
-                         }});
+    c.options.push_back(
+        {"--level", "N", "the current level (from 1 to the last) when the first scene opens", [](const std::string& v) {
+             try {
+                 size_t used;
+                 const int n = std::stoi(v, &used);
+                 if (used == v.size() && n >= 1) {
+                     requestedLevel = n;
+                     return std::string();
+                 }
+             } catch (...) {
+             }
+             return "expects a level from 1, got '" + v + "'";
+         }});
     c.beforeFirstScene = [](const std::string& first) -> std::string {
         const int level = std::exchange(requestedLevel, 0);  // this start's, not the next one's
         // The menu reads the current level from the progress at its start, whatever was asked.
-        if (level > 0 && first == "SceneMenu") return "--level needs --scene (the menu starts at the level the progress holds)";
+        if (level > 0 && first == "SceneMenu")
+            return "--level needs --scene (the menu starts at the level the progress holds)";
         if (level > Level::count())
-            return "--level expects a level from 1 to " + std::to_string(Level::count()) + ", got '" + std::to_string(level) + "'";
+            return "--level expects a level from 1 to " + std::to_string(Level::count()) + ", got '" +
+                   std::to_string(level) + "'";
         // A scene opened directly finds the game as a normal start from the menu leaves it.
         if (first != "SceneMenu") {
             ControlData::loadAudio();

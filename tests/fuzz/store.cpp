@@ -3,6 +3,9 @@
 // save, and a store on the disk gives the save back when opened again. A WAL never keeps the
 // game in memory where the file alone would have been a store on the disk, as it stands.
 
+#include "engine/store.h"
+
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,10 +14,6 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-
-#include <SDL.h>
-
-#include "engine/store.h"
 
 namespace fs = std::filesystem;
 
@@ -75,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             store->save();
         }
         if (!store->save()) fail("a save failed");
-        if (store->getInt("fuzz.probe", 0) != 7 || store->getInt("fuzz.action", 0) != 8) fail("a save reads back wrong");
+        if (store->getInt("fuzz.probe", 0) != 7 || store->getInt("fuzz.action", 0) != 8)
+            fail("a save reads back wrong");
         onDisk = !store->inMemoryOnly();
     }
     if (!onDisk && hadWal) {

@@ -3,10 +3,9 @@
 // comes alive in the world, runs a few frames and goes, without a crash or a sanitizer report.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/loader.h"
 #include "game_fixture.h"
@@ -24,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> errors;
     std::unique_ptr<engine::Object> tree = engine::Loader::build(doc, "fuzz.json", errors);
     if (!tree == errors.empty()) {
-        std::fprintf(stderr, "the loader %s\n", tree ? "built a tree and named faults" : "built nothing and named no fault");
+        std::fprintf(stderr, "the loader %s\n",
+                     tree ? "built a tree and named faults" : "built nothing and named no fault");
         std::abort();
     }
     for (const std::string& e : errors) {

@@ -8,7 +8,9 @@
 
 namespace game {
 
-void AniAppear::reflect(engine::Reflect<AniAppear>& r) { r.field("mImage", &AniAppear::mImage); }
+void AniAppear::reflect(engine::Reflect<AniAppear>& r) {
+    r.field("mImage", &AniAppear::mImage);
+}
 ENGINE_COMPONENT(AniAppear);
 
 void AniAppear::awake() {

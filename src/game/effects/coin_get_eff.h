@@ -9,11 +9,11 @@ namespace game {
 
 class CoinGetEff : public engine::Component {
 public:
-    engine::TemplateRef mT;     // the trail mark
-    engine::Vec3 mPosTarget;    // world units
-    float mSpeed = 10;          // world units a second
-    float mTimeUpdate = 0;      // seconds to the next mark
-    float mTimeBorn = 0.1f;     // seconds between marks
+    engine::TemplateRef mT;   // the trail mark
+    engine::Vec3 mPosTarget;  // world units
+    float mSpeed = 10;        // world units a second
+    float mTimeUpdate = 0;    // seconds to the next mark
+    float mTimeBorn = 0.1f;   // seconds between marks
 
     static void reflect(engine::Reflect<CoinGetEff>& r);
     void awake() override;

@@ -8,6 +8,8 @@ namespace game {
 constexpr float kFrameSlack = 1e-5f;
 
 // The countdown has run out (0 or less, give or take the rounding of the frame sums).
-inline bool countdownDone(float remaining) { return remaining <= kFrameSlack; }
+inline bool countdownDone(float remaining) {
+    return remaining <= kFrameSlack;
+}
 
 }  // namespace game

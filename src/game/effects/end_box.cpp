@@ -5,7 +5,9 @@
 
 namespace game {
 
-void EndBox::reflect(engine::Reflect<EndBox>& r) { r.field("timeUpdate", &EndBox::timeUpdate).field("ani", &EndBox::ani); }
+void EndBox::reflect(engine::Reflect<EndBox>& r) {
+    r.field("timeUpdate", &EndBox::timeUpdate).field("ani", &EndBox::ani);
+}
 ENGINE_COMPONENT(EndBox);
 
 void EndBox::awake() {

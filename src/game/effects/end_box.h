@@ -9,8 +9,8 @@ namespace game {
 
 class EndBox : public engine::Component {
 public:
-    float timeUpdate = 0.5f;               // seconds before the animation starts
-    engine::Ref<engine::Animator> ani;     // its own animator when not authored
+    float timeUpdate = 0.5f;            // seconds before the animation starts
+    engine::Ref<engine::Animator> ani;  // its own animator when not authored
 
     static void reflect(engine::Reflect<EndBox>& r);
     void awake() override;

@@ -12,7 +12,9 @@ namespace {
 constexpr float kMarkSpacing = 0.8f;
 }  // namespace
 
-void ObjTouch::reflect(engine::Reflect<ObjTouch>& r) { r.field("mTouch", &ObjTouch::mTouch); }
+void ObjTouch::reflect(engine::Reflect<ObjTouch>& r) {
+    r.field("mTouch", &ObjTouch::mTouch);
+}
 ENGINE_COMPONENT(ObjTouch);
 
 void ObjTouch::awake() {

@@ -6,10 +6,10 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/level/level.h"
+#include "game/level/scene_end.h"
 #include "game/progress/control_audio.h"
 #include "game/progress/control_data.h"
 #include "game/progress/control_games.h"
-#include "game/level/scene_end.h"
 
 namespace game {
 
@@ -122,7 +122,9 @@ void GameGeneral::showEndGames() {
 }
 
 namespace {
-bool playing() { return CG::inStatus == CG::GAMES_PLAY; }
+bool playing() {
+    return CG::inStatus == CG::GAMES_PLAY;
+}
 
 // A bar button that opens a panel: while the level plays, the click and the panel.
 void openPanel(engine::Object* panel) {
@@ -132,11 +134,17 @@ void openPanel(engine::Object* panel) {
 }
 }  // namespace
 
-void GameGeneral::btnPause() { openPanel(mPanelPause.get()); }
+void GameGeneral::btnPause() {
+    openPanel(mPanelPause.get());
+}
 
-void GameGeneral::btnHint() { openPanel(mPanelHint.get()); }
+void GameGeneral::btnHint() {
+    openPanel(mPanelHint.get());
+}
 
-void GameGeneral::btnCoins() { openPanel(mPanelCoins.get()); }
+void GameGeneral::btnCoins() {
+    openPanel(mPanelCoins.get());
+}
 
 void GameGeneral::btnShop() {
     if (!playing()) return;

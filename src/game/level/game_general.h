@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/input.h"
-#include "engine/resources.h"
 #include "engine/registry.h"
+#include "engine/resources.h"
 #include "engine/ui.h"
 #include "game/level/obj_door.h"
 
@@ -34,7 +34,8 @@ public:
 
     // Makes the level scene's pictures ahead: `first` (what is shown soonest), the scene, and
     // `level` (0: none) made under an object of `levelParent`'s size.
-    static void prepareLevelScene(int level, engine::Vec2 levelParent, std::vector<engine::Resources::Coming> first = {});
+    static void prepareLevelScene(int level, engine::Vec2 levelParent,
+                                  std::vector<engine::Resources::Coming> first = {});
 
     void setWin();
     void openDoor();

@@ -36,7 +36,8 @@ ENGINE_COMPONENT(GameHint);
 // date after that.
 void GameHint::awake() {
     const int s = ControlData::getLevelStatus(CG::mLevel);
-    const bool helped = s == CG::LEVEL_HINT || s == CG::LEVEL_SKIP || s == CG::LEVEL_WIN || s == CG::LEVEL_WIN_PERFECT_HINT;
+    const bool helped =
+        s == CG::LEVEL_HINT || s == CG::LEVEL_SKIP || s == CG::LEVEL_WIN || s == CG::LEVEL_WIN_PERFECT_HINT;
     if (helped) {
         // Bought before, skipped, or won with help: the hint is free to see again.
         mLoadHint();
@@ -88,8 +89,10 @@ void GameHint::openCoinsPanel() {
     engine::Object* coins = mPanelCoins.get();
     if (!coins)
         if (GameGeneral* g = GameGeneral::mGames.get()) coins = g->mPanelCoins.get();
-    if (coins) coins->setActive(true);
-    else engine::logOnce("the hint panel finds no free-coins panel to open");
+    if (coins)
+        coins->setActive(true);
+    else
+        engine::logOnce("the hint panel finds no free-coins panel to open");
     object().setActive(false);
 }
 
@@ -129,6 +132,8 @@ void GameHint::buttonSkip() {
     ControlData::sendSceneGames();
 }
 
-void GameHint::buttonCloseHint() { object().setActive(false); }
+void GameHint::buttonCloseHint() {
+    object().setActive(false);
+}
 
 }  // namespace game

@@ -56,8 +56,10 @@ void GamePause::buildList() {
         // Positions are measured from the list's own pivot, its top-left corner.
         b->anchor = list->pivot;
         b->anchoredPosition = buttonPosition(i);
-        if (GamesBtnLevel* btn = b->getComponent<GamesBtnLevel>()) btn->setLevel(i + 1);
-        else engine::logOnce("the level button template '" + mBtnObject.path + "' has no GamesBtnLevel");
+        if (GamesBtnLevel* btn = b->getComponent<GamesBtnLevel>())
+            btn->setLevel(i + 1);
+        else
+            engine::logOnce("the level button template '" + mBtnObject.path + "' has no GamesBtnLevel");
     }
     list->anchoredPosition.y = scrollFor(CG::mLevel);
     // The last rows are reached before the list's end would leave the view empty below
@@ -98,8 +100,10 @@ void GamePause::btnSound() {
 
 void GamePause::btnHome() {
     sound::button();
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->showFullAds();
-    else engine::logOnce("no advertising controller: no interstitial on the way home");
+    if (AdsManager* ads = AdsManager::Instance.get())
+        ads->showFullAds();
+    else
+        engine::logOnce("no advertising controller: no interstitial on the way home");
     startRoutine(leaveForMenu());
     // The overlay takes every touch until the menu loads, so nothing starts twice.
     if (engine::Object* d = mPanelDelay.get()) d->setActive(true);

@@ -19,7 +19,9 @@ void Level::reflect(engine::Reflect<Level>& r) {
 }
 [[maybe_unused]] static const bool LevelRegistered_ = engine::Registry::instance().add<Level>("Level");
 
-void Level::awake() { logDataFaults(*this); }
+void Level::awake() {
+    logDataFaults(*this);
+}
 
 void Level::checkData(DataCheck& check) const {
     if (hint.empty() && hintPicture.empty())
@@ -28,7 +30,9 @@ void Level::checkData(DataCheck& check) const {
         check.fault("hintPicture", "the level has a text hint too: the panel shows one or the other");
 }
 
-std::string Level::templatePath(int number) { return "p/GS" + std::to_string(number); }
+std::string Level::templatePath(int number) {
+    return "p/GS" + std::to_string(number);
+}
 
 int Level::count() {
     static std::mutex lock;
@@ -76,6 +80,8 @@ const char* Level::hintText(int number) {
     return texts.emplace(text, text).first->second.c_str();
 }
 
-std::string Level::hintPictureName(int number) { return stringField(number, "hintPicture"); }
+std::string Level::hintPictureName(int number) {
+    return stringField(number, "hintPicture");
+}
 
 }  // namespace game

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void ObjDoor::reflect(engine::Reflect<ObjDoor>& r) { r.field("mTimeOpen", &ObjDoor::mTimeOpen); }
+void ObjDoor::reflect(engine::Reflect<ObjDoor>& r) {
+    r.field("mTimeOpen", &ObjDoor::mTimeOpen);
+}
 ENGINE_COMPONENT(ObjDoor);
 
 void ObjDoor::awake() {

@@ -1,7 +1,7 @@
 #include "game/level/scene_end.h"
 
-#include "engine/store.h"
 #include "engine/log.h"
+#include "engine/store.h"
 #include "engine/world.h"
 #include "game/effects/countdown.h"
 #include "game/level/level.h"

@@ -2,7 +2,9 @@
 
 namespace game {
 
-void AniOpen::reflect(engine::Reflect<AniOpen>& r) { r.field("mScaleSpeed", &AniOpen::mScaleSpeed); }
+void AniOpen::reflect(engine::Reflect<AniOpen>& r) {
+    r.field("mScaleSpeed", &AniOpen::mScaleSpeed);
+}
 ENGINE_COMPONENT(AniOpen);
 
 void AniOpen::awake() {

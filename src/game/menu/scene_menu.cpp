@@ -6,8 +6,8 @@
 #include "engine/platform.h"
 #include "game/level/game_general.h"
 #include "game/progress/control_audio.h"
-#include "game/progress/control_games.h"
 #include "game/progress/control_data.h"
+#include "game/progress/control_games.h"
 #include "game/services/contro_gp.h"
 
 namespace game {
@@ -66,7 +66,9 @@ void SceneMenu::runSendScene() {
     invoke(&SceneMenu::openScene, 0.6f);
 }
 
-void SceneMenu::openScene() { ControlData::sendSceneGames(); }
+void SceneMenu::openScene() {
+    ControlData::sendSceneGames();
+}
 
 void SceneMenu::btnShop() {
     if (!isActive) return;

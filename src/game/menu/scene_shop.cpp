@@ -47,8 +47,10 @@ void SceneShop::update(float dt) {
         AdsManager::isRewardsAds = false;
         ControlData::addCoins(kRewardCoins);
         showNotify("You get 35 coins.");
-        if (!mCoinEff.empty()) engine::world().instantiate(mCoinEff.path, nullptr, {0, 0});
-        else engine::logOnce("the shop has no coin effect (mCoinEff)");
+        if (!mCoinEff.empty())
+            engine::world().instantiate(mCoinEff.path, nullptr, {0, 0});
+        else
+            engine::logOnce("the shop has no coin effect (mCoinEff)");
     }
     // The counter follows the stored coins one coin a frame, as the level's does.
     if (inCoin != ControlData::inCoin) {
@@ -75,14 +77,18 @@ void SceneShop::btnShowAds() {
     showNotify("The Video Ads is not available.");
     // A video that failed to load is asked for again only when someone tries to show one:
     // this press is that try, so a later press can find a video.
-    if (ads) ads->showRewardAdsVideo();
-    else engine::logOnce("no advertising controller: the shop cannot show a video");
+    if (ads)
+        ads->showRewardAdsVideo();
+    else
+        engine::logOnce("no advertising controller: the shop cannot show a video");
 }
 
 void SceneShop::btnClose() {
     sound::button();
-    if (isSendGames) ControlData::sendSceneGames();
-    else ControlData::sendSceneMenu();
+    if (isSendGames)
+        ControlData::sendSceneGames();
+    else
+        ControlData::sendSceneMenu();
 }
 
 void SceneShop::showCoins() {

@@ -15,7 +15,9 @@ namespace game {
 namespace {
 using CG = ControlGames;
 
-int readInt(const std::string& key, int fallback) { return engine::store().getInt(key, fallback); }
+int readInt(const std::string& key, int fallback) {
+    return engine::store().getInt(key, fallback);
+}
 
 // A stored value the game could never have written reads as its default, with a log line.
 int readChecked(const std::string& key, int fallback, bool (*valid)(int), const char* what) {
@@ -26,8 +28,12 @@ int readChecked(const std::string& key, int fallback, bool (*valid)(int), const 
     return fallback;
 }
 
-bool validStatus(int s) { return s >= CG::LEVEL_LOCK && s <= CG::LEVEL_WIN_PERFECT_HINT && s != 2; }
-bool validCoins(int c) { return c >= 0 && c <= ControlData::MAX_COINS; }
+bool validStatus(int s) {
+    return s >= CG::LEVEL_LOCK && s <= CG::LEVEL_WIN_PERFECT_HINT && s != 2;
+}
+bool validCoins(int c) {
+    return c >= 0 && c <= ControlData::MAX_COINS;
+}
 
 void writeInt(const std::string& key, int value) {
     engine::store().setInt(key, value);
@@ -35,7 +41,9 @@ void writeInt(const std::string& key, int value) {
 }
 }  // namespace
 
-std::string ControlData::levelKey(int inL) { return std::string(CG::TEXT_LEVEL_STATUS) + std::to_string(inL); }
+std::string ControlData::levelKey(int inL) {
+    return std::string(CG::TEXT_LEVEL_STATUS) + std::to_string(inL);
+}
 
 int ControlData::getLevelStatus(int inL) {
     return readChecked(levelKey(inL), inL < 2 ? CG::LEVEL_PLAY : CG::LEVEL_LOCK, validStatus, "a level status");
@@ -60,8 +68,10 @@ void ControlData::setLevelStatusSkip(int inL) {
 
 void ControlData::setLevelStatusHint(int inL) {
     const int s = getLevelStatus(inL);
-    if (s <= 2) writeInt(levelKey(inL), CG::LEVEL_HINT);
-    else if (s == CG::LEVEL_WIN_PERFECT) writeInt(levelKey(inL), CG::LEVEL_WIN_PERFECT_HINT);
+    if (s <= 2)
+        writeInt(levelKey(inL), CG::LEVEL_HINT);
+    else if (s == CG::LEVEL_WIN_PERFECT)
+        writeInt(levelKey(inL), CG::LEVEL_WIN_PERFECT_HINT);
 }
 
 void ControlData::setLevelUnlock() {
@@ -90,11 +100,17 @@ void ControlData::addCoins(int inValueAdd) {
     writeInt(CG::TEXT_COINS, inCoin);
 }
 
-void ControlData::mLoadCoin() { inCoin = readChecked(CG::TEXT_COINS, 5, validCoins, "a number of coins"); }
+void ControlData::mLoadCoin() {
+    inCoin = readChecked(CG::TEXT_COINS, 5, validCoins, "a number of coins");
+}
 
-int ControlData::GetRate() { return readInt(CG::TEXT_IN_RATE, 0); }
+int ControlData::GetRate() {
+    return readInt(CG::TEXT_IN_RATE, 0);
+}
 
-void ControlData::SetRate() { writeInt(CG::TEXT_IN_RATE, 1); }
+void ControlData::SetRate() {
+    writeInt(CG::TEXT_IN_RATE, 1);
+}
 
 void ControlData::loadAudio() {
     ControlAudio::inMusic = readInt(CG::TEXT_AUDIO_MUSIC, 1);
@@ -107,9 +123,13 @@ void ControlData::setAudio() {
     engine::store().save();
 }
 
-void ControlData::sendSceneGames() { engine::world().loadScene("SceneGames"); }
+void ControlData::sendSceneGames() {
+    engine::world().loadScene("SceneGames");
+}
 
-void ControlData::sendSceneMenu() { engine::world().loadScene("SceneMenu"); }
+void ControlData::sendSceneMenu() {
+    engine::world().loadScene("SceneMenu");
+}
 
 void ControlData::sendSceneShop(bool isSendGamesX) {
     SceneShop::isSendGames = isSendGamesX;

@@ -9,7 +9,7 @@ namespace game {
 class ControlData {
 public:
     static inline int inIQ = 52;
-    static inline int inCoin = 100;  // replaced by the stored coins when the menu starts
+    static inline int inCoin = 100;              // replaced by the stored coins when the menu starts
     static constexpr int MAX_COINS = 999999999;  // coins stay between 0 and this
 
     static int getLevelStatus(int inL);

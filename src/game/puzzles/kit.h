@@ -65,7 +65,9 @@ void showPicture(const std::vector<engine::Ref<engine::Image>>& images, size_t i
 // The selection mark changes the alpha only, so that a tile keeps its authored ink; unmark
 // makes it opaque again, as every marked tile is authored.
 void mark(engine::Graphic* g, float alpha);
-inline void unmark(engine::Graphic* g) { mark(g, 1.0f); }
+inline void unmark(engine::Graphic* g) {
+    mark(g, 1.0f);
+}
 
 // Collects the faults of one puzzle's authored data. `where` names the file, object and
 // component ("p/GS28.json: object 'GS28/Ring0', GS28Move"); each fault adds the field and

@@ -4,6 +4,8 @@
 // the last, names its hint on its root (the Level component) and has its solution beside
 // the assets (tests/solutions/GS<N>.txt, where that folder is: not in an installed game).
 
+#include "game/puzzles/level_checks.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -14,7 +16,6 @@
 #include "game/app_extension.h"
 #include "game/level/level.h"
 #include "game/puzzles/kit.h"
-#include "game/puzzles/level_checks.h"
 
 namespace game {
 
@@ -85,8 +86,9 @@ std::vector<std::string> checkLevelData() {
         const nlohmann::json* doc = engine::resources().templateJson(path);
         if (!doc) continue;  // the engine's own check names what is wrong with the file
         if (holdsLevelScene(*doc)) {
-            faults.push_back(path + ".json: holds the level scene (scenes/SceneGames), which would instantiate "
-                                    "the level inside itself");
+            faults.push_back(path +
+                             ".json: holds the level scene (scenes/SceneGames), which would instantiate "
+                             "the level inside itself");
             continue;
         }
         std::vector<std::string> errors;
@@ -96,8 +98,9 @@ std::vector<std::string> checkLevelData() {
         const int number = levelNumber(stem);
         const bool isLevel = stem == "GS" + std::to_string(number) && number >= 1 && number <= Level::count();
         if (isLevel && !hasLevelComponent(*tree))
-            faults.push_back(path + ".json: object '" + tree->name +
-                             "': has no hint: the level's root needs a Level component with its 'hint' or 'hintPicture'");
+            faults.push_back(
+                path + ".json: object '" + tree->name +
+                "': has no hint: the level's root needs a Level component with its 'hint' or 'hintPicture'");
         const std::vector<std::string> found = dataFaultsOfTree(*tree);
         faults.insert(faults.end(), found.begin(), found.end());
         if (isLevel && !solutions.empty() && !fs::is_regular_file(solutions / (stem + ".txt"), ec))
@@ -108,7 +111,9 @@ std::vector<std::string> checkLevelData() {
 
 namespace {
 
-void addLevelChecks(engine::AppConfig& c) { c.assetChecks.push_back(checkLevelData); }
+void addLevelChecks(engine::AppConfig& c) {
+    c.assetChecks.push_back(checkLevelData);
+}
 
 }  // namespace
 

@@ -27,7 +27,9 @@ void ControGP::start() {
     service_->activate();
 }
 
-void ControGP::update(float) { service_->pump(); }
+void ControGP::update(float) {
+    service_->pump();
+}
 
 void ControGP::SignIn() {
     // The service belongs to this controller, so the completion never outlives it.
@@ -45,6 +47,8 @@ void ControGP::submitLeaderbroad(std::int64_t valueSubmit) {
     service_->reportScore(valueSubmit, mID_Leaderbroad, [](bool) {});
 }
 
-void ControGP::showLeaderbroad() { service_->showLeaderboardUI(mID_Leaderbroad); }
+void ControGP::showLeaderbroad() {
+    service_->showLeaderboardUI(mID_Leaderbroad);
+}
 
 }  // namespace game

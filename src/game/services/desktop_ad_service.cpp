@@ -30,13 +30,20 @@ bool isSampleId(const std::string& id) {
 // Where a banner at `p` stands on the canvas: its anchor and pivot, (0, 0) bottom left.
 engine::Vec2 anchorOf(AdPosition p) {
     switch (p) {
-        case AdPosition::Top: return {0.5f, 1};
-        case AdPosition::Bottom: return {0.5f, 0};
-        case AdPosition::TopLeft: return {0, 1};
-        case AdPosition::TopRight: return {1, 1};
-        case AdPosition::BottomLeft: return {0, 0};
-        case AdPosition::BottomRight: return {1, 0};
-        case AdPosition::Center: break;
+        case AdPosition::Top:
+            return {0.5f, 1};
+        case AdPosition::Bottom:
+            return {0.5f, 0};
+        case AdPosition::TopLeft:
+            return {0, 1};
+        case AdPosition::TopRight:
+            return {1, 1};
+        case AdPosition::BottomLeft:
+            return {0, 0};
+        case AdPosition::BottomRight:
+            return {1, 0};
+        case AdPosition::Center:
+            break;
     }
     return {0.5f, 0.5f};
 }

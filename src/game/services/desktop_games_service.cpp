@@ -22,7 +22,9 @@ bool ensureTable() {
         "score INTEGER NOT NULL, date INTEGER NOT NULL, PRIMARY KEY(leaderboard, player))");
 }
 
-std::string day(std::time_t t) { return engine::formatLocalTime(t).substr(0, 10); }
+std::string day(std::time_t t) {
+    return engine::formatLocalTime(t).substr(0, 10);
+}
 
 void setText(engine::Object* row, const char* child, const std::string& text) {
     engine::Object* o = row ? row->find(child) : nullptr;
@@ -45,7 +47,9 @@ bool LeaderboardOverlay::onBack() {
     return true;
 }
 
-void LeaderboardOverlay::btnClose() { engine::world().destroy(&object()); }
+void LeaderboardOverlay::btnClose() {
+    engine::world().destroy(&object());
+}
 
 void LeaderboardOverlay::fill(const std::vector<LeaderboardEntry>& entries, bool signedIn) {
     for (size_t i = 0; i < arrRow.size(); ++i) {
@@ -65,7 +69,7 @@ void LeaderboardOverlay::fill(const std::vector<LeaderboardEntry>& entries, bool
     if (auto* t = mTextEmpty.get()) t->object().setActive(entries.empty());
     const bool ownShown = std::any_of(entries.begin(), entries.end(), [](const LeaderboardEntry& e) { return e.own; });
     if (auto* t = mTextStatus.get())
-        t->setText(!signedIn   ? "Signing in... your IQ is posted next time."
+        t->setText(!signedIn  ? "Signing in... your IQ is posted next time."
                    : ownShown ? "Your best is marked with a star."
                               : "Signed in: your IQ is posted next time.");
 }
@@ -116,7 +120,8 @@ void DesktopGamesService::authenticate(std::function<void(bool)> done) {
     });
 }
 
-void DesktopGamesService::reportScore(std::int64_t score, const std::string& leaderboardId, std::function<void(bool)> done) {
+void DesktopGamesService::reportScore(std::int64_t score, const std::string& leaderboardId,
+                                      std::function<void(bool)> done) {
     bool ok = ready() && signedIn_ && !leaderboardId.empty() && ensureTable();
     if (ok) {
         // A leaderboard keeps each player's best: a lower score leaves the row as it was.
@@ -134,7 +139,8 @@ void DesktopGamesService::reportScore(std::int64_t score, const std::string& lea
         engine::logInfo("games: a score was reported with nobody signed in; it is dropped");
     }
     if (ok) ++reports_;
-    if (debugLog_ && ok) engine::logInfo("games: %lld posted to '%s'", static_cast<long long>(score), leaderboardId.c_str());
+    if (debugLog_ && ok)
+        engine::logInfo("games: %lld posted to '%s'", static_cast<long long>(score), leaderboardId.c_str());
     later(0, [done, ok] { done(ok); });
 }
 
@@ -180,7 +186,8 @@ void DesktopGamesService::showLeaderboardUI(const std::string& leaderboardId) {
     // As many rows as the screen has, so that the player's own row always finds a place.
     if (auto* screen = o->getComponent<LeaderboardOverlay>())
         screen->fill(board(leaderboardId, static_cast<int>(screen->arrRow.size())), signedIn_);
-    else engine::logWarn("games: 'games/Leaderboard' has no LeaderboardOverlay");
+    else
+        engine::logWarn("games: 'games/Leaderboard' has no LeaderboardOverlay");
 }
 
 void DesktopGamesService::pump() {
@@ -198,7 +205,9 @@ void DesktopGamesService::pump() {
     for (Pending& p : due) p.call();
 }
 
-std::unique_ptr<GamesService> makeGamesService() { return std::make_unique<DesktopGamesService>(); }
+std::unique_ptr<GamesService> makeGamesService() {
+    return std::make_unique<DesktopGamesService>();
+}
 
 // ---- automation: `games signin ok|fail`, and the service in `state`
 
@@ -209,14 +218,15 @@ DesktopGamesService* liveService() {
 }
 
 void addGamesAutomation(engine::AppConfig& config) {
-    config.commands.push_back({"games", "games signin ok|fail", [](const std::vector<std::string>& args) -> std::string {
-                                   if (args.size() != 2 || args[0] != "signin" || (args[1] != "ok" && args[1] != "fail"))
-                                       return "expects 'games signin ok' or 'games signin fail'";
-                                   DesktopGamesService* s = liveService();
-                                   if (!s) return "no desktop games service is running";
-                                   s->setSignInWorks(args[1] == "ok");
-                                   return "";
-                               }});
+    config.commands.push_back(
+        {"games", "games signin ok|fail", [](const std::vector<std::string>& args) -> std::string {
+             if (args.size() != 2 || args[0] != "signin" || (args[1] != "ok" && args[1] != "fail"))
+                 return "expects 'games signin ok' or 'games signin fail'";
+             DesktopGamesService* s = liveService();
+             if (!s) return "no desktop games service is running";
+             s->setSignInWorks(args[1] == "ok");
+             return "";
+         }});
     config.stateHooks.push_back([](nlohmann::json& state) {
         ControGP* c = ControGP::mControlGP ? ControGP::mControlGP.get() : nullptr;
         DesktopGamesService* s = liveService();

@@ -56,7 +56,8 @@ public:
     void setDebugLog(bool on) override { debugLog_ = on; }
     void activate() override { active_ = true; }
     void authenticate(std::function<void(bool success)> done) override;
-    void reportScore(std::int64_t score, const std::string& leaderboardId, std::function<void(bool success)> done) override;
+    void reportScore(std::int64_t score, const std::string& leaderboardId,
+                     std::function<void(bool success)> done) override;
     void showLeaderboardUI(const std::string& leaderboardId) override;
     void pump() override;
 

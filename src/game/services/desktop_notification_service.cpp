@@ -72,7 +72,9 @@ std::vector<ScheduledNotification> query(const char* sql, std::time_t now) {
     return out;
 }
 
-std::time_t now() { return engine::clockNow(); }
+std::time_t now() {
+    return engine::clockNow();
+}
 }  // namespace
 
 void DesktopNotificationService::cancelAllScheduled() {
@@ -92,8 +94,9 @@ void DesktopNotificationService::deleteChannel(const std::string& channelId) {
 
 void DesktopNotificationService::registerChannel(const NotificationChannel& c) {
     if (!ensureTables()) return;
-    SqlStatement("INSERT OR REPLACE INTO notify_channels(id, name, description, importance, bypass_dnd, badge, lights,"
-                 " vibration, vibration_pattern, lock_screen) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+    SqlStatement(
+        "INSERT OR REPLACE INTO notify_channels(id, name, description, importance, bypass_dnd, badge, lights,"
+        " vibration, vibration_pattern, lock_screen) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
         .bind(1, c.id)
         .bind(2, c.name)
         .bind(3, c.description)
@@ -114,8 +117,9 @@ void DesktopNotificationService::send(const Notification& n, const std::string& 
                         n.title.c_str());
         return;
     }
-    SqlStatement("INSERT INTO notify_scheduled(channel, title, body, small_icon, large_icon, color, fire_at,"
-                 " repeat_seconds) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+    SqlStatement(
+        "INSERT INTO notify_scheduled(channel, title, body, small_icon, large_icon, color, fire_at,"
+        " repeat_seconds) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
         .bind(1, channelId)
         .bind(2, n.title)
         .bind(3, n.text)
@@ -128,21 +132,25 @@ void DesktopNotificationService::send(const Notification& n, const std::string& 
 }
 
 std::vector<ScheduledNotification> DesktopNotificationService::pending(std::time_t at) const {
-    return query("SELECT channel, title, body, small_icon, large_icon, color, fire_at, repeat_seconds "
-                 "FROM notify_scheduled WHERE fire_at > ?1 ORDER BY fire_at, id",
-                 at);
+    return query(
+        "SELECT channel, title, body, small_icon, large_icon, color, fire_at, repeat_seconds "
+        "FROM notify_scheduled WHERE fire_at > ?1 ORDER BY fire_at, id",
+        at);
 }
 
 std::vector<ScheduledNotification> DesktopNotificationService::shown(std::time_t at) const {
-    return query("SELECT channel, title, body, small_icon, large_icon, color, fire_at, repeat_seconds "
-                 "FROM notify_scheduled WHERE fire_at <= ?1 ORDER BY fire_at, id",
-                 at);
+    return query(
+        "SELECT channel, title, body, small_icon, large_icon, color, fire_at, repeat_seconds "
+        "FROM notify_scheduled WHERE fire_at <= ?1 ORDER BY fire_at, id",
+        at);
 }
 
 std::optional<NotificationChannel> DesktopNotificationService::channel(const std::string& channelId) const {
     if (!ensureTables()) return std::nullopt;
-    SqlStatement q("SELECT id, name, description, importance, bypass_dnd, badge, lights, vibration, lock_screen, vibration_pattern "
-                   "FROM notify_channels WHERE id = ?1");
+    SqlStatement q(
+        "SELECT id, name, description, importance, bypass_dnd, badge, lights, vibration, lock_screen, "
+        "vibration_pattern "
+        "FROM notify_channels WHERE id = ?1");
     q.bind(1, channelId);
     if (!q.next()) return std::nullopt;
     NotificationChannel c;
@@ -159,6 +167,8 @@ std::optional<NotificationChannel> DesktopNotificationService::channel(const std
     return c;
 }
 
-std::unique_ptr<NotificationService> makeNotificationService() { return std::make_unique<DesktopNotificationService>(); }
+std::unique_ptr<NotificationService> makeNotificationService() {
+    return std::make_unique<DesktopNotificationService>();
+}
 
 }  // namespace game

@@ -26,7 +26,8 @@ public:
     // Makes this service the one the game's social calls go to.
     virtual void activate() = 0;
     virtual void authenticate(std::function<void(bool success)> done) = 0;
-    virtual void reportScore(std::int64_t score, const std::string& leaderboardId, std::function<void(bool success)> done) = 0;
+    virtual void reportScore(std::int64_t score, const std::string& leaderboardId,
+                             std::function<void(bool success)> done) = 0;
     virtual void showLeaderboardUI(const std::string& leaderboardId) = 0;
     // Delivers the completions that are due. The controller calls it once a frame.
     virtual void pump() = 0;

@@ -8,7 +8,9 @@
 namespace game {
 
 namespace {
-sqlite3* db() { return engine::store().handle(); }
+sqlite3* db() {
+    return engine::store().handle();
+}
 }  // namespace
 
 SqlStatement::SqlStatement(const char* sql) : sql_(sql) {
@@ -24,10 +26,13 @@ SqlStatement::SqlStatement(const char* sql) : sql_(sql) {
     }
 }
 
-SqlStatement::~SqlStatement() { sqlite3_finalize(statement_); }
+SqlStatement::~SqlStatement() {
+    sqlite3_finalize(statement_);
+}
 
 SqlStatement& SqlStatement::bind(int index, const std::string& value) {
-    if (statement_) sqlite3_bind_text(statement_, index, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    if (statement_)
+        sqlite3_bind_text(statement_, index, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     return *this;
 }
 
@@ -51,11 +56,14 @@ bool SqlStatement::next() {
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE)
-        engine::logWarn("local records: \"%s\" failed: %s", sql_.c_str(), sqlite3_errmsg(sqlite3_db_handle(statement_)));
+        engine::logWarn("local records: \"%s\" failed: %s", sql_.c_str(),
+                        sqlite3_errmsg(sqlite3_db_handle(statement_)));
     return false;
 }
 
-std::int64_t SqlStatement::integer(int column) const { return statement_ ? sqlite3_column_int64(statement_, column) : 0; }
+std::int64_t SqlStatement::integer(int column) const {
+    return statement_ ? sqlite3_column_int64(statement_, column) : 0;
+}
 
 std::string SqlStatement::text(int column) const {
     const unsigned char* t = statement_ ? sqlite3_column_text(statement_, column) : nullptr;

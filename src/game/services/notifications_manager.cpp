@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "engine/catalogue.h"
-#include "engine/store.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/store.h"
 #include "engine/world.h"
 #include "game/app_extension.h"
 #include "game/services/desktop_notification_service.h"
@@ -93,7 +93,8 @@ namespace {
 bool listReminders = false;
 
 void addReminderListing(engine::AppConfig& config) {
-    config.options.push_back({"--reminders", "", "list the reminders still to come and quit", [](const std::string&) {
+    config.options.push_back({"--reminders", "", "list the reminders still to come and quit",
+                              [](const std::string&) {
                                   listReminders = true;
                                   return std::string();
                               },

@@ -22,7 +22,7 @@ void KnightsTour::awake() {
     Puzzle::awake();
     resetIn = 0;
     squares.assign(static_cast<size_t>(std::max(columns, 0)),
-                 std::vector<int>(static_cast<size_t>(std::max(rows, 0)), FREE));
+                   std::vector<int>(static_cast<size_t>(std::max(rows, 0)), FREE));
     resetData();
     showBoard();
 }

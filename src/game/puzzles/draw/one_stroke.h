@@ -15,12 +15,12 @@ namespace game {
 
 class OneStroke : public Puzzle {
 public:
-    engine::Picture dotCurrent, dotOther;                 // the current dot, every other dot (each at its own size)
-    engine::Picture mLineOff, mLineOn;                 // an edge not drawn, a drawn edge
-    std::vector<engine::Ref<engine::Image>> dotPictures;  // the dots, by dot index
-    std::vector<engine::Ref<engine::Image>> edgePictures;   // the edges, by edge index
-    std::vector<engine::Vec2> edgeEnds;             // edge i joins dots x and y, in either order
-    std::vector<bool> edgeDrawn;                   // edge i is drawn; authored all false
+    engine::Picture dotCurrent, dotOther;                  // the current dot, every other dot (each at its own size)
+    engine::Picture mLineOff, mLineOn;                     // an edge not drawn, a drawn edge
+    std::vector<engine::Ref<engine::Image>> dotPictures;   // the dots, by dot index
+    std::vector<engine::Ref<engine::Image>> edgePictures;  // the edges, by edge index
+    std::vector<engine::Vec2> edgeEnds;                    // edge i joins dots x and y, in either order
+    std::vector<bool> edgeDrawn;                           // edge i is drawn; authored all false
 
     static void reflect(engine::Reflect<OneStroke>& r);
     void awake() override;

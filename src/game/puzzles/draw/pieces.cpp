@@ -26,7 +26,9 @@ float cellOf(float coordinate, float corner, float cell) {
     return static_cast<float>(-1 - (-a - 1) / static_cast<int>(cell));
 }
 
-std::string pieceField(const char* field, size_t i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
+std::string pieceField(const char* field, size_t i) {
+    return std::string(field) + "[" + std::to_string(i) + "]";
+}
 
 // A piece lies in its puzzle's own frame: a direct child, anchored at the centre, not
 // scaled or turned, or its position and the pointer's local point would disagree.
@@ -58,19 +60,23 @@ void checkTiles(DataCheck& check, const engine::Object& piece, const std::vector
     }
     for (size_t k = 0; k < centres.size(); ++k)
         if (!found[k])
-            check.fault("arrPos[" + std::to_string(k) + "]",
-                        "a covered cell with no tile at (" + std::to_string(static_cast<int>(centres[k].x)) + ", " +
-                            std::to_string(static_cast<int>(centres[k].y)) + ")");
+            check.fault("arrPos[" + std::to_string(k) + "]", "a covered cell with no tile at (" +
+                                                                 std::to_string(static_cast<int>(centres[k].x)) + ", " +
+                                                                 std::to_string(static_cast<int>(centres[k].y)) + ")");
 }
 
 }  // namespace
 
 // ---- the drag ---------------------------------------------------------------------------
 
-engine::Vec2 PiecePuzzle::pointerHere() const { return localOf(&object(), engine::input().pointerPosition()); }
+engine::Vec2 PiecePuzzle::pointerHere() const {
+    return localOf(&object(), engine::input().pointerPosition());
+}
 // Where the press went down: a drag is told only once the finger has moved past the touch
 // slop, and the piece is held at the point the finger took it.
-engine::Vec2 PiecePuzzle::pressHere() const { return localOf(&object(), engine::input().pressPosition()); }
+engine::Vec2 PiecePuzzle::pressHere() const {
+    return localOf(&object(), engine::input().pressPosition());
+}
 
 void DragPiece::moveTo(engine::Vec2 p, engine::Vec2 pressed) {
     if (!rect) return;
@@ -261,7 +267,9 @@ engine::Vec2 PackingBoard::cellAt(engine::Vec2 local) {
     return {cellOf(local.x, CORNER, CELL), cellOf(local.y, CORNER, CELL)};
 }
 
-void PackingBoard::drag(int inI) { dragPiece(pieces, inI, "arrItem"); }
+void PackingBoard::drag(int inI) {
+    dragPiece(pieces, inI, "arrItem");
+}
 
 void PackingBoard::drop(int inI) {
     PackingPiece* piece = dropPiece(pieces, inI, "arrItem");
@@ -322,7 +330,9 @@ void PackingBoard::checkData(DataCheck& check) const {
 
 // ---- PiecesToPlaces: pieces to their places ---------------------------------------------
 
-void PieceToPlace::reflect(engine::Reflect<PieceToPlace>& r) { r.field("mPosBegin", &PieceToPlace::startsAt); }
+void PieceToPlace::reflect(engine::Reflect<PieceToPlace>& r) {
+    r.field("mPosBegin", &PieceToPlace::startsAt);
+}
 ENGINE_COMPONENT_AS(PieceToPlace, "GS21Move");
 
 void PieceToPlace::awake() {
@@ -335,7 +345,8 @@ void PieceToPlace::awake() {
 void PieceToPlace::checkData(DataCheck& check) const {
     // Before the piece wakes its authored position is its place; after, home holds it.
     const engine::Vec2 target = rect ? home : object().anchoredPosition;
-    if (engine::distance(startsAt, target) < LAND) check.fault("mPosBegin", "the piece starts where a drop lands it on its place");
+    if (engine::distance(startsAt, target) < LAND)
+        check.fault("mPosBegin", "the piece starts where a drop lands it on its place");
 }
 
 void PiecesToPlaces::reflect(engine::Reflect<PiecesToPlaces>& r) {
@@ -345,7 +356,9 @@ void PiecesToPlaces::reflect(engine::Reflect<PiecesToPlaces>& r) {
 }
 ENGINE_COMPONENT_AS(PiecesToPlaces, "GS21");
 
-void PiecesToPlaces::drag(int inT) { dragPiece(pieces, inT, "arrMove"); }
+void PiecesToPlaces::drag(int inT) {
+    dragPiece(pieces, inT, "arrMove");
+}
 
 void PiecesToPlaces::drop(int inT) {
     PieceToPlace* piece = dropPiece(pieces, inT, "arrMove");

@@ -34,8 +34,8 @@ public:
 
     // The piece's own rectangle; its anchored position is the piece's position on the board.
     engine::Object* rect = nullptr;
-    bool dragStarts = true;       // the next movement is the first one of a drag
-    engine::Vec2 grabOffset{0, 0};   // press point minus position, taken at a drag's first movement
+    bool dragStarts = true;         // the next movement is the first one of a drag
+    engine::Vec2 grabOffset{0, 0};  // press point minus position, taken at a drag's first movement
 
     void awake() override { rect = &object(); }
     void update(float dt) override;
@@ -109,7 +109,7 @@ public:
 
     int columns = 0, rows = 0;
     std::vector<engine::Ref<TurningPiece>> pieces;
-    std::vector<int> board;        // rewritten by every win check
+    std::vector<int> board;   // rewritten by every win check
     std::vector<int> answer;  // the grid that wins
 
     static void reflect(engine::Reflect<TurningPieces>& r);

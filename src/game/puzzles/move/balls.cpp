@@ -12,7 +12,9 @@ namespace game {
 
 // ---- GS39Move ---------------------------------------------------------------------------
 
-void GS39Move::reflect(engine::Reflect<GS39Move>& r) { (void)r; }
+void GS39Move::reflect(engine::Reflect<GS39Move>& r) {
+    (void)r;
+}
 ENGINE_COMPONENT(GS39Move);
 
 void GS39Move::awake() {
@@ -53,7 +55,9 @@ void GS39::awake() {
 }
 
 namespace {
-bool whole(engine::Vec2 p) { return p.x == std::floor(p.x) && p.y == std::floor(p.y); }
+bool whole(engine::Vec2 p) {
+    return p.x == std::floor(p.x) && p.y == std::floor(p.y);
+}
 std::string cellText(engine::Vec2 p) {
     return "(" + std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.y)) + ")";
 }
@@ -101,7 +105,8 @@ void GS39::checkData(DataCheck& check) const {
     for (size_t i = 0; i < arrValue.size(); ++i) {
         if (!cellOk(arrValue, "arrValue", i)) continue;
         for (size_t j = 0; j < i; ++j)
-            if (arrValue[j] == arrValue[i]) check.fault("arrValue[" + std::to_string(i) + "]", "shares its cell with ball " + std::to_string(j));
+            if (arrValue[j] == arrValue[i])
+                check.fault("arrValue[" + std::to_string(i) + "]", "shares its cell with ball " + std::to_string(j));
         // The start shown: each ball stands on its cell.
         if (i < arrImg.size() && arrImg[i].get() &&
             !(arrImg[i]->object().anchoredPosition == cellPosition(arrValue[i])))
@@ -110,7 +115,8 @@ void GS39::checkData(DataCheck& check) const {
     for (size_t i = 0; i < arrAnswer.size(); ++i) cellOk(arrAnswer, "arrAnswer", i);
     // By direction index: a release is read as one of these four.
     const std::vector<engine::Vec2> four = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    if (arrDir != four) check.fault("arrDir", "must be right (1, 0), left (-1, 0), up (0, 1), down (0, -1), in that order");
+    if (arrDir != four)
+        check.fault("arrDir", "must be right (1, 0), left (-1, 0), up (0, 1), down (0, -1), in that order");
 }
 
 GS39Move* GS39::ball(int t) const {
@@ -135,11 +141,15 @@ void GS39::processTouchUp(int inTouch) {
     const engine::Vec2 d = engine::screenToWorld(engine::input().pointerPosition()) - img->object().worldPosition();
     int dir = -1;
     if (std::fabs(d.x) > std::fabs(d.y)) {
-        if (d.x < -RELEASE_DISTANCE) dir = 1;
-        else if (d.x > RELEASE_DISTANCE) dir = 0;
+        if (d.x < -RELEASE_DISTANCE)
+            dir = 1;
+        else if (d.x > RELEASE_DISTANCE)
+            dir = 0;
     } else {
-        if (d.y < -RELEASE_DISTANCE) dir = 3;
-        else if (d.y > RELEASE_DISTANCE) dir = 2;
+        if (d.y < -RELEASE_DISTANCE)
+            dir = 3;
+        else if (d.y > RELEASE_DISTANCE)
+            dir = 2;
     }
     if (dir >= 0) setMove(inTouch, dir);
 }

@@ -62,7 +62,8 @@ void GS27::awake() {
 
 engine::Vec2 GS27::getConvertPoToMa(engine::Vec2 p) {
     // Truncated toward zero, as the cells are counted from the grid's lower-left corner.
-    return {static_cast<float>(static_cast<int>((p.x + 400) / 200)), static_cast<float>(static_cast<int>((p.y + 286) / 124))};
+    return {static_cast<float>(static_cast<int>((p.x + 400) / 200)),
+            static_cast<float>(static_cast<int>((p.y + 286) / 124))};
 }
 
 GS27Obj* GS27::item(int i) const {
@@ -78,7 +79,8 @@ void GS27::checkData(DataCheck& check) const {
     if (arrItem.empty()) check.fault("arrItem", "holds no block; block 0 is the one to bring to the exit");
     check.refs(arrItem, "arrItem");
     const std::vector<engine::Vec2> four = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
-    if (arrDir != four) check.fault("arrDir", "must be left (-1, 0), right (1, 0), up (0, 1), down (0, -1), in that order");
+    if (arrDir != four)
+        check.fault("arrDir", "must be left (-1, 0), right (1, 0), up (0, 1), down (0, -1), in that order");
     std::vector<int> owner(static_cast<size_t>(inW * inH), -1);
     for (size_t i = 0; i < arrItem.size(); ++i) {
         const GS27Obj* o = arrItem[i].get();
@@ -122,11 +124,15 @@ void GS27::setDragUp(int inItem) {
     const engine::Vec2 d = engine::screenToWorld(engine::input().pointerPosition()) - mPosTouch.xy();
     int dir = -1;
     if (std::fabs(d.x) > std::fabs(d.y)) {
-        if (d.x > DRAG_DISTANCE) dir = 1;
-        else if (d.x < -DRAG_DISTANCE) dir = 0;
+        if (d.x > DRAG_DISTANCE)
+            dir = 1;
+        else if (d.x < -DRAG_DISTANCE)
+            dir = 0;
     } else {
-        if (d.y > DRAG_DISTANCE) dir = 2;
-        else if (d.y < -DRAG_DISTANCE) dir = 3;
+        if (d.y > DRAG_DISTANCE)
+            dir = 2;
+        else if (d.y < -DRAG_DISTANCE)
+            dir = 3;
     }
     if (dir >= 0) moveItemDir(inItem, dir);
 }

@@ -17,8 +17,8 @@ namespace game {
 
 class GS27Obj : public engine::Component {
 public:
-    engine::Vec2 arrOffSet;               // from the anchored position to the reference cell's centre
-    std::vector<engine::Vec2> arrPos;     // the block's cells, relative to its reference cell
+    engine::Vec2 arrOffSet;            // from the anchored position to the reference cell's centre
+    std::vector<engine::Vec2> arrPos;  // the block's cells, relative to its reference cell
 
     static constexpr float SPEED = 600;  // units of the blocks' parent a second
     static constexpr float SNAP = 10;

@@ -11,7 +11,9 @@ std::string groupCellText(engine::Vec2 p) {
     return "(" + std::to_string(p.x).substr(0, std::to_string(p.x).find('.')) + ", " +
            std::to_string(p.y).substr(0, std::to_string(p.y).find('.')) + ")";
 }
-bool isWholeCell(engine::Vec2 p) { return p.x == static_cast<float>(static_cast<int>(p.x)) && p.y == static_cast<float>(static_cast<int>(p.y)); }
+bool isWholeCell(engine::Vec2 p) {
+    return p.x == static_cast<float>(static_cast<int>(p.x)) && p.y == static_cast<float>(static_cast<int>(p.y));
+}
 }  // namespace
 
 // ---- GS52Move ---------------------------------------------------------------------------
@@ -43,10 +45,12 @@ void GS52Move::showHome() {
 void GS52Move::checkData(DataCheck& check) const {
     // A piece that cannot glide never arrives, and the board takes no move after its first.
     if (!(mSpeed > 0)) check.fault("mSpeed", std::to_string(mSpeed) + " units a second: a piece must glide");
-    if (!isWholeCell(mMaPos) || !open(mMaPos)) check.fault("mMaPos", groupCellText(mMaPos) + " is no open cell of the board");
+    if (!isWholeCell(mMaPos) || !open(mMaPos))
+        check.fault("mMaPos", groupCellText(mMaPos) + " is no open cell of the board");
     else if (!(object().anchoredPosition == cellPosition(mMaPos)))
         check.fault("mMaPos", "the piece does not stand on its cell " + groupCellText(mMaPos));
-    if (!isWholeCell(mMaPosWin) || !open(mMaPosWin)) check.fault("mMaPosWin", groupCellText(mMaPosWin) + " is no open cell of the board");
+    if (!isWholeCell(mMaPosWin) || !open(mMaPosWin))
+        check.fault("mMaPosWin", groupCellText(mMaPosWin) + " is no open cell of the board");
     check.length(arrDir, 4, "arrDir");
 }
 
@@ -85,7 +89,8 @@ void GS52::awake() {
 void GS52::checkData(DataCheck& check) const {
     if (check.length(arrItem, 2, "arrItem") && check.refs(arrItem, "arrItem")) {
         if (arrItem[0]->mMaPos == arrItem[1]->mMaPos) check.fault("arrItem", "pieces 0 and 1 start on one cell");
-        if (arrItem[0]->mMaPosWin == arrItem[1]->mMaPosWin) check.fault("arrItem", "pieces 0 and 1 share their win cell");
+        if (arrItem[0]->mMaPosWin == arrItem[1]->mMaPosWin)
+            check.fault("arrItem", "pieces 0 and 1 share their win cell");
     }
 }
 

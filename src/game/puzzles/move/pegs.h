@@ -41,7 +41,7 @@ public:
     bool resetPending() const { return timeReset > 0; }
 
 private:
-    int selected = -1;        // the selected dot: set by a selection that finds a landing
+    int selected = -1;    // the selected dot: set by a selection that finds a landing
     float timeReset = 0;  // seconds until a stuck board resets
 
     int cells() const { return numW * numH; }

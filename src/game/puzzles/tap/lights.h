@@ -67,7 +67,7 @@ public:
     bool relightPending() const { return relightIn > 0; }
 
 private:
-    int switchedOff = 0;            // lights switched off in this attempt: 0 or 1 between presses
+    int switchedOff = 0;  // lights switched off in this attempt: 0 or 1 between presses
     float relightIn = 0;  // seconds until a wrong pair lights again
     bool pairIsWanted() const;
     void relight();

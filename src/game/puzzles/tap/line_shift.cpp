@@ -41,14 +41,23 @@ void GS41::checkData(DataCheck& check) const {
             ++count[static_cast<size_t>(arrValue[i])];
     for (int c = 0; c < SIZE; ++c)
         if (count[static_cast<size_t>(c)] != SIZE)
-            check.fault("arrValue", "holds colour " + std::to_string(c) + " " + std::to_string(count[static_cast<size_t>(c)]) +
-                                        " times, needs " + std::to_string(SIZE));
+            check.fault("arrValue", "holds colour " + std::to_string(c) + " " +
+                                        std::to_string(count[static_cast<size_t>(c)]) + " times, needs " +
+                                        std::to_string(SIZE));
 }
 
-void GS41::btnTop(int inB) { press(&GS41::mLoadTop, inB); }
-void GS41::btnBottom(int inB) { press(&GS41::mLoadBottom, inB); }
-void GS41::btnLeft(int inB) { press(&GS41::mLoadLeft, inB); }
-void GS41::btnRight(int inB) { press(&GS41::mLoadRight, inB); }
+void GS41::btnTop(int inB) {
+    press(&GS41::mLoadTop, inB);
+}
+void GS41::btnBottom(int inB) {
+    press(&GS41::mLoadBottom, inB);
+}
+void GS41::btnLeft(int inB) {
+    press(&GS41::mLoadLeft, inB);
+}
+void GS41::btnRight(int inB) {
+    press(&GS41::mLoadRight, inB);
+}
 
 void GS41::press(void (GS41::*shift)(int), int line) {
     if (isWin) return;
@@ -62,7 +71,8 @@ void GS41::rotate(const int (&cells)[SIZE]) {
         if (!has(arrValue, c, "arrValue")) return;
     // cells[0] takes cells[1], ..., the last takes the kept first.
     const int kept = arrValue[static_cast<size_t>(cells[0])];
-    for (int k = 0; k + 1 < SIZE; ++k) arrValue[static_cast<size_t>(cells[k])] = arrValue[static_cast<size_t>(cells[k + 1])];
+    for (int k = 0; k + 1 < SIZE; ++k)
+        arrValue[static_cast<size_t>(cells[k])] = arrValue[static_cast<size_t>(cells[k + 1])];
     arrValue[static_cast<size_t>(cells[SIZE - 1])] = kept;
 }
 

@@ -8,11 +8,17 @@ namespace game {
 
 namespace {
 
-engine::Vec2 canvasPoint(const engine::Object& o) { return o.canvasMatrix().apply({0, 0}); }
+engine::Vec2 canvasPoint(const engine::Object& o) {
+    return o.canvasMatrix().apply({0, 0});
+}
 
-bool near(engine::Vec2 a, engine::Vec2 b) { return std::abs(a.x - b.x) < 2.0f && std::abs(a.y - b.y) < 2.0f; }
+bool near(engine::Vec2 a, engine::Vec2 b) {
+    return std::abs(a.x - b.x) < 2.0f && std::abs(a.y - b.y) < 2.0f;
+}
 
-std::string entry(const char* field, size_t i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
+std::string entry(const char* field, size_t i) {
+    return std::string(field) + "[" + std::to_string(i) + "]";
+}
 
 }  // namespace
 
@@ -106,8 +112,8 @@ void GS28Move::checkData(DataCheck& check) const {
     if (ring.rotation != 0) check.fault("rotation", "the ring is authored turned; its angle must start at 0");
     for (size_t i = 0; i < arrValue.size() && i < SPOTS; ++i)
         if (arrValue[i] < 0 || !engine::resources().pictureExists(pictureOf(arrValue[i])))
-            check.fault(entry("arrValue", i), "code " + std::to_string(arrValue[i]) + " has no picture " +
-                                                  pictureOf(arrValue[i]));
+            check.fault(entry("arrValue", i),
+                        "code " + std::to_string(arrValue[i]) + " has no picture " + pictureOf(arrValue[i]));
     if (!check.refs(arrImg, "arrImg") || arrImg.size() != SPOTS) return;
     // The items turn with the ring, a quarter turn apart: turning spot k + 1 counter-clockwise
     // about the ring's centre lands it on spot k.
@@ -120,7 +126,8 @@ void GS28Move::checkData(DataCheck& check) const {
         }
         const engine::Vec2 next = canvasPoint(arrImg[(i + 1) % SPOTS]->object()) - c;
         if (!near(canvasPoint(item) - c, {-next.y, next.x}))
-            check.fault(entry("arrImg", i), "is not where a quarter turn carries spot " + std::to_string((i + 1) % SPOTS));
+            check.fault(entry("arrImg", i),
+                        "is not where a quarter turn carries spot " + std::to_string((i + 1) % SPOTS));
     }
 }
 
@@ -185,12 +192,14 @@ void GS28::checkData(DataCheck& check) const {
     const int n = chainLength();
     if (static_cast<int>(arrMove.size()) != n)
         check.fault("arrMove", "holds " + std::to_string(arrMove.size()) + " rings but the chain has " +
-                                   std::to_string(n) + (static_cast<int>(arrMove.size()) > n ? ": the rings beyond it never turn" : ""));
+                                   std::to_string(n) +
+                                   (static_cast<int>(arrMove.size()) > n ? ": the rings beyond it never turn" : ""));
     if (!check.refs(arrMove, "arrMove")) return;
     const engine::Object* parent = nullptr;
     for (size_t k = 0; k < arrMove.size(); ++k) {
         const engine::Object& o = arrMove[k]->object();
-        if (k == 0) parent = o.parent();
+        if (k == 0)
+            parent = o.parent();
         else if (o.parent() != parent)
             check.fault(entry("arrMove", k), "has another parent than ring 0: the rings are drawn in one pile");
     }

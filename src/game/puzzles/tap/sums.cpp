@@ -134,8 +134,8 @@ void GS32::btnGames(int inB) {
 void GS32::checkData(DataCheck& check) const {
     const Made& m = made();
     if (numW != m.w) check.fault("numW", std::to_string(numW) + " but this grid is " + std::to_string(m.w) + " wide");
-    if (numH != numW) check.fault("numH", std::to_string(numH) + " but the grid is square (numW " +
-                                              std::to_string(numW) + ")");
+    if (numH != numW)
+        check.fault("numH", std::to_string(numH) + " but the grid is square (numW " + std::to_string(numW) + ")");
     const size_t count = static_cast<size_t>(m.w * m.w);
     check.length(arrS, PICTURES, "arrS");
     check.length(arrValue, count, "arrValue");

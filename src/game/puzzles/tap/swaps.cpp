@@ -28,7 +28,9 @@ void checkSomeArrangementSolves(DataCheck& check, std::vector<int> values,
     check.fault("arrValue", "no arrangement of these numbers meets the rule");
 }
 
-int at9(const std::vector<int>& v, int i) { return v[static_cast<size_t>(i)]; }
+int at9(const std::vector<int>& v, int i) {
+    return v[static_cast<size_t>(i)];
+}
 
 }  // namespace
 

@@ -175,8 +175,9 @@ void DotPath::showCells() {
 void DotPath::showLast() {
     engine::Object* mark = lastMark.get();
     if (!mark) return;
-    const engine::Image* cell =
-        switchedLast >= 0 && static_cast<size_t>(switchedLast) < arrImg.size() ? arrImg[static_cast<size_t>(switchedLast)].get() : nullptr;
+    const engine::Image* cell = switchedLast >= 0 && static_cast<size_t>(switchedLast) < arrImg.size()
+                                    ? arrImg[static_cast<size_t>(switchedLast)].get()
+                                    : nullptr;
     mark->setActive(cell != nullptr);
     if (cell) mark->anchoredPosition = cell->object().anchoredPosition;
 }

@@ -64,7 +64,9 @@ void CodeLock::press(int inB) {
 }
 
 // Every wheel shows its digit of the code (the answers hold one for each wheel).
-bool CodeLock::solved() const { return allEqual(arrAnswer, arrValue); }
+bool CodeLock::solved() const {
+    return allEqual(arrAnswer, arrValue);
+}
 
 // ---- WordLock: the word lock ----------------------------------------------------------
 
@@ -113,7 +115,9 @@ void WordLock::show(int wheel) {
     if (letter && t) t->setText(*letter);
 }
 
-bool WordLock::solved() const { return allEqual(arrValue, arrAnswer); }
+bool WordLock::solved() const {
+    return allEqual(arrValue, arrAnswer);
+}
 
 // ---- CoupledCode: the coupled code ----------------------------------------------------
 
@@ -164,7 +168,9 @@ void CoupledCode::showAll() {
     }
 }
 
-bool CoupledCode::solved() const { return arrAnswer.size() >= WHEELS && allEqual(arrValue, arrAnswer); }
+bool CoupledCode::solved() const {
+    return arrAnswer.size() >= WHEELS && allEqual(arrValue, arrAnswer);
+}
 
 // ---- ColourWheels: the colour wheels --------------------------------------------------
 
@@ -203,7 +209,9 @@ void ColourWheels::press(int inB) {
 }
 
 // Every wheel shows its colour of the answer (the answers hold one for each wheel).
-bool ColourWheels::solved() const { return allEqual(arrAnswer, arrValue); }
+bool ColourWheels::solved() const {
+    return allEqual(arrAnswer, arrValue);
+}
 
 ENGINE_COMPONENT(GS14);
 

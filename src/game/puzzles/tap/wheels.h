@@ -43,8 +43,8 @@ class WordLock : public Puzzle {
 public:
     std::vector<engine::Ref<engine::Text>> arrText;
     std::vector<std::string> letters;  // the cycle every wheel steps through
-    std::vector<int> arrValue;              // each wheel's position in letters
-    std::vector<int> arrAnswer;             // the word, as positions; one entry per wheel that counts
+    std::vector<int> arrValue;         // each wheel's position in letters
+    std::vector<int> arrAnswer;        // the word, as positions; one entry per wheel that counts
 
     static void reflect(engine::Reflect<WordLock>& r);
     void awake() override;
@@ -84,7 +84,7 @@ private:
 
 class ColourWheels : public Puzzle {
 public:
-    std::vector<engine::Picture> colours;               // the cycle of pictures
+    std::vector<engine::Picture> colours;            // the cycle of pictures
     std::vector<engine::Ref<engine::Image>> arrImg;  // one per wheel; the template shows the start
     std::vector<int> arrValue;                       // each wheel's position in colours
     std::vector<int> arrAnswer;
