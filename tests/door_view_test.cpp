@@ -22,6 +22,7 @@
 #include "engine/resources.h"
 #include "engine/scroll.h"
 #include "engine/ui.h"
+#include "engine_support.h"
 #include "game/level/level.h"
 #include "game/level/obj_door.h"
 #include "support.h"
@@ -347,16 +348,9 @@ float edgeMargin(const Box& b) {
     return std::min({b.x0 + 540, 540 - b.x1, b.y0 + 960, 960 - b.y1});
 }
 
-// The picture drawn at `w` x `h` pixels by the rasteriser the game draws with.
+// The picture drawn at `w` x `h` pixels by the rasteriser the game draws with, as RGBA.
 SDL_Surface* drawnAt(const std::string& name, int w, int h) {
-    std::ifstream in(std::string(TESSARINE_SOURCE_ASSETS) + "/" + name + ".svg", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string svg = ss.str();
-    if (svg.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
+    SDL_Surface* drawn = enginetest::drawAssetPicture(name, w, h);
     if (!drawn) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(drawn);

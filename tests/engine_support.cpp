@@ -1,5 +1,6 @@
 #include "engine_support.h"
 
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -246,6 +247,18 @@ std::string EngineTest::script(const std::string& lines) {
 engine::Object* EngineTest::find(const std::string& suffix) {
     auto found = engine::world().findByPathSuffix(suffix, false);
     return found.empty() ? nullptr : found.front();
+}
+
+SDL_Surface* drawAssetPicture(const std::string& name, int w, int h) {
+    std::ifstream in(std::string(TESSARINE_SOURCE_ASSETS) + "/" + name + ".svg", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string svg = ss.str();
+    if (svg.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return drawn;
 }
 
 }  // namespace enginetest

@@ -106,4 +106,8 @@ protected:
     std::string output_;
 };
 
+// A picture of the game's own assets (its name without ".svg") drawn at `w` x `h` pixels by the
+// rasteriser the game draws with; nullptr when it is missing or draws nothing. The caller frees it.
+SDL_Surface* drawAssetPicture(const std::string& name, int w, int h);
+
 }  // namespace enginetest

@@ -23,6 +23,7 @@
 #include "engine/math.h"
 #include "engine/registry.h"
 #include "engine/ui.h"
+#include "engine_support.h"
 #include "game/level/games_btn_level.h"
 #include "support.h"
 
@@ -151,15 +152,7 @@ std::vector<ControlLabel> allControlLabels() {
 }
 
 SDL_Surface* drawnPicture(const std::string& name, int w, int h) {
-    std::ifstream in(kLabelAssets / (name + ".svg"), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string svg = ss.str();
-    if (svg.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    return drawn;
+    return enginetest::drawAssetPicture(name, w, h);
 }
 
 // The game's font at a size, opened once.
