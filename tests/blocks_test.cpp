@@ -29,10 +29,11 @@ protected:
     }
     // A w x h grid with blocks K0, K1 ... straight under the fixture's root (the canvas,
     // unscaled); each block stands on its reference cell's centre (no offset).
-    game::GS27* board(int w, int h, const std::vector<Block>& blocks, nlohmann::json extra = nlohmann::json::object()) {
+    game::SlidingBlocks* board(int w, int h, const std::vector<Block>& blocks,
+                               nlohmann::json extra = nlohmann::json::object()) {
         nlohmann::json kids = nlohmann::json::array(), refs = nlohmann::json::array();
         for (size_t i = 0; i < blocks.size(); ++i) {
-            const engine::Vec2 p = game::GS27::getConvertMaToPoint(blocks[i].cell);
+            const engine::Vec2 p = game::SlidingBlocks::cellCentre(blocks[i].cell);
             nlohmann::json shape = nlohmann::json::array();
             for (const Cell& c : blocks[i].shape) shape.push_back({c.x, c.y});
             kids.push_back({{"name", "K" + std::to_string(i)},
@@ -54,20 +55,20 @@ protected:
                              {"arrDir", {{-1, 0}, {1, 0}, {0, 1}, {0, -1}}}};
         gs.update(extra);
         engine::Object* root = addFixture(gs, kids);
-        return root ? root->getComponent<game::GS27>() : nullptr;
+        return root ? root->getComponent<game::SlidingBlocks>() : nullptr;
     }
     static std::string at(Cell c, float dx = 0, float dy = 0) {
-        const engine::Vec2 p = game::GS27::getConvertMaToPoint(c);
+        const engine::Vec2 p = game::SlidingBlocks::cellCentre(c);
         return std::to_string(540 + p.x + dx) + " " + std::to_string(960 - p.y - dy);
     }
     // Presses on cell c and lets go (dx, dy) canvas units away, y up.
     void drag(Cell c, float dx, float dy) {
         script("down " + at(c) + "\nmove " + at(c, dx / 2, dy / 2) + "\nup " + at(c, dx, dy));
     }
-    static Cell cellOf(game::GS27* gs, int i) {
-        return game::GS27::getConvertPoToMa(gs->arrItem[static_cast<size_t>(i)]->getPoint());
+    static Cell cellOf(game::SlidingBlocks* gs, int i) {
+        return game::SlidingBlocks::cellAt(gs->blocks[static_cast<size_t>(i)]->drawnPoint());
     }
-    void drop(game::GS27* gs) {
+    void drop(game::SlidingBlocks* gs) {
         engine::world().destroy(&gs->object());
         frames(1);
     }
@@ -88,7 +89,7 @@ TEST_F(BlocksTest, ADragSlidesTheBlockBeyondAFifthOfAWorldUnit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
-        game::GS27* gs = board(4, 4, {{{1, 1}, ONE}});
+        game::SlidingBlocks* gs = board(4, 4, {{{1, 1}, ONE}});
         ASSERT_NE(gs, nullptr);
         drag({1, 1}, c.dx, c.dy);
         EXPECT_EQ(sounds(), c.to == Cell(1, 1) ? Sounds{} : Sounds{"mSoundButton"});
@@ -126,9 +127,9 @@ TEST_F(BlocksTest, ABlockSlidesAsFarAsItsCellsFindRoom) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("block " + std::to_string(c.block) + " direction " + std::to_string(c.dir));
-        game::GS27* gs = board(4, 4, blocks);
+        game::SlidingBlocks* gs = board(4, 4, blocks);
         ASSERT_NE(gs, nullptr);
-        gs->moveItemDir(c.block, c.dir);
+        gs->slide(c.block, c.dir);
         EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
         frames(120);
         for (int i = 0; i < 4; ++i)
@@ -142,21 +143,21 @@ TEST_F(BlocksTest, ABlockSlidesAsFarAsItsCellsFindRoom) {
 // the exit is no win, and a drag of the gliding block itself clicks and changes nothing.
 TEST_F(BlocksTest, AGlidingBlockCountsWhereItIsGoing) {
     // 4 x 2: the crate (block 0, one cell) at (0, 0), a box at (3, 1).
-    game::GS27* gs = board(4, 2, {{{0, 0}, ONE}, {{3, 1}, ONE}});
+    game::SlidingBlocks* gs = board(4, 2, {{{0, 0}, ONE}, {{3, 1}, ONE}});
     ASSERT_NE(gs, nullptr);
-    gs->moveItemDir(0, 1);  // right, to (3, 0): 600 units, a second of gliding
-    frames(18);             // drawn inside (1, 0) now, the exit
-    EXPECT_EQ(game::GS27::getConvertPoToMa(gs->arrItem[0]->getPoint()), Cell(1, 0));
+    gs->slide(0, 1);  // right, to (3, 0): 600 units, a second of gliding
+    frames(18);       // drawn inside (1, 0) now, the exit
+    EXPECT_EQ(game::SlidingBlocks::cellAt(gs->blocks[0]->drawnPoint()), Cell(1, 0));
     gs->checkWin();
     EXPECT_FALSE(gs->isWin);
-    gs->moveItemDir(1, 3);  // the box down onto (3, 0), where the crate is going: blocked
-    gs->moveItemDir(0, 0);  // the crate itself, still gliding: nothing
+    gs->slide(1, 3);  // the box down onto (3, 0), where the crate is going: blocked
+    gs->slide(0, 0);  // the crate itself, still gliding: nothing
     EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundButton", "mSoundButton"}));
     frames(60);
     EXPECT_EQ(cellOf(gs, 0), Cell(3, 0));
     EXPECT_EQ(cellOf(gs, 1), Cell(3, 1));
     // Back left to the edge, through the exit again: still no win, ever, on the way.
-    gs->moveItemDir(0, 0);
+    gs->slide(0, 0);
     for (int f = 0; f < 70; ++f) {
         frames(1);
         gs->checkWin();
@@ -167,25 +168,25 @@ TEST_F(BlocksTest, AGlidingBlockCountsWhereItIsGoing) {
 
 // A block glides at 600 units a second, and lands exactly on its cells.
 TEST_F(BlocksTest, ABlockGlidesAtItsSpeedAndLandsOnItsCells) {
-    game::GS27* gs = board(4, 2, {{{0, 0}, ONE}});
+    game::SlidingBlocks* gs = board(4, 2, {{{0, 0}, ONE}});
     ASSERT_NE(gs, nullptr);
-    const engine::Vec2 from = gs->arrItem[0]->getPoint();
-    gs->moveItemDir(0, 1);  // right, to (3, 0): 600 units
+    const engine::Vec2 from = gs->blocks[0]->drawnPoint();
+    gs->slide(0, 1);  // right, to (3, 0): 600 units
     frames(6);
-    EXPECT_NEAR(gs->arrItem[0]->getPoint().x - from.x, 60.0f, 0.01f);
-    EXPECT_EQ(gs->arrItem[0]->getPoint().y, from.y);
+    EXPECT_NEAR(gs->blocks[0]->drawnPoint().x - from.x, 60.0f, 0.01f);
+    EXPECT_EQ(gs->blocks[0]->drawnPoint().y, from.y);
     frames(54);
-    EXPECT_FALSE(gs->arrItem[0]->gliding());
-    EXPECT_EQ(gs->arrItem[0]->getPoint(), (engine::Vec2{from.x + 600, from.y}));
+    EXPECT_FALSE(gs->blocks[0]->gliding());
+    EXPECT_EQ(gs->blocks[0]->drawnPoint(), (engine::Vec2{from.x + 600, from.y}));
 }
 
 // The crate arrived at the exit wins at the next once-a-second look, not at the slide; then
 // the board takes no drag and is silent.
 TEST_F(BlocksTest, TheWinComesAtTheNextTick) {
-    game::GS27* gs = board(4, 1, {{{3, 0}, ONE}, {{0, 0}, ONE}});
+    game::SlidingBlocks* gs = board(4, 1, {{{3, 0}, ONE}, {{0, 0}, ONE}});
     ASSERT_NE(gs, nullptr);
-    frames(30);             // half a second into the first second
-    gs->moveItemDir(0, 0);  // left to (1, 0), stopped by the box at (0, 0)
+    frames(30);       // half a second into the first second
+    gs->slide(0, 0);  // left to (1, 0), stopped by the box at (0, 0)
     frames(20);
     EXPECT_FALSE(gs->isWin);
     frames(12);  // the tick at one second
@@ -200,16 +201,16 @@ TEST_F(BlocksTest, TheWinComesAtTheNextTick) {
 // Level 27's kept solution, drags from its start: not won before the last slide, won at the
 // tick after it; a drag after the win changes nothing; the panel follows.
 TEST_F(BlocksTest, SolutionWinsThroughThePointer) {
-    auto* gs = startPuzzle<game::GS27>(27);
+    auto* gs = startPuzzle<game::SlidingBlocks>(27);
     ASSERT_NE(gs, nullptr);
     EXPECT_EQ(playSolution(27), (Sounds{"mSoundButton", "mSoundPass"}));
     EXPECT_EQ(cellOf(gs, 0), Cell(1, 0));
     // The crate, left: the two cells beside it are free, so a live board would slide it.
-    const engine::Vec2 before = gs->arrItem[0]->object().anchoredPosition;
+    const engine::Vec2 before = gs->blocks[0]->object().anchoredPosition;
     script("drag 540 1238 440 1238 0.2");
     EXPECT_TRUE(sounds().empty());
     script("wait 1");
-    EXPECT_EQ(gs->arrItem[0]->object().anchoredPosition, before);
+    EXPECT_EQ(gs->blocks[0]->object().anchoredPosition, before);
     expectWonThenPanelAfter(3);
 }
 
@@ -232,19 +233,19 @@ TEST_F(BlocksTest, DataCheckNamesBlocksOffTheirCellsOrOnEachOther) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game::GS27* gs = board(4, 4, c.blocks, c.extra);
+        game::SlidingBlocks* gs = board(4, 4, c.blocks, c.extra);
         ASSERT_NE(gs, nullptr);
         EXPECT_TRUE(testsupport::faultsName(game::dataFaults(*gs), c.faults));
         drop(gs);
     }
     // An offset that does not reach a cell's centre.
-    game::GS27* gs = board(4, 4, {{{1, 1}, ONE}});
+    game::SlidingBlocks* gs = board(4, 4, {{{1, 1}, ONE}});
     ASSERT_NE(gs, nullptr);
-    gs->arrItem[0]->arrOffSet = {40, 0};
+    gs->blocks[0]->offset = {40, 0};
     EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*gs), "no cell's centre"));
     drop(gs);
 
-    EXPECT_NE(startCheckedPuzzle<game::GS27>(27), nullptr);
+    EXPECT_NE(startCheckedPuzzle<game::SlidingBlocks>(27), nullptr);
 }
 
 }  // namespace

@@ -9,119 +9,119 @@
 
 namespace game {
 
-// ---- GS27Obj ----------------------------------------------------------------------------
+// ---- SlidingBlock ----------------------------------------------------------------------------
 
-void GS27Obj::reflect(engine::Reflect<GS27Obj>& r) {
-    r.field("arrOffSet", &GS27Obj::arrOffSet).field("arrPos", &GS27Obj::arrPos);
+void SlidingBlock::reflect(engine::Reflect<SlidingBlock>& r) {
+    r.field("arrOffSet", &SlidingBlock::offset).field("arrPos", &SlidingBlock::cells);
 }
-ENGINE_COMPONENT(GS27Obj);
+ENGINE_COMPONENT_AS(SlidingBlock, "GS27Obj");
 
-void GS27Obj::awake() {
-    mRT = &object();
-    isMove = false;
-    mSpeed = SPEED;
-    mPosTarget = mRT->anchoredPosition;
-}
-
-engine::Vec2 GS27Obj::getPoint() const {
-    return (mRT ? mRT->anchoredPosition : object().anchoredPosition) + arrOffSet;
+void SlidingBlock::awake() {
+    rect = &object();
+    moving = false;
+    speed = SPEED;
+    target = rect->anchoredPosition;
 }
 
-engine::Vec2 GS27Obj::restingPoint() const {
-    return isMove ? mPosTarget + arrOffSet : getPoint();
+engine::Vec2 SlidingBlock::drawnPoint() const {
+    return (rect ? rect->anchoredPosition : object().anchoredPosition) + offset;
 }
 
-void GS27Obj::moveToPoint(engine::Vec2 p) {
-    if (isMove) return;
-    isMove = true;
-    mPosTarget = p - arrOffSet;
+engine::Vec2 SlidingBlock::restingPoint() const {
+    return moving ? target + offset : drawnPoint();
 }
 
-void GS27Obj::update(float dt) {
-    if (isMove && glide(mRT->anchoredPosition, mPosTarget, mSpeed, dt, SNAP)) isMove = false;
+void SlidingBlock::glideTo(engine::Vec2 p) {
+    if (moving) return;
+    moving = true;
+    target = p - offset;
 }
 
-// ---- GS27 -------------------------------------------------------------------------------
-
-void GS27::reflect(engine::Reflect<GS27>& r) {
-    r.field("inW", &GS27::inW)
-        .field("inH", &GS27::inH)
-        .field("arrItem", &GS27::arrItem)
-        .field("arrValue", &GS27::arrValue)
-        .field("arrDir", &GS27::arrDir)
-        .handler("setDrag", &GS27::setDrag)
-        .handler("setDragUp", &GS27::setDragUp);
+void SlidingBlock::update(float dt) {
+    if (moving && glide(rect->anchoredPosition, target, speed, dt, SNAP)) moving = false;
 }
-ENGINE_COMPONENT(GS27);
 
-void GS27::awake() {
+// ---- SlidingBlocks -------------------------------------------------------------------------------
+
+void SlidingBlocks::reflect(engine::Reflect<SlidingBlocks>& r) {
+    r.field("inW", &SlidingBlocks::columns)
+        .field("inH", &SlidingBlocks::rows)
+        .field("arrItem", &SlidingBlocks::blocks)
+        .field("arrValue", &SlidingBlocks::occupied)
+        .field("arrDir", &SlidingBlocks::directions)
+        .handler("setDrag", &SlidingBlocks::drag)
+        .handler("setDragUp", &SlidingBlocks::drop);
+}
+ENGINE_COMPONENT_AS(SlidingBlocks, "GS27");
+
+void SlidingBlocks::awake() {
     Puzzle::awake();
-    timeUpdateWin = 1;
-    mPosTouch = {};
+    winLookIn = 1;
+    pressedAt = {};
 }
 
-engine::Vec2 GS27::getConvertPoToMa(engine::Vec2 p) {
+engine::Vec2 SlidingBlocks::cellAt(engine::Vec2 p) {
     // Truncated toward zero, as the cells are counted from the grid's lower-left corner.
     return {static_cast<float>(static_cast<int>((p.x + 400) / 200)),
             static_cast<float>(static_cast<int>((p.y + 286) / 124))};
 }
 
-GS27Obj* GS27::item(int i) const {
-    return ref(arrItem, i, "arrItem");
+SlidingBlock* SlidingBlocks::item(int i) const {
+    return ref(blocks, i, "arrItem");
 }
 
-void GS27::checkData(DataCheck& check) const {
-    if (inW <= 0 || inH <= 0) {
-        check.fault("inW", "the grid is " + std::to_string(inW) + " x " + std::to_string(inH));
+void SlidingBlocks::checkData(DataCheck& check) const {
+    if (columns <= 0 || rows <= 0) {
+        check.fault("inW", "the grid is " + std::to_string(columns) + " x " + std::to_string(rows));
         return;
     }
-    check.length(arrValue, static_cast<size_t>(inW * inH), "arrValue");
-    if (arrItem.empty()) check.fault("arrItem", "holds no block; block 0 is the one to bring to the exit");
-    check.refs(arrItem, "arrItem");
+    check.length(occupied, static_cast<size_t>(columns * rows), "arrValue");
+    if (blocks.empty()) check.fault("arrItem", "holds no block; block 0 is the one to bring to the exit");
+    check.refs(blocks, "arrItem");
     const std::vector<engine::Vec2> four = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
-    if (arrDir != four)
+    if (directions != four)
         check.fault("arrDir", "must be left (-1, 0), right (1, 0), up (0, 1), down (0, -1), in that order");
-    std::vector<int> owner(static_cast<size_t>(inW * inH), -1);
-    for (size_t i = 0; i < arrItem.size(); ++i) {
-        const GS27Obj* o = arrItem[i].get();
+    std::vector<int> owner(static_cast<size_t>(columns * rows), -1);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const SlidingBlock* o = blocks[i].get();
         if (!o) continue;
         const std::string name = "arrItem[" + std::to_string(i) + "]";
         // The reference point must stand on a cell's centre, or the cell read from it would
         // shift with every slide.
-        const engine::Vec2 p = o->getPoint(), cell = getConvertPoToMa(p), centre = getConvertMaToPoint(cell);
+        const engine::Vec2 p = o->drawnPoint(), cell = cellAt(p), centre = cellCentre(cell);
         if (engine::distance(p, centre) > 0.5f) {
             check.fault(name, "its position + arrOffSet (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
                                   ") is no cell's centre");
             continue;
         }
-        if (o->arrPos.empty()) check.fault(name, "has no cells (arrPos)");
-        for (const engine::Vec2& d : o->arrPos) {
+        if (o->cells.empty()) check.fault(name, "has no cells (arrPos)");
+        for (const engine::Vec2& d : o->cells) {
             const engine::Vec2 c = cell + d;
             if (!onGrid(c)) {
                 check.fault(name, "starts with a cell off the grid");
                 continue;
             }
-            int& at = owner[static_cast<size_t>(cellIndex(c, inW))];
+            int& at = owner[static_cast<size_t>(cellIndex(c, columns))];
             if (at >= 0) check.fault(name, "starts on a cell of block " + std::to_string(at));
             at = static_cast<int>(i);
         }
     }
 }
 
-bool GS27::playable() const {
-    return inW > 0 && inH > 0 && arrValue.size() >= static_cast<size_t>(inW * inH) && arrDir.size() >= 4;
+bool SlidingBlocks::playable() const {
+    return columns > 0 && rows > 0 && occupied.size() >= static_cast<size_t>(columns * rows) && directions.size() >= 4;
 }
 
-void GS27::setDrag(int inItem) {
-    (void)inItem;
+void SlidingBlocks::drag(int block) {
+    (void)block;
     if (isWin) return;
     const engine::Vec2 w = engine::screenToWorld(engine::input().pointerPosition());
-    mPosTouch = {w.x, w.y, 0};
+    pressedAt = {w.x, w.y, 0};
 }
 
-void GS27::setDragUp(int inItem) {
+void SlidingBlocks::drop(int block) {
     if (isWin) return;
-    const engine::Vec2 d = engine::screenToWorld(engine::input().pointerPosition()) - mPosTouch.xy();
+    const engine::Vec2 d = engine::screenToWorld(engine::input().pointerPosition()) - pressedAt.xy();
     int dir = -1;
     if (std::fabs(d.x) > std::fabs(d.y)) {
         if (d.x > DRAG_DISTANCE)
@@ -134,57 +134,57 @@ void GS27::setDragUp(int inItem) {
         else if (d.y < -DRAG_DISTANCE)
             dir = 3;
     }
-    if (dir >= 0) moveItemDir(inItem, dir);
+    if (dir >= 0) slide(block, dir);
 }
 
-void GS27::moveItemDir(int a, int dir) {
-    if (!playable() || !has(arrDir, dir, "arrDir")) return;
-    GS27Obj* block = item(a);
+void SlidingBlocks::slide(int a, int dir) {
+    if (!playable() || !has(directions, dir, "arrDir")) return;
+    SlidingBlock* block = item(a);
     if (!block) return;
     soundButton();
-    std::fill(arrValue.begin(), arrValue.end(), 0);
+    std::fill(occupied.begin(), occupied.end(), 0);
     // A gliding block counts where it is going: counted where it is drawn, its landing cells
     // would look free to a quick drag of another block.
-    for (int i = 0; i < static_cast<int>(arrItem.size()); ++i) {
-        const GS27Obj* o = i == a ? nullptr : arrItem[static_cast<size_t>(i)].get();
+    for (int i = 0; i < static_cast<int>(blocks.size()); ++i) {
+        const SlidingBlock* o = i == a ? nullptr : blocks[static_cast<size_t>(i)].get();
         if (!o) continue;
         const engine::Vec2 m = cellOf(*o);
-        for (const engine::Vec2& d : o->arrPos)
-            if (onGrid(m + d)) arrValue[static_cast<size_t>(cellIndex(m + d, inW))] = 1;
+        for (const engine::Vec2& d : o->cells)
+            if (onGrid(m + d)) occupied[static_cast<size_t>(cellIndex(m + d, columns))] = 1;
     }
     const engine::Vec2 m0 = cellOf(*block);
-    const engine::Vec2 t = returnPointToNextMove(a, dir);
-    if (!(t == m0)) block->moveToPoint(getConvertMaToPoint(t));
+    const engine::Vec2 t = slideEnd(a, dir);
+    if (!(t == m0)) block->glideTo(cellCentre(t));
 }
 
 // The last cell the reference cell reaches stepping in the direction before a step puts the
 // block off the grid or onto an occupied cell. Its own cells are never marked.
-engine::Vec2 GS27::returnPointToNextMove(int a, int dir) const {
-    const GS27Obj* block = item(a);
-    if (!block || !playable() || dir < 0 || dir >= static_cast<int>(arrDir.size())) return {};
-    const engine::Vec2 m0 = cellOf(*block), d = arrDir[static_cast<size_t>(dir)];
+engine::Vec2 SlidingBlocks::slideEnd(int a, int dir) const {
+    const SlidingBlock* block = item(a);
+    if (!block || !playable() || dir < 0 || dir >= static_cast<int>(directions.size())) return {};
+    const engine::Vec2 m0 = cellOf(*block), d = directions[static_cast<size_t>(dir)];
     for (int i = 1;; ++i) {
         const engine::Vec2 c = m0 + d * static_cast<float>(i);
         bool blocked = !onGrid(c) || (d.x == 0 && d.y == 0 && i > 1);
-        for (const engine::Vec2& o : block->arrPos) {
+        for (const engine::Vec2& o : block->cells) {
             const engine::Vec2 q = c + o;
-            if (!onGrid(q) || arrValue[static_cast<size_t>(cellIndex(q, inW))] == 1) blocked = true;
+            if (!onGrid(q) || occupied[static_cast<size_t>(cellIndex(q, columns))] == 1) blocked = true;
         }
         if (blocked) return m0 + d * static_cast<float>(i - 1);
     }
 }
 
-void GS27::update(float dt) {
-    timeUpdateWin -= dt;
-    if (timeUpdateWin <= 0) {
-        timeUpdateWin = 1;
+void SlidingBlocks::update(float dt) {
+    winLookIn -= dt;
+    if (winLookIn <= 0) {
+        winLookIn = 1;
         checkWin();
     }
 }
 
-void GS27::checkWin() {
+void SlidingBlocks::checkWin() {
     if (isWin) return;
-    const GS27Obj* crate = item(0);
+    const SlidingBlock* crate = item(0);
     // The crate counts where it is going, as the slides count it: gliding through the exit
     // toward the bottom is no arrival.
     if (crate && cellOf(*crate) == engine::Vec2(EXIT_COL, EXIT_ROW)) reportWin();
