@@ -25,7 +25,7 @@ std::string cellName(int i) {
     return "Board/Cell" + std::to_string(i);
 }
 
-Board boardOf(const game::GS8& gs8) {
+Board boardOf(const game::SlidingTiles& gs8) {
     Board b{};
     for (int i = 0; i < 16; ++i) b[static_cast<size_t>(i)] = gs8.valueAt(i % 4, i / 4);
     return b;
@@ -135,8 +135,8 @@ std::vector<uint64_t> withinSlidesOfSolved(int moves) {
 class TilesTest : public testsupport::GameTest {
 protected:
     // Level 8 opened afresh with the random generator seeded as `--seed` seeds it.
-    game::GS8* startSeeded(unsigned seed) {
-        game::GS8* gs8 = startPuzzle<game::GS8>(8, seed);
+    game::SlidingTiles* startSeeded(unsigned seed) {
+        game::SlidingTiles* gs8 = startPuzzle<game::SlidingTiles>(8, seed);
         sounds();
         return gs8;
     }
@@ -155,7 +155,7 @@ protected:
 // slides (odd: the gap is three cells from home), so every start can be solved, and no
 // start within 19 slides of solved.
 TEST_F(TilesTest, ShuffledStartsAreUnsolvedSolvableAndFarFromSolved) {
-    const std::vector<uint64_t> near = withinSlidesOfSolved(game::GS8::MIN_MOVES - 1);
+    const std::vector<uint64_t> near = withinSlidesOfSolved(game::SlidingTiles::MIN_MOVES - 1);
     ASSERT_GT(near.size(), 1'000'000u);
     open("SceneGames", 1);
     for (unsigned seed = 1; seed <= 300; ++seed) {
@@ -163,7 +163,7 @@ TEST_F(TilesTest, ShuffledStartsAreUnsolvedSolvableAndFarFromSolved) {
         engine::world().seed(seed);
         engine::Object* o = engine::world().instantiate("p/GS8", nullptr);
         ASSERT_NE(o, nullptr);
-        const Board b = boardOf(*o->getComponent<game::GS8>());
+        const Board b = boardOf(*o->getComponent<game::SlidingTiles>());
         EXPECT_EQ(gapOf(b), 3);
         std::array<int, 16> count{};
         int inversions = 0;
@@ -179,7 +179,7 @@ TEST_F(TilesTest, ShuffledStartsAreUnsolvedSolvableAndFarFromSolved) {
             << "a start within 19 slides of solved";
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(pictureOf(o->find("Board/Cell" + std::to_string(i))),
-                      game::GS8::pictureOf(b[static_cast<size_t>(i)]));
+                      game::SlidingTiles::pictureOf(b[static_cast<size_t>(i)]));
         engine::world().destroy(o);
         frames(1);
     }
@@ -188,7 +188,7 @@ TEST_F(TilesTest, ShuffledStartsAreUnsolvedSolvableAndFarFromSolved) {
 // Taps from a start with the gap in cell 3, one after another: only a tile beside the gap
 // moves, each tap clicks, and the board is redrawn as it stands.
 TEST_F(TilesTest, OnlyATileBesideTheGapSlidesAndEveryTapClicks) {
-    game::GS8* gs8 = startSeeded(4);
+    game::SlidingTiles* gs8 = startSeeded(4);
     ASSERT_NE(gs8, nullptr);
     struct Case {
         int tap;
@@ -229,7 +229,7 @@ TEST_F(TilesTest, OnlyATileBesideTheGapSlidesAndEveryTapClicks) {
 TEST_F(TilesTest, SeededStartsAreWonThroughTheCells) {
     for (unsigned seed : {4u, 11u, 77u, 2024u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        game::GS8* gs8 = startSeeded(seed);
+        game::SlidingTiles* gs8 = startSeeded(seed);
         ASSERT_NE(gs8, nullptr);
         const std::vector<int> taps = solveTiles(shown());
         ASSERT_FALSE(taps.empty());
@@ -267,9 +267,10 @@ TEST_F(TilesTest, DataCheckNamesAShortBoardAndAWrongGap) {
     }
     engine::Object* root = addFixture({{"type", "GS8"}, {"mItemNull", 14}, {"arrObj", refs}}, cells);
     ASSERT_NE(root, nullptr);
-    EXPECT_TRUE(testsupport::faultsHold(game::dataFaults(*root->getComponent<game::GS8>()), {"arrObj", "mItemNull"}));
+    EXPECT_TRUE(
+        testsupport::faultsHold(game::dataFaults(*root->getComponent<game::SlidingTiles>()), {"arrObj", "mItemNull"}));
 
-    EXPECT_NE(startCheckedPuzzle<game::GS8>(8), nullptr);
+    EXPECT_NE(startCheckedPuzzle<game::SlidingTiles>(8), nullptr);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // The sliding tiles of level 8: fifteen numbered tiles and a gap on a 4 x 4 board. A tap on a
 // tile beside the gap slides it in; the door opens when every tile is home. The board is
 // shuffled at the start by sliding tiles (a walk of the gap), so every start can be solved.
-//   GS8   the board; its cells show the pictures "i/8_0" .. "i/8_14" (the tiles 1 to 15)
-//         and "i/8_15" (the gap).
+//   SlidingTiles ("GS8")  the board; its cells show the pictures "i/8_0" .. "i/8_14" (the
+//                         tiles 1 to 15) and "i/8_15" (the gap).
 
 #include <array>
 #include <string>
@@ -15,11 +15,11 @@
 
 namespace game {
 
-class GS8 : public Puzzle {
+class SlidingTiles : public Puzzle {
 public:
     // The cells' images in cell-index order: entry k is column k % 4, row k / 4.
-    std::vector<engine::Ref<engine::Image>> arrObj;
-    int mItemNull = 15;  // the value of the gap; the walk starts from it at its home (3, 3)
+    std::vector<engine::Ref<engine::Image>> images;
+    int gapValue = 15;  // the value of the gap; the walk starts from it at its home (3, 3)
 
     static constexpr int SIDE = 4;
     static constexpr int CELLS = SIDE * SIDE;
@@ -28,27 +28,27 @@ public:
     // The picture of value v: "i/8_" + v.
     static std::string pictureOf(int value) { return "i/8_" + std::to_string(value); }
 
-    static void reflect(engine::Reflect<GS8>& r);
+    static void reflect(engine::Reflect<SlidingTiles>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void btnID(int id);
+    void press(int cell);
 
     // The tile in a cell (column, row), for tests and tools that read the board.
-    int valueAt(int col, int row) const { return arrValue[static_cast<size_t>(col)][static_cast<size_t>(row)]; }
+    int valueAt(int col, int row) const { return tiles[static_cast<size_t>(col)][static_cast<size_t>(row)]; }
 
 private:
-    int numX = SIDE, numH = SIDE;
-    std::array<std::array<int, SIDE>, SIDE> arrValue{};  // [column][row]
+    int columns = SIDE, rows = SIDE;
+    std::array<std::array<int, SIDE>, SIDE> tiles{};  // [column][row]
     // Searched in this order by a slide and by the shuffle: the order is what a seed replays.
-    std::array<engine::Vec2, 4> arrNeightbor{};
+    std::array<engine::Vec2, 4> neighbours{};
 
-    bool onBoard(engine::Vec2 p) const { return p.x >= 0 && p.x < numX && p.y >= 0 && p.y < numH; }
-    int& cell(engine::Vec2 p) { return arrValue[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)]; }
+    bool onBoard(engine::Vec2 p) const { return p.x >= 0 && p.x < columns && p.y >= 0 && p.y < rows; }
+    int& tile(engine::Vec2 p) { return tiles[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)]; }
     void shuffle();
     int tilesFromHome() const;
-    void mLoadConvert(engine::Vec2 p);
-    void swapTwoPos(engine::Vec2 p1, engine::Vec2 p2);
-    void mLoadImg();
+    void slideIntoGap(engine::Vec2 p);
+    void swapTiles(engine::Vec2 p1, engine::Vec2 p2);
+    void showTiles();
 };
 
 }  // namespace game
