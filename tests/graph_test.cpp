@@ -34,7 +34,7 @@ uint64_t pack(const Tokens& t) {
 }
 
 bool joined(const game::TokenGraph& g, int a, int b) {
-    for (const engine::Vec2& e : g.arrEdge)
+    for (const engine::Vec2& e : g.edges)
         if ((e.x == a && e.y == b) || (e.x == b && e.y == a)) return true;
     return false;
 }
@@ -43,7 +43,7 @@ bool joined(const game::TokenGraph& g, int a, int b) {
 // from which the level can be won (each move undoes itself).
 std::unordered_set<uint64_t> solvable(const game::TokenGraph& g, int empty) {
     Tokens solved;
-    for (size_t i = 0; i < g.arrImage.size(); ++i) solved.push_back(static_cast<int>(i));
+    for (size_t i = 0; i < g.nodes.size(); ++i) solved.push_back(static_cast<int>(i));
     std::unordered_set<uint64_t> seen{pack(solved)};
     std::deque<Tokens> open{solved};
     while (!open.empty()) {
@@ -51,7 +51,7 @@ std::unordered_set<uint64_t> solvable(const game::TokenGraph& g, int empty) {
         open.pop_front();
         int blank = 0;
         while (t[static_cast<size_t>(blank)] != empty) ++blank;
-        for (const engine::Vec2& e : g.arrEdge) {
+        for (const engine::Vec2& e : g.edges) {
             const int a = static_cast<int>(e.x), b = static_cast<int>(e.y);
             if (a != blank && b != blank) continue;
             Tokens n = t;
@@ -99,7 +99,7 @@ TEST_F(GraphTest, ShuffledStartsHaveNoTokenHomeAndCanBeSolved) {
             SCOPED_TRACE("level " + std::to_string(lv.number) + ", seed " + std::to_string(seed));
             g = startSeeded(lv.number, seed);
             ASSERT_NE(g, nullptr);
-            const Tokens start = g->arrValue;
+            const Tokens start = g->tokens;
             EXPECT_EQ(shown(lv, start.size()), start);
             for (size_t i = 0; i < start.size(); ++i) EXPECT_NE(start[i], static_cast<int>(i));
             EXPECT_TRUE(reach.count(pack(start))) << "a start no moves can solve";
@@ -115,13 +115,13 @@ TEST_F(GraphTest, OnlyATokenAcrossAnEdgeMovesAndEachLevelSoundsItsOwnWay) {
         SCOPED_TRACE("level " + std::to_string(lv.number));
         game::TokenGraph* g = startSeeded(lv.number, 3);
         ASSERT_NE(g, nullptr);
-        const int n = static_cast<int>(g->arrValue.size());
+        const int n = static_cast<int>(g->tokens.size());
         for (int round = 0; round < 6; ++round) {
-            Tokens before = g->arrValue;
+            Tokens before = g->tokens;
             int blank = 0;
             while (before[static_cast<size_t>(blank)] != lv.empty) ++blank;
             press(node(blank));
-            EXPECT_EQ(g->arrValue, before);
+            EXPECT_EQ(g->tokens, before);
             EXPECT_TRUE(sounds().empty());
             for (int i = 0; i < n; ++i)
                 if (i != blank && !joined(*g, i, blank)) {
@@ -129,7 +129,7 @@ TEST_F(GraphTest, OnlyATokenAcrossAnEdgeMovesAndEachLevelSoundsItsOwnWay) {
                     ASSERT_NE(token, nullptr);
                     const engine::Vec2 at = token->anchoredPosition;
                     press(node(i));
-                    EXPECT_EQ(g->arrValue, before) << "node " << i << " is not joined to the empty node " << blank;
+                    EXPECT_EQ(g->tokens, before) << "node " << i << " is not joined to the empty node " << blank;
                     EXPECT_EQ(sounds(), Sounds{"mSoundSetback"});
                     frames(1);
                     EXPECT_GT(std::abs(token->anchoredPosition.x - at.x), 8.0f) << "the token shakes";
@@ -148,7 +148,7 @@ TEST_F(GraphTest, OnlyATokenAcrossAnEdgeMovesAndEachLevelSoundsItsOwnWay) {
             ASSERT_GE(across, 0);
             press(node(across));
             std::swap(before[static_cast<size_t>(blank)], before[static_cast<size_t>(across)]);
-            EXPECT_EQ(g->arrValue, before);
+            EXPECT_EQ(g->tokens, before);
             EXPECT_EQ(shown(lv, before.size()), before);
             EXPECT_EQ(sounds(), Sounds{lv.moved});
         }
@@ -165,7 +165,7 @@ TEST_F(GraphTest, SolutionsWinFromTheSeededStart) {
         ASSERT_NE(g, nullptr);
         sounds();
         EXPECT_EQ(playSolution(lv.number), (Sounds{lv.moved, "mSoundPass"}));
-        const Tokens solved = g->arrValue;
+        const Tokens solved = g->tokens;
         for (size_t i = 0; i < solved.size(); ++i) EXPECT_EQ(solved[i], static_cast<int>(i));
         EXPECT_EQ(shown(lv, solved.size()), solved);
         for (size_t i = 0; i < solved.size(); ++i)
@@ -173,7 +173,7 @@ TEST_F(GraphTest, SolutionsWinFromTheSeededStart) {
                 press(node(static_cast<int>(i)));
                 break;
             }
-        EXPECT_EQ(g->arrValue, solved);
+        EXPECT_EQ(g->tokens, solved);
         EXPECT_TRUE(sounds().empty());
         expectWonThenPanelAfter(4);
     }
@@ -194,7 +194,7 @@ TEST_F(GraphTest, DataCheckNamesBadTokensEdgesAndAShuffleThatCannotEnd) {
             {{"type", "GS37"}, {"arrImage", refs}, {"arrValue", values}, {"arrEdge", edges}, {"arrSpri", spri}}, nodes);
         EXPECT_NE(root, nullptr);
         if (!root) return std::vector<std::string>{"no board"};
-        const std::vector<std::string> faults = game::dataFaults(*root->getComponent<game::GS37>());
+        const std::vector<std::string> faults = game::dataFaults(*root->getComponent<game::TokenRing>());
         engine::world().destroy(root);
         frames(1);
         return faults;

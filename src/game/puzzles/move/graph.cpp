@@ -13,24 +13,23 @@ namespace game {
 
 template <class Graph>
 void TokenGraph::reflect(engine::Reflect<Graph>& r) {
-    r.field("arrImage", &TokenGraph::arrImage)
-        .field("arrValue", &TokenGraph::arrValue)
-        .field("arrEdge", &TokenGraph::arrEdge)
-        .field("arrSpri", &TokenGraph::arrSpri)
-        .handler("btnGames", &TokenGraph::btnGames);
+    r.field("arrImage", &TokenGraph::nodes)
+        .field("arrValue", &TokenGraph::tokens)
+        .field("arrEdge", &TokenGraph::edges)
+        .field("arrSpri", &TokenGraph::tokenPictures)
+        .handler("btnGames", &TokenGraph::press);
 }
-ENGINE_COMPONENT(GS20);
-ENGINE_COMPONENT(GS37);
+ENGINE_COMPONENT_AS(TokenWheel, "GS20");
+ENGINE_COMPONENT_AS(TokenRing, "GS37");
 
 void TokenGraph::awake() {
     Puzzle::awake();
-    numPoint = static_cast<int>(arrImage.size());
-    numEdge = static_cast<int>(arrEdge.size());
-    inItemNull = itemNull();
+    nodeCount = static_cast<int>(nodes.size());
+    edgeCount = static_cast<int>(edges.size());
     // Data the check rejects could keep the shuffle going for ever: such a board stays as
     // authored (its faults are in the log).
     if (shuffleCanEnd()) shuffle();
-    loadAllImg();
+    showTokens();
 }
 
 namespace {
@@ -55,81 +54,81 @@ bool edgeInside(engine::Vec2 e, int n) {
 }  // namespace
 
 void TokenGraph::checkData(DataCheck& check) const {
-    const size_t n = arrImage.size();
-    const int empty = itemNull();
+    const size_t n = nodes.size();
+    const int empty = emptyToken();
     if (n <= static_cast<size_t>(empty)) {
         check.fault("arrImage", "has " + std::to_string(n) + " nodes; the empty token " + std::to_string(empty) +
                                     " needs at least " + std::to_string(empty + 1));
         return;
     }
-    check.refs(arrImage, "arrImage");
-    if (!isPermutationWith(arrValue, n, empty))
+    check.refs(nodes, "arrImage");
+    if (!isPermutationWith(tokens, n, empty))
         check.fault("arrValue", "must hold each token 0.." + std::to_string(n - 1) + " once, one per node");
-    for (size_t i = 0; i < arrEdge.size(); ++i)
-        if (!edgeInside(arrEdge[i], static_cast<int>(n)))
+    for (size_t i = 0; i < edges.size(); ++i)
+        if (!edgeInside(edges[i], static_cast<int>(n)))
             check.fault("arrEdge[" + std::to_string(i) + "]",
                         "must join two different nodes 0.." + std::to_string(n - 1));
-    check.length(arrSpri, n, "arrSpri");
+    check.length(tokenPictures, n, "arrSpri");
     if (check.ok() && !shuffleCanEnd())
         check.fault("arrEdge",
                     "no moves from the authored tokens reach a position with no token home, so the shuffle never ends");
 }
 
-int TokenGraph::returnPosNull() const {
-    for (int i = 0; i < numPoint && i < static_cast<int>(arrValue.size()); ++i)
-        if (arrValue[static_cast<size_t>(i)] == inItemNull) return i;
+int TokenGraph::emptyNode() const {
+    for (int i = 0; i < nodeCount && i < static_cast<int>(tokens.size()); ++i)
+        if (tokens[static_cast<size_t>(i)] == emptyToken()) return i;
     return -1;
 }
 
-bool TokenGraph::returnIsExit(int b, engine::Vec2 edge) const {
-    const int e = returnPosNull();
+bool TokenGraph::joinsEmptyNode(int node, engine::Vec2 edge) const {
+    const int e = emptyNode();
     const int a0 = static_cast<int>(edge.x), a1 = static_cast<int>(edge.y);
-    return (a0 == b && a1 == e) || (a0 == e && a1 == b);
+    return (a0 == node && a1 == e) || (a0 == e && a1 == node);
 }
 
-int TokenGraph::edgeToNull(int b) const {
-    if (returnPosNull() < 0) return -1;
-    for (int k = 0; k < numEdge; ++k)
-        if (returnIsExit(b, arrEdge[static_cast<size_t>(k)])) return k;
+int TokenGraph::edgeToEmpty(int node) const {
+    if (emptyNode() < 0) return -1;
+    for (int k = 0; k < edgeCount; ++k)
+        if (joinsEmptyNode(node, edges[static_cast<size_t>(k)])) return k;
     return -1;
 }
 
-void TokenGraph::swapToValue(int a, int b) {
-    std::swap(arrValue[static_cast<size_t>(a)], arrValue[static_cast<size_t>(b)]);
+void TokenGraph::swapTokens(int a, int b) {
+    std::swap(tokens[static_cast<size_t>(a)], tokens[static_cast<size_t>(b)]);
 }
 
 bool TokenGraph::noneHome() const {
-    for (int i = 0; i < numPoint; ++i)
-        if (arrValue[static_cast<size_t>(i)] == i) return false;
+    for (int i = 0; i < nodeCount; ++i)
+        if (tokens[static_cast<size_t>(i)] == i) return false;
     return true;
 }
 
-void TokenGraph::loadAllImg() {
-    for (int i = 0; i < numPoint; ++i) {
-        engine::Image* img = ref(arrImage, i, "arrImage");
-        const int* token = at(arrValue, i, "arrValue");
+void TokenGraph::showTokens() {
+    for (int i = 0; i < nodeCount; ++i) {
+        engine::Image* img = ref(nodes, i, "arrImage");
+        const int* token = at(tokens, i, "arrValue");
         if (!img || !token) continue;
-        if (const engine::Picture* pic = at(arrSpri, *token, "arrSpri")) img->picture = *pic;
-        img->color = engine::Color{1, 1, 1, *token == inItemNull ? 0.0f : 1.0f};
+        if (const engine::Picture* pic = at(tokenPictures, *token, "arrSpri")) img->picture = *pic;
+        img->color = engine::Color{1, 1, 1, *token == emptyToken() ? 0.0f : 1.0f};
     }
 }
 
 bool TokenGraph::shuffleCanEnd() const {
-    const size_t n = arrImage.size();
-    const int empty = itemNull();
-    if (!isPermutationWith(arrValue, n, empty)) return false;
-    for (const engine::Vec2& e : arrEdge)
+    const size_t n = nodes.size();
+    const int empty = emptyToken();
+    if (!isPermutationWith(tokens, n, empty)) return false;
+    for (const engine::Vec2& e : edges)
         if (!edgeInside(e, static_cast<int>(n))) return false;
     // Breadth first over the positions legal moves reach, until one has no token home. The
     // shuffle makes at least one move before it looks, so the authored position counts only
     // once it is reached again.
-    std::set<std::vector<int>> seen{arrValue};
-    std::deque<std::vector<int>> open{arrValue};
+    std::set<std::vector<int>> seen{tokens};
+    std::deque<std::vector<int>> open{tokens};
     while (!open.empty()) {
         const std::vector<int> at = std::move(open.front());
         open.pop_front();
         const int blank = static_cast<int>(std::find(at.begin(), at.end(), empty) - at.begin());
-        for (const engine::Vec2& e : arrEdge) {
+        for (const engine::Vec2& e : edges) {
             const int a = static_cast<int>(e.x), b = static_cast<int>(e.y);
             if (a != blank && b != blank) continue;
             std::vector<int> next = at;
@@ -147,37 +146,37 @@ bool TokenGraph::shuffleCanEnd() const {
 // legal moves are made, so every start can be solved.
 void TokenGraph::shuffle() {
     for (;;) {
-        const int b = engine::world().randomRange(0, numPoint);
-        if (arrValue[static_cast<size_t>(b)] == inItemNull) continue;
-        const int k = edgeToNull(b);
+        const int b = engine::world().randomRange(0, nodeCount);
+        if (tokens[static_cast<size_t>(b)] == emptyToken()) continue;
+        const int k = edgeToEmpty(b);
         if (k < 0) continue;
-        swapToValue(b, returnPosNull());
+        swapTokens(b, emptyNode());
         if (noneHome()) return;
     }
 }
 
-void TokenGraph::btnGames(int inB) {
+void TokenGraph::press(int node) {
     if (isWin) return;
     // A board shorter than its node list is a fault of the template: nothing is played on it.
-    if (inB < 0 || inB >= numPoint || !has(arrValue, numPoint - 1, "arrValue")) {
-        has(arrImage, inB, "arrImage");
+    if (node < 0 || node >= nodeCount || !has(tokens, nodeCount - 1, "arrValue")) {
+        has(nodes, node, "arrImage");
         return;
     }
-    if (edgeToNull(inB) >= 0) {
+    if (edgeToEmpty(node) >= 0) {
         if (moveClicks())
             soundButton();
         else
             soundNumber();
-        swapToValue(inB, returnPosNull());
-        loadAllImg();
-    } else if (arrValue[static_cast<size_t>(inB)] != inItemNull) {
+        swapTokens(node, emptyNode());
+        showTokens();
+    } else if (tokens[static_cast<size_t>(node)] != emptyToken()) {
         // A token that cannot move says so, where a move sound would promise a move.
-        setback(inB);
+        setback(node);
     }
     // The whole board, also after a tap that moved nothing.
     bool solved = true;
-    for (int i = 0; i < numPoint; ++i)
-        if (arrValue[static_cast<size_t>(i)] != i) solved = false;
+    for (int i = 0; i < nodeCount; ++i)
+        if (tokens[static_cast<size_t>(i)] != i) solved = false;
     if (solved) reportWin();
 }
 

@@ -6,9 +6,9 @@
 // cannot move: a tap on it is a setback (its sound, and the token shakes); a tap on the
 // empty node does nothing.
 //   TokenGraph  the rules, told once.
-//   GS20        level 20: a wheel of eight numbered tokens round a hub; the empty token is 8.
+//   TokenWheel  level 20: a wheel of eight numbered tokens round a hub; the empty token is 8.
 //               A move clicks.
-//   GS37        level 37: a ring of six with one chord, five tokens told apart by colour and
+//   TokenRing   level 37: a ring of six with one chord, five tokens told apart by colour and
 //               symbol; the empty token is 5. A move ticks.
 
 #include <vector>
@@ -22,49 +22,48 @@ namespace game {
 
 class TokenGraph : public Puzzle {
 public:
-    std::vector<engine::Ref<engine::Image>> arrImage;  // one per node; the node count is its length
-    std::vector<int> arrValue;                         // the token on each node: a permutation
-    std::vector<engine::Vec2> arrEdge;                 // (a, b) joins nodes a and b, either way
-    std::vector<engine::Picture> arrSpri;              // the picture of each token, by token number
+    std::vector<engine::Ref<engine::Image>> nodes;  // the node count is its length
+    std::vector<int> tokens;                        // the token on each node: a permutation
+    std::vector<engine::Vec2> edges;                // (a, b) joins nodes a and b, either way
+    std::vector<engine::Picture> tokenPictures;     // the picture of each token, by token number
 
     template <class Graph>
     static void reflect(engine::Reflect<Graph>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void btnGames(int inB);
+    void press(int node);
 
     // The empty token of the level.
-    virtual int itemNull() const = 0;
+    virtual int emptyToken() const = 0;
     // The sound of a move: the click (level 20) or the tick of a number (level 37).
     virtual bool moveClicks() const = 0;
 
 private:
-    int numPoint = 0;
-    int numEdge = 0;
-    int inItemNull = 0;
+    int nodeCount = 0;
+    int edgeCount = 0;
 
-    int returnPosNull() const;
-    bool returnIsExit(int b, engine::Vec2 edge) const;
-    void swapToValue(int a, int b);
-    void loadAllImg();
+    int emptyNode() const;
+    bool joinsEmptyNode(int node, engine::Vec2 edge) const;
+    void swapTokens(int a, int b);
+    void showTokens();
     bool noneHome() const;
-    // The first edge, in list order, that joins b and the empty node; -1 when none does.
-    int edgeToNull(int b) const;
+    // The first edge, in list order, that joins the node and the empty node; -1 when none does.
+    int edgeToEmpty(int node) const;
     // True when legal moves from the authored tokens can reach a position with no token
     // home; the shuffle never ends otherwise.
     bool shuffleCanEnd() const;
     void shuffle();
 };
 
-class GS20 : public TokenGraph {
+class TokenWheel : public TokenGraph {
 public:
-    int itemNull() const override { return 8; }
+    int emptyToken() const override { return 8; }
     bool moveClicks() const override { return true; }
 };
 
-class GS37 : public TokenGraph {
+class TokenRing : public TokenGraph {
 public:
-    int itemNull() const override { return 5; }
+    int emptyToken() const override { return 5; }
     bool moveClicks() const override { return false; }
 };
 
