@@ -31,10 +31,10 @@ protected:
     }
     // A 3 x 3 board with the ball and three cups, over a pad that takes the presses so they
     // land inside the fixture (none of the pieces takes touches).
-    game::GS38* board(const std::vector<Piece>& pieces, int w = 3, int h = 3) {
+    game::BallAndCups* board(const std::vector<Piece>& pieces, int w = 3, int h = 3) {
         nlohmann::json children = nlohmann::json::array(), refs = nlohmann::json::array();
         for (size_t i = 0; i < pieces.size(); ++i) {
-            const Vec2 at = game::GS38Item::cellCentre(pieces[i].pos);
+            const Vec2 at = game::GlidingPiece::cellCentre(pieces[i].pos);
             const float turn = std::atan2(pieces[i].exit.y, pieces[i].exit.x) * 180.0f / 3.14159265f;
             children.push_back({{"name", "P" + std::to_string(i)},
                                 {"pos", {at.x, at.y}},
@@ -54,13 +54,13 @@ protected:
               {{{"type", "Image"}, {"picture", "ui/white"}, {"color", "#00000000"}, {"raycastTarget", true}}}}},
             {{"name", "Board"}, {"size", {600, 600}}, {"children", children}}};
         engine::Object* root = addFixture({{"type", "GS38"}, {"inW", w}, {"inH", h}, {"arrItem", refs}}, kids);
-        gs38_ = root ? root->getComponent<game::GS38>() : nullptr;
+        gs38_ = root ? root->getComponent<game::BallAndCups>() : nullptr;
         return gs38_;
     }
-    game::GS38Item* piece(int i) { return gs38_ ? gs38_->arrItem[static_cast<size_t>(i)].get() : nullptr; }
+    game::GlidingPiece* piece(int i) { return gs38_ ? gs38_->pieces[static_cast<size_t>(i)].get() : nullptr; }
     std::vector<Vec2> cells() {
         std::vector<Vec2> out;
-        for (int i = 0; i < 4; ++i) out.push_back(piece(i)->mPos);
+        for (int i = 0; i < 4; ++i) out.push_back(piece(i)->cell);
         return out;
     }
     // A swipe by (dx, dy) canvas units, y down, held for `seconds`; then the glides end.
@@ -68,7 +68,7 @@ protected:
         script("drag " + std::to_string(X0) + " " + std::to_string(Y0) + " " + std::to_string(X0 + dx) + " " +
                std::to_string(Y0 + dy) + " " + std::to_string(seconds) + "\nwait 0.4");
     }
-    game::GS38* gs38_ = nullptr;
+    game::BallAndCups* gs38_ = nullptr;
 };
 
 const Vec2 RIGHT{1, 0}, LEFT{-1, 0}, UP{0, 1}, DOWN{0, -1}, NONE{0, 0};
@@ -101,7 +101,7 @@ TEST_F(SwipeTest, SwipesAreReadFromTheLongerAxisBeyondAFifthOfAUnit) {
         freshLevelScene();
         ASSERT_NE(board(lone()), nullptr);
         swipe(c.dx, c.dy, c.seconds);
-        EXPECT_EQ(piece(0)->mPos, c.ball);
+        EXPECT_EQ(piece(0)->cell, c.ball);
         // Every press clicks; only a swipe that is read sounds the move.
         const bool read = c.seconds <= 0.5f && (std::fabs(c.dx) > 38.4f || std::fabs(c.dy) > 38.4f);
         EXPECT_EQ(sounds(), read ? (Sounds{"mSoundButton", "mSoundNumber"}) : Sounds{"mSoundButton"});
@@ -172,7 +172,8 @@ TEST_F(SwipeTest, TheBallEntersThroughOpenSidesAndCarriesTheCupsAroundIt) {
         EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundNumber"}));
         for (int i = 0; i < 4; ++i) {
             EXPECT_FALSE(piece(i)->gliding());
-            EXPECT_EQ(piece(i)->object().anchoredPosition, game::GS38Item::cellCentre(c.after[static_cast<size_t>(i)]));
+            EXPECT_EQ(piece(i)->object().anchoredPosition,
+                      game::GlidingPiece::cellCentre(c.after[static_cast<size_t>(i)]));
         }
     }
 }
@@ -181,7 +182,7 @@ TEST_F(SwipeTest, TheBallEntersThroughOpenSidesAndCarriesTheCupsAroundIt) {
 TEST_F(SwipeTest, PiecesGlideAtTheirSpeedAndSnapHome) {
     ASSERT_NE(board(lone()), nullptr);
     script("down 540 960\nup 700 960");
-    EXPECT_EQ(piece(0)->mPos, (Vec2{2, 1}));  // the cell changes at once
+    EXPECT_EQ(piece(0)->cell, (Vec2{2, 1}));  // the cell changes at once
     EXPECT_TRUE(piece(0)->gliding());
     const float x0 = piece(0)->object().anchoredPosition.x;
     frames(6);
@@ -219,7 +220,7 @@ TEST_F(SwipeTest, AfterTheFirstLookTheWinIsLookedForEverySecond) {
     ASSERT_NE(board({{{1, 1}, NONE}, {{1, 1}, UP}, {{1, 1}, UP}, {{0, 0}, UP}}), nullptr);
     frames(70);  // the look at 1 s found a cup apart
     EXPECT_FALSE(gs38_->isWin);
-    piece(3)->mPos = {1, 1};
+    piece(3)->cell = {1, 1};
     frames(49);  // 1.98 s
     EXPECT_FALSE(gs38_->isWin);
     frames(3);
@@ -239,7 +240,7 @@ TEST_F(SwipeTest, DataCheckNamesPiecesOffTheirCellsAndWrongSides) {
 TEST_F(SwipeTest, LevelIsWonByItsSolutionAtTheTick) {
     const std::string solution = testsupport::solution(38);
     ASSERT_FALSE(solution.empty());
-    gs38_ = startPuzzle<game::GS38>(38);
+    gs38_ = startPuzzle<game::BallAndCups>(38);
     ASSERT_NE(gs38_, nullptr);
 
     // A quick swipe puts the ball into cup 1; once they rest, and within half a second of the
@@ -248,11 +249,11 @@ TEST_F(SwipeTest, LevelIsWonByItsSolutionAtTheTick) {
     sounds();
     script("down 540 1050\nup 860 1050\nwait 0.3\npress BtnPause\nwait 0.5");
     EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundNumber", "mSoundButton"}));
-    EXPECT_EQ(piece(0)->mPos, (Vec2{1, 0}));
-    EXPECT_EQ(piece(1)->mPos, (Vec2{1, 0}));
+    EXPECT_EQ(piece(0)->cell, (Vec2{1, 0}));
+    EXPECT_EQ(piece(1)->cell, (Vec2{1, 0}));
     EXPECT_TRUE(find("PanelPause")->activeInHierarchy());
 
-    gs38_ = startPuzzle<game::GS38>(38);
+    gs38_ = startPuzzle<game::BallAndCups>(38);
     ASSERT_NE(gs38_, nullptr);
     script(solution.substr(0, solution.rfind("wait")));
     EXPECT_EQ(cells(), (std::vector<Vec2>(4, Vec2{2, 1})));
