@@ -46,7 +46,7 @@ protected:
         // nothing but the board.
         game::GameGeneral::mGames->puzzleObject()->setActive(false);
     }
-    game::GS33* board(const Ints& codes = BOARD) {
+    game::ColourLines* board(const Ints& codes = BOARD) {
         nlohmann::json component = {{"type", "GS33"},
                                     {"inW", 3},
                                     {"inH", 3},
@@ -66,11 +66,11 @@ protected:
                                 {"size", {120, 120}},
                                 {"components", {{{"type", "Image"}, {"picture", "i/gs33_small"}}}}});
         engine::Object* root = addFixture(component, children);
-        gs33 = root ? root->getComponent<game::GS33>() : nullptr;
+        gs33 = root ? root->getComponent<game::ColourLines>() : nullptr;
         return gs33;
     }
-    size_t points(int colour) { return gs33->arrLine[static_cast<size_t>(colour)]->points.size(); }
-    game::GS33* gs33 = nullptr;
+    size_t points(int colour) { return gs33->lines[static_cast<size_t>(colour)]->points.size(); }
+    game::ColourLines* gs33 = nullptr;
 };
 
 TEST_F(LinesTest, StrokesCommitNeighboursAndEndOnEndpoints) {
@@ -118,7 +118,7 @@ TEST_F(LinesTest, StrokesCommitNeighboursAndEndOnEndpoints) {
         game::GameGeneral::mGames->puzzleObject()->setActive(false);
         ASSERT_NE(board(), nullptr);
         script(c.lines);
-        EXPECT_EQ(gs33->arrMa, c.codes);
+        EXPECT_EQ(gs33->board, c.codes);
         EXPECT_EQ(gs33->isStroking(), c.stroking);
         EXPECT_EQ(points(0), c.line0);
         // A click per committed cell, none for the press; the setback when they are undone.
@@ -128,10 +128,10 @@ TEST_F(LinesTest, StrokesCommitNeighboursAndEndOnEndpoints) {
         EXPECT_FALSE(gs33->isWin);
         // Covered cells wear their line's colour, empty ones the empty colour.
         for (size_t i = 0; i < 9; ++i) {
-            const int code = gs33->arrMa[i];
-            const engine::Color want = gs33->arrColor[static_cast<size_t>(code >= 10 ? code - 10 : code)];
-            EXPECT_EQ(gs33->arrImg[i]->color, want) << i;
-            EXPECT_EQ(gs33->arrImg[i]->picture.name, code >= 10 ? "i/gs33_big" : "i/gs33_small") << i;
+            const int code = gs33->board[i];
+            const engine::Color want = gs33->colours[static_cast<size_t>(code >= 10 ? code - 10 : code)];
+            EXPECT_EQ(gs33->cellImages[i]->color, want) << i;
+            EXPECT_EQ(gs33->cellImages[i]->picture.name, code >= 10 ? "i/gs33_big" : "i/gs33_small") << i;
         }
     }
 }
@@ -140,7 +140,7 @@ TEST_F(LinesTest, LiveEndFollowsTheFingerOffTheNeighbours) {
     board();
     script(stroke({{0, 0}}, false) + "move 700 1000\n");
     ASSERT_EQ(points(0), 2u);
-    const engine::Vec2 end = gs33->arrLine[0]->points[1];
+    const engine::Vec2 end = gs33->lines[0]->points[1];
     // Canvas point (160, -40) in world units (192 canvas units each).
     EXPECT_NEAR(end.x, 160.0f / 192, 1e-4);
     EXPECT_NEAR(end.y, -40.0f / 192, 1e-4);
@@ -151,12 +151,12 @@ TEST_F(LinesTest, PressOnAnEndpointRedrawsItsColourAndNoOther) {
     // A finished line of each colour, with cells left: no win.
     script(stroke({{0, 1}, {1, 1}, {2, 1}, {2, 2}}));
     script(stroke({{0, 0}, {1, 0}, {2, 0}}));
-    EXPECT_EQ(gs33->arrMa, (Ints{10, 0, 10, 11, 1, 1, 4, 4, 11}));
+    EXPECT_EQ(gs33->board, (Ints{10, 0, 10, 11, 1, 1, 4, 4, 11}));
     EXPECT_FALSE(gs33->isWin);
     const size_t line0 = points(0);
     // A press on B's endpoint takes B's old line away at once, cells and all; A stays.
     script("down " + cell(2, 2));
-    EXPECT_EQ(gs33->arrMa, (Ints{10, 0, 10, 11, 4, 4, 4, 4, 11}));
+    EXPECT_EQ(gs33->board, (Ints{10, 0, 10, 11, 4, 4, 4, 4, 11}));
     EXPECT_EQ(points(1), 2u);
     EXPECT_EQ(points(0), line0);
     script("up " + cell(2, 2));
@@ -165,15 +165,15 @@ TEST_F(LinesTest, PressOnAnEndpointRedrawsItsColourAndNoOther) {
     sounds();
     script(stroke({{0, 1}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 2}}));
     EXPECT_TRUE(gs33->isWin);
-    EXPECT_EQ(gs33->arrMa, (Ints{10, 0, 10, 11, 1, 1, 1, 1, 11}));
+    EXPECT_EQ(gs33->board, (Ints{10, 0, 10, 11, 1, 1, 1, 1, 11}));
     Sounds heard(5, "mSoundButton");
     heard.push_back("mSoundPass");
     EXPECT_EQ(sounds(), heard);
     // Every line is hidden; the cells keep their colours; the board takes no more strokes.
-    for (const auto& l : gs33->arrLine) EXPECT_FALSE(l->object().activeSelf());
+    for (const auto& l : gs33->lines) EXPECT_FALSE(l->object().activeSelf());
     script(stroke({{0, 0}, {1, 0}}));
-    EXPECT_EQ(gs33->arrMa, (Ints{10, 0, 10, 11, 1, 1, 1, 1, 11}));
-    EXPECT_EQ(gs33->arrImg[4]->color, gs33->arrColor[1]);
+    EXPECT_EQ(gs33->board, (Ints{10, 0, 10, 11, 1, 1, 1, 1, 11}));
+    EXPECT_EQ(gs33->cellImages[4]->color, gs33->colours[1]);
     EXPECT_TRUE(sounds().empty());
 }
 
@@ -185,7 +185,7 @@ TEST_F(LinesTest, WonOnlyWhenEveryColourJoinsItsEndpoints) {
     //   A  A  B
     board({10, 10, 11, 4, 4, 4, 4, 4, 11});
     script(stroke({{2, 0}, {2, 1}, {1, 1}, {0, 1}, {0, 2}, {1, 2}, {2, 2}}));
-    EXPECT_EQ(gs33->arrMa, (Ints{10, 10, 11, 1, 1, 1, 1, 1, 11}));
+    EXPECT_EQ(gs33->board, (Ints{10, 10, 11, 1, 1, 1, 1, 1, 11}));
     EXPECT_FALSE(gs33->isWin) << "no cell is empty, but A is not joined";
     EXPECT_EQ(sounds(), Sounds(6, "mSoundButton"));
     script(stroke({{0, 0}, {1, 0}}));
@@ -199,7 +199,7 @@ TEST_F(LinesTest, PressOnAnOpenPanelDrawsNothing) {
     engine::Object* panel = find("Canvas/PanelPause");
     ASSERT_TRUE(panel && panel->activeInHierarchy());
     script(stroke({{0, 0}, {1, 0}, {2, 0}}));
-    EXPECT_EQ(gs33->arrMa, BOARD);
+    EXPECT_EQ(gs33->board, BOARD);
     EXPECT_EQ(points(0), 0u);
 }
 
@@ -222,12 +222,12 @@ TEST_F(LinesTest, DataCheckNamesBoardsThatCannotBePlayed) {
 }
 
 TEST_F(LinesTest, LevelIsCheckedAndWonByItsSolution) {
-    auto* real = startCheckedPuzzle<game::GS33>(33);
+    auto* real = startCheckedPuzzle<game::ColourLines>(33);
     ASSERT_NE(real, nullptr);
     const Sounds heard = playSolution(33);
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), "mSoundPass");
-    for (const auto& l : real->arrLine) EXPECT_FALSE(l->object().activeSelf());
+    for (const auto& l : real->lines) EXPECT_FALSE(l->object().activeSelf());
     expectWonThenPanelAfter(4);
 }
 
