@@ -27,13 +27,13 @@ protected:
     }
     // Two pieces P0, P1 on their cells with their tables, and the four controls D0..D3 in a
     // row across the top.
-    game::GS52* board(Cell a, Cell b, const nlohmann::json& dirA, const nlohmann::json& dirB, Cell winA = {0, 4},
-                      Cell winB = {4, 4}, float speed = 800) {
+    game::GroupBoard* board(Cell a, Cell b, const nlohmann::json& dirA, const nlohmann::json& dirB, Cell winA = {0, 4},
+                            Cell winB = {4, 4}, float speed = 800) {
         nlohmann::json kids = nlohmann::json::array();
         const Cell cells[] = {a, b}, wins[] = {winA, winB};
         const nlohmann::json* dirs[] = {&dirA, &dirB};
         for (int i = 0; i < 2; ++i) {
-            const engine::Vec2 p = game::GS52Move::cellPosition(cells[i]);
+            const engine::Vec2 p = game::GroupPiece::cellPosition(cells[i]);
             kids.push_back({{"name", "P" + std::to_string(i)},
                             {"pos", {p.x, p.y}},
                             {"size", {150, 150}},
@@ -49,11 +49,11 @@ protected:
             kids.push_back(
                 testsupport::rowControl("D" + std::to_string(d), d, 140, "i/gs52_arrow_up", "GS52.setDir", d));
         engine::Object* root = addFixture({{"type", "GS52"}, {"arrItem", {"P0", "P1"}}}, kids);
-        return root ? root->getComponent<game::GS52>() : nullptr;
+        return root ? root->getComponent<game::GroupBoard>() : nullptr;
     }
     void dir(int d) { press("Fixture/D" + std::to_string(d)); }
-    static Cell cell(game::GS52* gs, int i) { return gs->arrItem[static_cast<size_t>(i)]->mMaPos; }
-    void drop(game::GS52* gs) {
+    static Cell cell(game::GroupBoard* gs, int i) { return gs->pieces[static_cast<size_t>(i)]->cell; }
+    void drop(game::GroupBoard* gs) {
         engine::world().destroy(&gs->object());
         frames(1);
     }
@@ -82,7 +82,7 @@ TEST_F(GroupsTest, APressMovesBothPiecesEachItsOwnWay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game::GS52* gs = board(c.a, c.b, SAME, c.dirB);
+        game::GroupBoard* gs = board(c.a, c.b, SAME, c.dirB);
         ASSERT_NE(gs, nullptr);
         dir(c.d);
         EXPECT_EQ(cell(gs, 0), c.toA);
@@ -90,8 +90,8 @@ TEST_F(GroupsTest, APressMovesBothPiecesEachItsOwnWay) {
         EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
         frames(20);
         for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(gs->arrItem[static_cast<size_t>(i)]->object().anchoredPosition,
-                      game::GS52Move::cellPosition(cell(gs, i)));
+            EXPECT_EQ(gs->pieces[static_cast<size_t>(i)]->object().anchoredPosition,
+                      game::GroupPiece::cellPosition(cell(gs, i)));
         drop(gs);
     }
 }
@@ -99,9 +99,9 @@ TEST_F(GroupsTest, APressMovesBothPiecesEachItsOwnWay) {
 // A piece standing on its win cell shows its home picture, and its own one everywhere else,
 // the other piece's win cell too, and while it glides.
 TEST_F(GroupsTest, APieceAtHomeLooksApart) {
-    game::GS52* gs = board({1, 0}, {3, 0}, SAME, MIRROR, {1, 1}, {1, 2});
+    game::GroupBoard* gs = board({1, 0}, {3, 0}, SAME, MIRROR, {1, 1}, {1, 2});
     ASSERT_NE(gs, nullptr);
-    for (auto& piece : gs->arrItem) piece->mSpriteHome.name = "i/gs52_piece0_home";
+    for (auto& piece : gs->pieces) piece->homePicture.name = "i/gs52_piece0_home";
     // Each piece as drawn: 'h' its home picture, 'a' its own.
     auto looks = [&] {
         std::string out;
@@ -134,12 +134,12 @@ TEST_F(GroupsTest, APieceAtHomeLooksApart) {
 
 // A press while either piece glides clicks and moves nothing, also the piece at rest.
 TEST_F(GroupsTest, APressWhileAPieceGlidesMovesNothing) {
-    game::GS52* gs = board({0, 0}, {0, 4}, SAME, MIRROR);
+    game::GroupBoard* gs = board({0, 0}, {0, 4}, SAME, MIRROR);
     ASSERT_NE(gs, nullptr);
     dir(1);  // piece 0 right to (1, 0); piece 1, leftward, held at the edge
     EXPECT_EQ(cell(gs, 0), Cell(1, 0));
     EXPECT_EQ(cell(gs, 1), Cell(0, 4));
-    ASSERT_TRUE(gs->arrItem[0]->gliding());
+    ASSERT_TRUE(gs->pieces[0]->gliding());
     dir(0);  // piece 1 could step down, but piece 0 is still on its way
     EXPECT_EQ(cell(gs, 0), Cell(1, 0));
     EXPECT_EQ(cell(gs, 1), Cell(0, 4));
@@ -153,7 +153,7 @@ TEST_F(GroupsTest, APressWhileAPieceGlidesMovesNothing) {
 // Both on their win cells: the win comes at the next half-second look, not at the press, and
 // once; then presses do nothing and are silent.
 TEST_F(GroupsTest, TheWinComesAtTheNextHalfSecond) {
-    game::GS52* gs = board({0, 3}, {4, 3}, SAME, SAME, {0, 4}, {4, 4});
+    game::GroupBoard* gs = board({0, 3}, {4, 3}, SAME, SAME, {0, 4}, {4, 4});
     ASSERT_NE(gs, nullptr);
     frames(10);
     dir(0);  // both up, onto their win cells, with 20 frames left to the look at 0.5 s
@@ -171,7 +171,7 @@ TEST_F(GroupsTest, TheWinComesAtTheNextHalfSecond) {
 // After the first look, every half second: onto the win cells just after the look at 0.5 s,
 // the win waits for the one at 1 s.
 TEST_F(GroupsTest, AfterTheFirstLookTheWinIsLookedForEveryHalfSecond) {
-    game::GS52* gs = board({0, 3}, {4, 3}, SAME, SAME, {0, 4}, {4, 4});
+    game::GroupBoard* gs = board({0, 3}, {4, 3}, SAME, SAME, {0, 4}, {4, 4});
     ASSERT_NE(gs, nullptr);
     frames(34);
     dir(0);  // at 0.6 s
@@ -184,28 +184,28 @@ TEST_F(GroupsTest, AfterTheFirstLookTheWinIsLookedForEveryHalfSecond) {
 // A piece glides at its speed and is snapped onto its cell once strictly within 2 units of it:
 // at 951 units a second a step is 15.85, and the tenth leaves 1.5 of the 160 to go.
 TEST_F(GroupsTest, APieceGlidesAtItsSpeedAndSnapsOntoItsCell) {
-    game::GS52* gs = board({0, 0}, {4, 4}, SAME, SAME, {0, 4}, {4, 0}, 951);
+    game::GroupBoard* gs = board({0, 0}, {4, 4}, SAME, SAME, {0, 4}, {4, 0}, 951);
     ASSERT_NE(gs, nullptr);
-    const engine::Vec2 from = gs->arrItem[0]->object().anchoredPosition;
+    const engine::Vec2 from = gs->pieces[0]->object().anchoredPosition;
     dir(0);     // piece 0 up a cell; piece 1 held at the edge
     frames(8);  // nine steps: the press's release frame took the first
-    EXPECT_TRUE(gs->arrItem[0]->gliding());
-    EXPECT_NEAR(gs->arrItem[0]->object().anchoredPosition.y - from.y, 9 * 951.0f / 60, 0.01f);
+    EXPECT_TRUE(gs->pieces[0]->gliding());
+    EXPECT_NEAR(gs->pieces[0]->object().anchoredPosition.y - from.y, 9 * 951.0f / 60, 0.01f);
     frames(1);
-    EXPECT_FALSE(gs->arrItem[0]->gliding());
-    EXPECT_EQ(gs->arrItem[0]->object().anchoredPosition, game::GS52Move::cellPosition({0, 1}));
+    EXPECT_FALSE(gs->pieces[0]->gliding());
+    EXPECT_EQ(gs->pieces[0]->object().anchoredPosition, game::GroupPiece::cellPosition({0, 1}));
 }
 
 // Level 52's kept solution, through its arrows: won at the tick after the last press, which
 // clicks; a press after the win changes nothing and is silent; the panel follows.
 TEST_F(GroupsTest, SolutionWinsThroughTheArrows) {
-    auto* gs = startPuzzle<game::GS52>(52);
+    auto* gs = startPuzzle<game::GroupBoard>(52);
     ASSERT_NE(gs, nullptr);
     EXPECT_EQ(playSolution(52), (Sounds{"mSoundButton", "mSoundPass"}));
-    EXPECT_EQ(cell(gs, 0), gs->arrItem[0]->mMaPosWin);
-    EXPECT_EQ(cell(gs, 1), gs->arrItem[1]->mMaPosWin);
+    EXPECT_EQ(cell(gs, 0), gs->pieces[0]->winCell);
+    EXPECT_EQ(cell(gs, 1), gs->pieces[1]->winCell);
     press("Pad/Up");
-    EXPECT_EQ(cell(gs, 0), gs->arrItem[0]->mMaPosWin);
+    EXPECT_EQ(cell(gs, 0), gs->pieces[0]->winCell);
     EXPECT_TRUE(sounds().empty());
     expectWonThenPanelAfter(4);
 }
@@ -214,7 +214,7 @@ TEST_F(GroupsTest, SolutionWinsThroughTheArrows) {
 // the template, like a piece off its cell, on the closed centre, or two sharing a cell.
 TEST_F(GroupsTest, DataCheckNamesSpeedsCellsAndSharedCells) {
     // The board's faults and its pieces'.
-    auto faults = [](game::GS52* gs) { return game::dataFaultsOfTree(gs->object()); };
+    auto faults = [](game::GroupBoard* gs) { return game::dataFaultsOfTree(gs->object()); };
     struct Case {
         const char* what;
         Cell a, b, winA, winB;
@@ -229,19 +229,19 @@ TEST_F(GroupsTest, DataCheckNamesSpeedsCellsAndSharedCells) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game::GS52* gs = board(c.a, c.b, SAME, MIRROR, c.winA, c.winB, c.speed);
+        game::GroupBoard* gs = board(c.a, c.b, SAME, MIRROR, c.winA, c.winB, c.speed);
         ASSERT_NE(gs, nullptr);
         EXPECT_TRUE(testsupport::faultsHold(faults(gs), c.faults));
         drop(gs);
     }
     // A piece drawn away from its cell.
-    game::GS52* gs = board({0, 0}, {4, 0}, SAME, MIRROR);
+    game::GroupBoard* gs = board({0, 0}, {4, 0}, SAME, MIRROR);
     ASSERT_NE(gs, nullptr);
-    gs->arrItem[1]->object().anchoredPosition = {0, -300};
+    gs->pieces[1]->object().anchoredPosition = {0, -300};
     EXPECT_TRUE(testsupport::oneFault(faults(gs), "does not stand on its cell"));
     drop(gs);
 
-    EXPECT_NE(startCheckedPuzzle<game::GS52>(52), nullptr);
+    EXPECT_NE(startCheckedPuzzle<game::GroupBoard>(52), nullptr);
 }
 
 }  // namespace

@@ -16,106 +16,105 @@ bool isWholeCell(engine::Vec2 p) {
 }
 }  // namespace
 
-// ---- GS52Move ---------------------------------------------------------------------------
+// ---- GroupPiece -------------------------------------------------------------------------
 
-void GS52Move::reflect(engine::Reflect<GS52Move>& r) {
-    r.field("mSpeed", &GS52Move::mSpeed)
-        .field("mMaPos", &GS52Move::mMaPos)
-        .field("mMaPosWin", &GS52Move::mMaPosWin)
-        .field("arrDir", &GS52Move::arrDir)
-        .field("mSpriteHome", &GS52Move::mSpriteHome);
+void GroupPiece::reflect(engine::Reflect<GroupPiece>& r) {
+    r.field("mSpeed", &GroupPiece::speed)
+        .field("mMaPos", &GroupPiece::cell)
+        .field("mMaPosWin", &GroupPiece::winCell)
+        .field("arrDir", &GroupPiece::steps)
+        .field("mSpriteHome", &GroupPiece::homePicture);
 }
-ENGINE_COMPONENT(GS52Move);
+ENGINE_COMPONENT_AS(GroupPiece, "GS52Move");
 
-void GS52Move::awake() {
-    mRT = &object();
-    isMove = false;
-    mPosTarget = mRT->anchoredPosition;
-    if (const engine::Image* img = object().getComponent<engine::Image>()) mSpriteAway = img->picture;
+void GroupPiece::awake() {
+    rect = &object();
+    isGliding = false;
+    target = rect->anchoredPosition;
+    if (const engine::Image* img = object().getComponent<engine::Image>()) awayPicture = img->picture;
     logDataFaults(*this);
     showHome();
 }
 
-void GS52Move::showHome() {
-    if (mSpriteHome.empty()) return;
+void GroupPiece::showHome() {
+    if (homePicture.empty()) return;
     if (engine::Image* img = object().getComponent<engine::Image>())
-        img->picture = !isMove && mMaPos == mMaPosWin ? mSpriteHome : mSpriteAway;
+        img->picture = !isGliding && cell == winCell ? homePicture : awayPicture;
 }
 
-void GS52Move::checkData(DataCheck& check) const {
+void GroupPiece::checkData(DataCheck& check) const {
     // A piece that cannot glide never arrives, and the board takes no move after its first.
-    if (!(mSpeed > 0)) check.fault("mSpeed", std::to_string(mSpeed) + " units a second: a piece must glide");
-    if (!isWholeCell(mMaPos) || !open(mMaPos))
-        check.fault("mMaPos", groupCellText(mMaPos) + " is no open cell of the board");
-    else if (!(object().anchoredPosition == cellPosition(mMaPos)))
-        check.fault("mMaPos", "the piece does not stand on its cell " + groupCellText(mMaPos));
-    if (!isWholeCell(mMaPosWin) || !open(mMaPosWin))
-        check.fault("mMaPosWin", groupCellText(mMaPosWin) + " is no open cell of the board");
-    check.length(arrDir, 4, "arrDir");
+    if (!(speed > 0)) check.fault("mSpeed", std::to_string(speed) + " units a second: a piece must glide");
+    if (!isWholeCell(cell) || !open(cell))
+        check.fault("mMaPos", groupCellText(cell) + " is no open cell of the board");
+    else if (!(object().anchoredPosition == cellPosition(cell)))
+        check.fault("mMaPos", "the piece does not stand on its cell " + groupCellText(cell));
+    if (!isWholeCell(winCell) || !open(winCell))
+        check.fault("mMaPosWin", groupCellText(winCell) + " is no open cell of the board");
+    check.length(steps, 4, "arrDir");
 }
 
-engine::Vec2 GS52Move::getMoveNext(int inDir) const {
-    if (isMove) return NOWHERE;
-    if (inDir < 0 || inDir >= static_cast<int>(arrDir.size())) return mMaPos;
-    const engine::Vec2 c = mMaPos + arrDir[static_cast<size_t>(inDir)];
-    return open(c) ? c : mMaPos;
+engine::Vec2 GroupPiece::nextCell(int control) const {
+    if (isGliding) return NOWHERE;
+    if (control < 0 || control >= static_cast<int>(steps.size())) return cell;
+    const engine::Vec2 c = cell + steps[static_cast<size_t>(control)];
+    return open(c) ? c : cell;
 }
 
-void GS52Move::setMove(engine::Vec2 p) {
-    if (p == mMaPos) return;
-    isMove = true;
-    mPosTarget = cellPosition(p);
-    mMaPos = p;
+void GroupPiece::glideTo(engine::Vec2 p) {
+    if (p == cell) return;
+    isGliding = true;
+    target = cellPosition(p);
+    cell = p;
     showHome();
 }
 
-void GS52Move::update(float dt) {
-    if (isMove && glide(mRT->anchoredPosition, mPosTarget, mSpeed, dt, SNAP)) isMove = false;
+void GroupPiece::update(float dt) {
+    if (isGliding && glide(rect->anchoredPosition, target, speed, dt, SNAP)) isGliding = false;
     showHome();
 }
 
-// ---- GS52 -------------------------------------------------------------------------------
+// ---- GroupBoard -------------------------------------------------------------------------
 
-void GS52::reflect(engine::Reflect<GS52>& r) {
-    r.field("arrItem", &GS52::arrItem).handler("setDir", &GS52::setDir);
+void GroupBoard::reflect(engine::Reflect<GroupBoard>& r) {
+    r.field("arrItem", &GroupBoard::pieces).handler("setDir", &GroupBoard::press);
 }
-ENGINE_COMPONENT(GS52);
+ENGINE_COMPONENT_AS(GroupBoard, "GS52");
 
-void GS52::awake() {
+void GroupBoard::awake() {
     Puzzle::awake();
-    timeUpdateWin = 0.5f;
+    lookIn = 0.5f;
 }
 
-void GS52::checkData(DataCheck& check) const {
-    if (check.length(arrItem, 2, "arrItem") && check.refs(arrItem, "arrItem")) {
-        if (arrItem[0]->mMaPos == arrItem[1]->mMaPos) check.fault("arrItem", "pieces 0 and 1 start on one cell");
-        if (arrItem[0]->mMaPosWin == arrItem[1]->mMaPosWin)
-            check.fault("arrItem", "pieces 0 and 1 share their win cell");
+void GroupBoard::checkData(DataCheck& check) const {
+    if (check.length(pieces, 2, "arrItem") && check.refs(pieces, "arrItem")) {
+        if (pieces[0]->cell == pieces[1]->cell) check.fault("arrItem", "pieces 0 and 1 start on one cell");
+        if (pieces[0]->winCell == pieces[1]->winCell) check.fault("arrItem", "pieces 0 and 1 share their win cell");
     }
 }
 
-void GS52::setDir(int inDir) {
+void GroupBoard::press(int control) {
     if (isWin) return;
-    GS52Move* a = ref(arrItem, 0, "arrItem");
-    GS52Move* b = ref(arrItem, 1, "arrItem");
+    GroupPiece* a = ref(pieces, 0, "arrItem");
+    GroupPiece* b = ref(pieces, 1, "arrItem");
     if (!a || !b) return;
     soundButton();
-    const engine::Vec2 n0 = a->getMoveNext(inDir), n1 = b->getMoveNext(inDir);
+    const engine::Vec2 n0 = a->nextCell(control), n1 = b->nextCell(control);
     // A piece still gliding holds the move back, and two pieces never share a cell.
     if (n0 == NOWHERE || n1 == NOWHERE || n0 == n1) return;
-    a->setMove(n0);
-    b->setMove(n1);
+    a->glideTo(n0);
+    b->glideTo(n1);
 }
 
 // The pointer is not read: the four controls drive the board.
-void GS52::update(float dt) {
+void GroupBoard::update(float dt) {
     if (isWin) return;
-    timeUpdateWin -= dt;
-    if (timeUpdateWin > 0) return;
-    timeUpdateWin = 0.5f;
-    for (const engine::Ref<GS52Move>& piece : arrItem)
-        if (!piece.get() || !(piece->mMaPos == piece->mMaPosWin)) return;
-    if (!arrItem.empty()) reportWin();
+    lookIn -= dt;
+    if (lookIn > 0) return;
+    lookIn = 0.5f;
+    for (const engine::Ref<GroupPiece>& piece : pieces)
+        if (!piece.get() || !(piece->cell == piece->winCell)) return;
+    if (!pieces.empty()) reportWin();
 }
 
 }  // namespace game

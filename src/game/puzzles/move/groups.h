@@ -4,8 +4,8 @@
 // (every piece has its own table of four steps). A piece whose step would leave the board or
 // enter the centre stays; two steps that end on one cell cancel the move. The door opens
 // once both pieces stand on their win cells, looked for twice a second.
-//   GS52      the board: the four direction controls and the win.
-//   GS52Move  one piece: its cell, its win cell, its steps, its glide, and its look at home.
+//   GroupBoard  the board: the four direction controls and the win.
+//   GroupPiece  one piece: its cell, its win cell, its steps, its glide, and its look at home.
 
 #include <vector>
 
@@ -16,15 +16,15 @@
 
 namespace game {
 
-class GS52Move : public engine::Component, public DataChecked {
+class GroupPiece : public engine::Component, public DataChecked {
 public:
-    float mSpeed = 0;                  // glide speed, units of the pieces' parent a second
-    engine::Vec2 mMaPos;               // the starting cell; from then on the piece's cell
-    engine::Vec2 mMaPosWin;            // the win cell
-    std::vector<engine::Vec2> arrDir;  // the step for each control: 0 up, 1 right, 2 down, 3 left
+    float speed = 0;                  // glide speed, units of the pieces' parent a second
+    engine::Vec2 cell;                // the starting cell; from then on the piece's cell
+    engine::Vec2 winCell;             // the win cell
+    std::vector<engine::Vec2> steps;  // the step for each control: 0 up, 1 right, 2 down, 3 left
     // Look only: the picture the piece shows while it stands on its win cell; elsewhere, and
     // while it glides, it shows the one its Image was authored with. None: it never changes.
-    engine::Picture mSpriteHome;
+    engine::Picture homePicture;
 
     static constexpr float SNAP = 2;
     static constexpr int SIDE = 5;
@@ -34,36 +34,36 @@ public:
         return c.x >= 0 && c.y >= 0 && c.x < SIDE && c.y < SIDE && !(c.x == 2 && c.y == 2);
     }
 
-    static void reflect(engine::Reflect<GS52Move>& r);
+    static void reflect(engine::Reflect<GroupPiece>& r);
     void awake() override;
     void update(float dt) override;
     void checkData(DataCheck& check) const override;
     // The cell a step with control d leads to: the piece's own when it would leave the board
     // or enter the centre; (-1, -1) while it glides.
-    engine::Vec2 getMoveNext(int inDir) const;
-    void setMove(engine::Vec2 p);
-    bool gliding() const { return isMove; }
+    engine::Vec2 nextCell(int control) const;
+    void glideTo(engine::Vec2 p);
+    bool gliding() const { return isGliding; }
 
 private:
     void showHome();
-    engine::Object* mRT = nullptr;
-    engine::Picture mSpriteAway;
-    engine::Vec2 mPosTarget;
-    bool isMove = false;
+    engine::Object* rect = nullptr;
+    engine::Picture awayPicture;
+    engine::Vec2 target;
+    bool isGliding = false;
 };
 
-class GS52 : public Puzzle {
+class GroupBoard : public Puzzle {
 public:
-    std::vector<engine::Ref<GS52Move>> arrItem;  // pieces 0 and 1 move; the win covers them all
+    std::vector<engine::Ref<GroupPiece>> pieces;  // pieces 0 and 1 move; the win covers them all
 
-    static void reflect(engine::Reflect<GS52>& r);
+    static void reflect(engine::Reflect<GroupBoard>& r);
     void awake() override;
     void update(float dt) override;
     void checkData(DataCheck& check) const override;
-    void setDir(int inDir);
+    void press(int control);
 
 private:
-    float timeUpdateWin = 0.5f;
+    float lookIn = 0.5f;
 };
 
 }  // namespace game
