@@ -26,15 +26,15 @@ const char* const MET = "i/gs32_met";
 class SumsTest : public testsupport::GameTest {
 protected:
     // Level `number` from its own template, its numbers drawn from `seed`.
-    game::GS32* level(int number, unsigned seed) {
-        grid_ = startPuzzle<game::GS32>(number, seed);
+    game::SumGrid* level(int number, unsigned seed) {
+        grid_ = startPuzzle<game::SumGrid>(number, seed);
         sounds();
         return grid_;
     }
-    int w() const { return grid_->numW; }
+    int w() const { return grid_->columns; }
     void pressCell(int i) { press("Grid/Cell" + std::to_string(i)); }
-    std::string shown(int i) { return pictureOf(grid_->arrI.at(static_cast<size_t>(i)).get()); }
-    std::string number(int i) { return textOf(grid_->arrI.at(static_cast<size_t>(i))->find("Num")); }
+    std::string shown(int i) { return pictureOf(grid_->cells.at(static_cast<size_t>(i)).get()); }
+    std::string number(int i) { return textOf(grid_->cells.at(static_cast<size_t>(i))->find("Num")); }
     // The pictures of the two labels of every line: columns 1.. first, then rows 1...
     std::vector<std::string> labelPictures() {
         std::vector<std::string> out;
@@ -44,15 +44,15 @@ protected:
     }
     std::vector<int> inner() const {
         std::vector<int> out;
-        for (int c = 1; c <= grid_->numW - 2; ++c)
-            for (int r = 1; r <= grid_->numW - 2; ++r) out.push_back(c + grid_->numW * r);
+        for (int c = 1; c <= grid_->columns - 2; ++c)
+            for (int r = 1; r <= grid_->columns - 2; ++r) out.push_back(c + grid_->columns * r);
         return out;
     }
     // Every pattern of numbers switched off that meets all targets (a small solver, for the
     // 4 x 4 block only), as sets of cells off; with `columns` false, the rows' targets alone.
     std::vector<std::set<int>> solutions(bool columns = true) const {
         const std::vector<int> cells = inner();
-        const int W = grid_->numW;
+        const int W = grid_->columns;
         std::vector<std::set<int>> out;
         for (unsigned mask = 0; mask < (1u << cells.size()); ++mask) {
             std::vector<int> rowSum(static_cast<size_t>(W)), colSum(static_cast<size_t>(W));
@@ -75,7 +75,7 @@ protected:
         return out;
     }
 
-    game::GS32* grid_ = nullptr;
+    game::SumGrid* grid_ = nullptr;
 };
 
 struct SumsLevel {
@@ -96,14 +96,14 @@ TEST_F(SumsTest, StartDrawsNumbersAndTargetsFromTheMadeSolution) {
             ASSERT_EQ(w(), l.w);
             const int W = l.w;
             for (int corner : {0, W - 1, W * (W - 1), W * W - 1})
-                EXPECT_FALSE(g->arrI[static_cast<size_t>(corner)]->activeSelf()) << corner;
+                EXPECT_FALSE(g->cells[static_cast<size_t>(corner)]->activeSelf()) << corner;
             for (int i : inner()) {
                 const int v = g->arrValue[static_cast<size_t>(i)];
                 EXPECT_TRUE(v >= 2 && v <= 4) << "cell " << i << " is " << v;
                 EXPECT_EQ(number(i), std::to_string(v));
                 EXPECT_EQ(shown(i), SUM_ON);
-                EXPECT_TRUE(g->arrS_Value[static_cast<size_t>(i)]);
-                EXPECT_EQ(g->arrS_Answer[static_cast<size_t>(i)], l.made.count(i) == 0) << "cell " << i;
+                EXPECT_TRUE(g->switchedOn[static_cast<size_t>(i)]);
+                EXPECT_EQ(g->onInSolution[static_cast<size_t>(i)], l.made.count(i) == 0) << "cell " << i;
             }
             // Each line's two labels show the sum of its numbers outside the made cells.
             for (int k = 1; k <= W - 2; ++k) {
@@ -140,7 +140,7 @@ TEST_F(SumsTest, NumbersAreDrawnColumnByColumnAndCoverTwoToFour) {
         engine::world().seed(seed);
         engine::Object* root = addFixture((*doc)["components"][0], (*doc)["children"]);
         ASSERT_NE(root, nullptr);
-        grid_ = root->getComponent<game::GS32>();
+        grid_ = root->getComponent<game::SumGrid>();
         std::vector<int> got;
         for (int i : inner()) got.push_back(grid_->arrValue[static_cast<size_t>(i)]);
         EXPECT_EQ(got, drawn) << "seed " << seed;
@@ -156,14 +156,14 @@ TEST_F(SumsTest, NumbersAreDrawnColumnByColumnAndCoverTwoToFour) {
 TEST_F(SumsTest, LabelsCornersAndIndexesBeyondTheGridAreDeadAndSilent) {
     auto* g = level(32, 1);
     ASSERT_NE(g, nullptr);
-    const std::vector<bool> before = g->arrS_Value;
+    const std::vector<bool> before = g->switchedOn;
     const std::vector<std::string> labels = labelPictures();
     // A label through its control, as a player presses it.
     pressCell(1);
     pressCell(24);
     // Corners are hidden, and indexes past the grid have no control: their handler directly.
-    for (int i : {0, 5, 30, 35, 36, 99, -1, -7}) g->btnGames(i);
-    EXPECT_EQ(g->arrS_Value, before);
+    for (int i : {0, 5, 30, 35, 36, 99, -1, -7}) g->press(i);
+    EXPECT_EQ(g->switchedOn, before);
     EXPECT_EQ(labelPictures(), labels);
     EXPECT_TRUE(sounds().empty());
 }
@@ -269,7 +269,7 @@ TEST_F(SumsTest, DataChecksNameAFaultyGrid) {
         std::vector<std::string> errors;
         auto tree = engine::Loader::build(doc, "test", errors);
         ASSERT_TRUE(tree && errors.empty());
-        auto* g = tree->getComponent<game::GS32>();
+        auto* g = tree->getComponent<game::SumGrid>();
         ASSERT_NE(g, nullptr);
         EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*g), c.fault));
     }

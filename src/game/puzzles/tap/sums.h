@@ -1,9 +1,10 @@
 #pragma once
 // The sum grids: a square of small random numbers framed by target labels. Every number
 // starts switched on; the player switches numbers off and on until each row and each column
-// of switched-on numbers adds up to the target on its two labels.
-//   GS32  level 32: 6 x 6 cells, a 4 x 4 block of numbers.
-//   GS43  level 43: 8 x 8 cells, a 6 x 6 block of numbers.
+// of switched-on numbers adds up to the target on its two labels. Each is registered under
+// the name its template uses:
+//   SumGrid ("GS32")             level 32: 6 x 6 cells, a 4 x 4 block of numbers.
+//   SumGridOfLevel43 ("GS43")    level 43: 8 x 8 cells, a 6 x 6 block of numbers.
 // The targets are made from a fixed set of cells switched off, one in every row and every
 // column, so every game has at least that solution; any pattern meeting the targets wins.
 
@@ -15,16 +16,16 @@
 
 namespace game {
 
-class GS32 : public Puzzle {
+class SumGrid : public Puzzle {
 public:
-    int numW = 0;  // the grid is numW x numW cells; numH must be the same
-    int numH = 0;
-    std::vector<engine::Ref<engine::Object>> arrI;  // every cell: an image, and a text among its children
+    int columns = 0;  // the grid is columns x columns cells; rows must be the same
+    int rows = 0;
+    std::vector<engine::Ref<engine::Object>> cells;  // every cell: an image, and a text among its children
     // 0 number on, 1 number off, 2 label whose line is not met, 3 label whose line is met.
-    std::vector<engine::Picture> arrS;
-    std::vector<int> arrValue;      // a number's value, a label's target (made at creation)
-    std::vector<bool> arrS_Value;   // a number is switched on
-    std::vector<bool> arrS_Answer;  // a number is on in the made solution
+    std::vector<engine::Picture> pictures;
+    std::vector<int> arrValue;       // a number's value, a label's target (made at creation)
+    std::vector<bool> switchedOn;    // a number is switched on
+    std::vector<bool> onInSolution;  // a number is on in the made solution
 
     static constexpr int PICTURES = 4;
 
@@ -35,27 +36,27 @@ public:
     };
     virtual const Made& made() const;
 
-    template <class Sums>
-    static void reflect(engine::Reflect<Sums>& r);
+    // One reflection for the grid and its namesake.
+    template <class Kind>
+    static void reflect(engine::Reflect<Kind>& r);
     void awake() override;
-    void btnGames(int inB);
-    // Cell inB is a number: column and row both inside the frame of labels.
-    bool isInMatrix(int inB) const;
+    void press(int i);
+    // Cell i is a number: column and row both inside the frame of labels.
+    bool holdsNumber(int i) const;
     void checkData(DataCheck& check) const override;
 
 private:
-    int inW = 0;
     bool isReady = false;  // the lists hold the whole grid; a faulty template plays nothing
 
     engine::Image* image(int i) const;
     engine::Text* text(int i) const;
-    int cell(int col, int row) const { return col + inW * row; }
+    int cell(int col, int row) const { return col + columns * row; }
     // The labels of line k: a column's top and bottom, or a row's left and right.
     void labels(bool column, int k, int& first, int& second) const;
     int lineSum(bool column, int k, const std::vector<bool>& on) const;
 };
 
-class GS43 : public GS32 {
+class SumGridOfLevel43 : public SumGrid {
 public:
     const Made& made() const override;
 };
