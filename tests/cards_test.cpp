@@ -14,7 +14,7 @@
 #include "support.h"
 
 using CG = game::ControlGames;
-using Card = game::GS26Obj;
+using Card = game::MemoryCard;
 using Sounds = std::vector<std::string>;
 
 namespace {
@@ -22,12 +22,12 @@ namespace {
 class CardsTest : public testsupport::GameTest {
 protected:
     // Level 26 with the seed of its solution, with the level stored as `status`.
-    game::GS26* table(int status = CG::LEVEL_PLAY, int coins = 5) {
+    game::MemoryCards* table(int status = CG::LEVEL_PLAY, int coins = 5) {
         restart();
         engine::store().setInt(game::ControlData::levelKey(26), status);
         engine::store().setInt("pbl", coins);
         engine::store().save();
-        gs26_ = startPuzzle<game::GS26>(26);
+        gs26_ = startPuzzle<game::MemoryCards>(26);
         sounds();
         return gs26_;
     }
@@ -35,13 +35,13 @@ protected:
     // The two cards of a kind, read from the deal.
     std::pair<int, int> pairOf(int kind) const {
         std::vector<int> at;
-        for (size_t i = 0; i < gs26_->arrValue.size(); ++i)
-            if (gs26_->arrValue[i] == kind) at.push_back(static_cast<int>(i));
+        for (size_t i = 0; i < gs26_->kinds.size(); ++i)
+            if (gs26_->kinds[i] == kind) at.push_back(static_cast<int>(i));
         EXPECT_EQ(at.size(), 2u) << "kind " << kind;
         return at.size() == 2 ? std::pair{at[0], at[1]} : std::pair{0, 0};
     }
     Card* card(int i) const { return gs26_->card(i); }
-    int cards() const { return static_cast<int>(gs26_->arrValue.size()); }
+    int cards() const { return static_cast<int>(gs26_->kinds.size()); }
     // Every card face up at rest or fixed, none turning.
     std::vector<int> states() const {
         std::vector<int> out;
@@ -54,7 +54,7 @@ protected:
         tap(b);
     }
 
-    game::GS26* gs26_ = nullptr;
+    game::MemoryCards* gs26_ = nullptr;
 };
 
 TEST_F(CardsTest, EachSeedDealsEveryKindTwiceBeforeTheCardsLoadTheirFaces) {
@@ -66,18 +66,18 @@ TEST_F(CardsTest, EachSeedDealsEveryKindTwiceBeforeTheCardsLoadTheirFaces) {
         open("SceneGames", 26);
         engine::Object* level = game::GameGeneral::mGames->puzzleObject();
         ASSERT_NE(level, nullptr);
-        gs26_ = level->getComponent<game::GS26>();
+        gs26_ = level->getComponent<game::MemoryCards>();
         ASSERT_NE(gs26_, nullptr);
         EXPECT_EQ(level->tag, CG::TAG_GAMES);
-        std::vector<int> sorted = gs26_->arrValue;
+        std::vector<int> sorted = gs26_->kinds;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}));
         for (int i = 0; i < cards(); ++i) {
-            EXPECT_EQ(card(i)->kind(), gs26_->arrValue[static_cast<size_t>(i)]);
-            EXPECT_EQ(card(i)->face().name, "i/26_" + std::to_string(gs26_->arrValue[static_cast<size_t>(i)]));
+            EXPECT_EQ(card(i)->kind(), gs26_->kinds[static_cast<size_t>(i)]);
+            EXPECT_EQ(card(i)->face().name, "i/26_" + std::to_string(gs26_->kinds[static_cast<size_t>(i)]));
             EXPECT_EQ(picture("Cards/Card" + std::to_string(i)), "i/26_00");
         }
-        deals.push_back(gs26_->arrValue);
+        deals.push_back(gs26_->kinds);
     }
     EXPECT_NE(deals[0], deals[1]);
     EXPECT_NE(deals[2], deals[3]);
@@ -87,7 +87,7 @@ TEST_F(CardsTest, InputOpensASecondAfterTheLevelShows) {
     table();
     tap(0);
     script("wait 0.5");
-    EXPECT_EQ(card(0)->state(), Card::INS_BG);
+    EXPECT_EQ(card(0)->state(), Card::FACE_DOWN);
     EXPECT_EQ(gs26_->firstCard(), -1);
     tap(0);  // past half a second, still short of the whole one
     EXPECT_EQ(gs26_->firstCard(), -1);
@@ -99,10 +99,10 @@ TEST_F(CardsTest, InputOpensASecondAfterTheLevelShows) {
     // A turn: the back shrinks, the face shows at the edge and grows to full width in a
     // third of a second.
     script("wait 0.2");
-    EXPECT_EQ(card(0)->state(), Card::INS_ITEM_ADD);
+    EXPECT_EQ(card(0)->state(), Card::FACE_GROWING);
     EXPECT_EQ(picture("Cards/Card0"), card(0)->face().name);
     script("wait 0.25");
-    EXPECT_EQ(card(0)->state(), Card::INS_ITEM);
+    EXPECT_EQ(card(0)->state(), Card::FACE_UP);
     EXPECT_EQ(find("Cards/Card0")->scale.x, 1.0f);
     EXPECT_EQ(find("Cards/Card0")->scale.y, 1.0f);
 }
@@ -132,7 +132,7 @@ TEST_F(CardsTest, PressesThatTurnNothing) {
     sounds();
     tap(a);
     EXPECT_EQ(gs26_->firstCard(), -1);
-    EXPECT_EQ(card(a)->state(), Card::INS_ITEM);
+    EXPECT_EQ(card(a)->state(), Card::FACE_UP);
     EXPECT_TRUE(sounds().empty());
 }
 
@@ -152,15 +152,15 @@ TEST_F(CardsTest, WrongPairTurnsEveryUnfixedCardBack) {
     tap(b);  // shut while the wrong pair waits
     tap(d);
     EXPECT_TRUE(sounds().empty());
-    EXPECT_EQ(card(b)->state(), Card::INS_BG);
+    EXPECT_EQ(card(b)->state(), Card::FACE_DOWN);
     script("wait 0.6");
-    EXPECT_EQ(card(a)->state(), Card::INS_ITEM);
+    EXPECT_EQ(card(a)->state(), Card::FACE_UP);
     EXPECT_TRUE(gs26_->isWaitingToClose());
     script("wait 0.1");
     EXPECT_FALSE(gs26_->isWaitingToClose());
     script("wait 0.4");
     // The wrong pair and the pair found before are face down again.
-    EXPECT_EQ(states(), std::vector<int>(16, Card::INS_BG));
+    EXPECT_EQ(states(), std::vector<int>(16, Card::FACE_DOWN));
     EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
     tap(d);
     EXPECT_EQ(gs26_->firstCard(), d);
@@ -202,9 +202,9 @@ TEST_F(CardsTest, BoughtHintFixesTheFirstSixKindsByLevelStatus) {
         table(c.status);
         script("wait 1.4");
         for (int i = 0; i < cards(); ++i) {
-            const bool fixed = c.hint && card(i)->kind() < game::GS26::FIXED_KINDS;
+            const bool fixed = c.hint && card(i)->kind() < game::MemoryCards::FIXED_KINDS;
             EXPECT_EQ(card(i)->fixed(), fixed) << i;
-            EXPECT_EQ(card(i)->state(), fixed ? Card::INS_ITEM : Card::INS_BG) << i;
+            EXPECT_EQ(card(i)->state(), fixed ? Card::FACE_UP : Card::FACE_DOWN) << i;
         }
         if (!c.hint) continue;
         // A wrong pair no longer turns the fixed cards back.
@@ -214,7 +214,7 @@ TEST_F(CardsTest, BoughtHintFixesTheFirstSixKindsByLevelStatus) {
         tap(x);
         script("wait 1.7");
         for (int i = 0; i < cards(); ++i)
-            EXPECT_EQ(card(i)->state(), card(i)->fixed() ? Card::INS_ITEM : Card::INS_BG) << i;
+            EXPECT_EQ(card(i)->state(), card(i)->fixed() ? Card::FACE_UP : Card::FACE_DOWN) << i;
         // The two kinds left win it.
         tap(a);
         tap(b);
@@ -249,18 +249,18 @@ TEST_F(CardsTest, HintBoughtInThePanelTakesTheFirstCardOutOfThePairBeingTried) {
         script("press PanelHint/Panel/BtnClose\nwait 0.8");
         // Kinds 0 to 5 fixed up; the found pair of 7s and the turned card closed.
         for (int i = 0; i < cards(); ++i) {
-            const bool fixed = card(i)->kind() < game::GS26::FIXED_KINDS;
+            const bool fixed = card(i)->kind() < game::MemoryCards::FIXED_KINDS;
             EXPECT_EQ(card(i)->fixed(), fixed) << i;
-            EXPECT_EQ(card(i)->state(), fixed ? Card::INS_ITEM : Card::INS_BG) << i;
+            EXPECT_EQ(card(i)->state(), fixed ? Card::FACE_UP : Card::FACE_DOWN) << i;
         }
         EXPECT_EQ(gs26_->firstCard(), -1);
         sounds();
-        if (c.kind >= game::GS26::FIXED_KINDS) {
+        if (c.kind >= game::MemoryCards::FIXED_KINDS) {
             // Its match is a first card now, not a right pair with a face-down card.
             tap(match);
             EXPECT_EQ(gs26_->firstCard(), match);
             script("wait 1.3");
-            EXPECT_EQ(card(match)->state(), Card::INS_ITEM);
+            EXPECT_EQ(card(match)->state(), Card::FACE_UP);
             tap(first);
             EXPECT_EQ(sounds(), (Sounds{"mSoundNumber", "mSoundNumber"}));
             script("wait 1.3");
@@ -303,7 +303,7 @@ TEST_F(CardsTest, HintAfterTheWinLeavesTheTableWon) {
     script("wait 0.5");
     EXPECT_EQ(states(), won);
     sounds();
-    gs26_->closeWin();
+    gs26_->judgeTable();
     tap(pairOf(7).first);
     EXPECT_EQ(states(), won);
     EXPECT_TRUE(sounds().empty());
@@ -314,26 +314,26 @@ TEST_F(CardsTest, LevelDataIsCheckedAndFaultsAreNamed) {
     EXPECT_TRUE(testsupport::noFault(game::dataFaults(*gs26_)));
     struct Case {
         const char* name;
-        void (*spoil)(game::GS26&);
+        void (*spoil)(game::MemoryCards&);
         const char* fault;
     };
     const Case cases[] = {
-        {"an odd number of cards", [](game::GS26& g) { g.arrValue.pop_back(); }, "cannot all pair"},
+        {"an odd number of cards", [](game::MemoryCards& g) { g.kinds.pop_back(); }, "cannot all pair"},
         {"too few kinds for the hint",
-         [](game::GS26& g) {
-             g.arrValue.resize(12);
-             g.arrImage.resize(12);
+         [](game::MemoryCards& g) {
+             g.kinds.resize(12);
+             g.cardImages.resize(12);
          },
          "the hint would leave no pair"},
-        {"more kinds than cards", [](game::GS26& g) { g.arrValue.resize(18); }, "has 16 cards for 18 kinds"},
+        {"more kinds than cards", [](game::MemoryCards& g) { g.kinds.resize(18); }, "has 16 cards for 18 kinds"},
         {"a kind with no face",
-         [](game::GS26& g) {
-             g.arrValue.resize(18);
-             g.arrImage.push_back(g.arrImage[0]);
-             g.arrImage.push_back(g.arrImage[1]);
+         [](game::MemoryCards& g) {
+             g.kinds.resize(18);
+             g.cardImages.push_back(g.cardImages[0]);
+             g.cardImages.push_back(g.cardImages[1]);
          },
          "kind 8 has no face i/26_8"},
-        {"a card shown face up", [](game::GS26& g) { g.arrImage[4]->picture.name = "i/26_1"; },
+        {"a card shown face up", [](game::MemoryCards& g) { g.cardImages[4]->picture.name = "i/26_1"; },
          "arrImage[4]': shows 'i/26_1'"},
     };
     for (const Case& c : cases) {

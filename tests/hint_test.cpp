@@ -148,11 +148,11 @@ TEST_F(HintPanelTest, SkippingTheLastLevelPlaysItAgain) {
 
 TEST_F(HintPanelTest, ThePuzzleHearsOfABoughtHintAtOnce) {
     prepare(26, CG::LEVEL_PLAY, 45);
-    auto* table = find("Canvas/Level/GS26")->getComponent<game::GS26>();
+    auto* table = find("Canvas/Level/GS26")->getComponent<game::MemoryCards>();
     ASSERT_NE(table, nullptr);
     auto fixedCards = [table] {
         int n = 0;
-        for (size_t i = 0; i < table->arrImage.size(); ++i) n += table->card(static_cast<int>(i))->fixed();
+        for (size_t i = 0; i < table->cardImages.size(); ++i) n += table->card(static_cast<int>(i))->fixed();
         return n;
     };
     script("wait 1.1");
@@ -160,7 +160,7 @@ TEST_F(HintPanelTest, ThePuzzleHearsOfABoughtHintAtOnce) {
     EXPECT_EQ(fixedCards(), 0) << "opening the panel buys nothing";
     script("press BtnBuyHint");
     // The cards of the first six kinds are fixed at once, with no reload.
-    EXPECT_EQ(fixedCards(), 2 * game::GS26::FIXED_KINDS);
+    EXPECT_EQ(fixedCards(), 2 * game::MemoryCards::FIXED_KINDS);
     EXPECT_TRUE(onScreen("Same card twice."));
     EXPECT_EQ(CG::mLevel, 26);
     EXPECT_TRUE(panel()->activeSelf()) << "the level is not reloaded";

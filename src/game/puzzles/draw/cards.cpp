@@ -8,229 +8,228 @@ namespace game {
 
 using CG = ControlGames;
 
-// ---- GS26Obj: one card ------------------------------------------------------------------
+// ---- MemoryCard: one card ------------------------------------------------------------------
 
-void GS26Obj::reflect(engine::Reflect<GS26Obj>& r) {
+void MemoryCard::reflect(engine::Reflect<MemoryCard>& r) {
     (void)r;
 }
-ENGINE_COMPONENT(GS26Obj);
+ENGINE_COMPONENT_AS(MemoryCard, "GS26Obj");
 
-void GS26Obj::awake() {
-    mRatio = 6;
-    inS = INS_BG;
-    mRT = &object();
+void MemoryCard::awake() {
+    turnSpeed = 6;
+    state_ = FACE_DOWN;
     // The image keeps its authored back until the card first turns.
-    mS_Bg.name = BACK_PICTURE;
-    mS_Sel.name = facePicture(inID);
+    backSide.name = BACK_PICTURE;
+    faceSide.name = facePicture(kind_);
 }
 
-void GS26Obj::setID(int i) {
-    inID = i;
-    mS_Sel.name = facePicture(i);
+void MemoryCard::setKind(int i) {
+    kind_ = i;
+    faceSide.name = facePicture(i);
 }
 
-void GS26Obj::setOpenTrue() {
-    if (isOpenForever) return;
-    inS = INS_BG_SUB;
-    isUpdate = true;
+void MemoryCard::turnUp() {
+    if (fixed_) return;
+    state_ = BACK_SHRINKING;
+    turning = true;
 }
 
-void GS26Obj::setOpenForever() {
-    isOpenForever = true;
-    inS = INS_BG_SUB;
-    isUpdate = true;
+void MemoryCard::fixFaceUp() {
+    fixed_ = true;
+    state_ = BACK_SHRINKING;
+    turning = true;
 }
 
-void GS26Obj::setClose() {
-    if (isOpenForever || inS != INS_ITEM) return;
-    inS = INS_ITEM_SUB;
-    isUpdate = true;
+void MemoryCard::turnDown() {
+    if (fixed_ || state_ != FACE_UP) return;
+    state_ = FACE_SHRINKING;
+    turning = true;
 }
 
-void GS26Obj::update(float dt) {
-    if (!isUpdate || !mRT) return;
-    switch (inS) {
-        case INS_BG_SUB:
-            shrink(dt, mS_Sel, INS_ITEM_ADD);
+void MemoryCard::update(float dt) {
+    if (!turning) return;
+    switch (state_) {
+        case BACK_SHRINKING:
+            shrink(dt, faceSide, FACE_GROWING);
             break;
-        case INS_ITEM_ADD:
-            grow(dt, INS_ITEM);
+        case FACE_GROWING:
+            grow(dt, FACE_UP);
             break;
-        case INS_ITEM_SUB:
-            shrink(dt, mS_Bg, INS_BG_ADD);
+        case FACE_SHRINKING:
+            shrink(dt, backSide, BACK_GROWING);
             break;
-        case INS_BG_ADD:
-            grow(dt, INS_BG);
+        case BACK_GROWING:
+            grow(dt, FACE_DOWN);
             break;
         default:
             break;
     }
 }
 
-void GS26Obj::shrink(float dt, const engine::Picture& next, int nextState) {
-    const float x = mRT->scale.x - mRatio * dt;
+void MemoryCard::shrink(float dt, const engine::Picture& next, int nextState) {
+    const float x = object().scale.x - turnSpeed * dt;
     if (x < 0) {
         // The edge: the other side shows, and the scale of this frame stays.
         show(next);
-        inS = nextState;
+        state_ = nextState;
         return;
     }
-    mRT->scale.x = x;
+    object().scale.x = x;
 }
 
-void GS26Obj::grow(float dt, int endState) {
-    const float x = mRT->scale.x + mRatio * dt;
+void MemoryCard::grow(float dt, int endState) {
+    const float x = object().scale.x + turnSpeed * dt;
     if (x > 1) {
-        mRT->scale.x = 1;
-        inS = endState;
+        object().scale.x = 1;
+        state_ = endState;
         return;
     }
-    mRT->scale.x = x;
+    object().scale.x = x;
 }
 
-void GS26Obj::show(const engine::Picture& p) {
+void MemoryCard::show(const engine::Picture& p) {
     if (auto* img = object().getComponent<engine::Image>()) img->picture = p;
 }
 
-// ---- GS26: the table --------------------------------------------------------------------
+// ---- MemoryCards: the table --------------------------------------------------------------------
 
-void GS26::reflect(engine::Reflect<GS26>& r) {
-    r.field("arrImage", &GS26::arrImage)
-        .field("arrValue", &GS26::arrValue)
-        .handler("btnGames", &GS26::btnGames)
-        .handler("runLoadData", &GS26::runLoadData)
-        .handler("closeItemFalse", &GS26::closeItemFalse)
-        .handler("closeWin", &GS26::closeWin);
+void MemoryCards::reflect(engine::Reflect<MemoryCards>& r) {
+    r.field("arrImage", &MemoryCards::cardImages)
+        .field("arrValue", &MemoryCards::kinds)
+        .handler("btnGames", &MemoryCards::press)
+        .handler("runLoadData", &MemoryCards::runLoadData)
+        .handler("closeItemFalse", &MemoryCards::turnBackWrongPair)
+        .handler("closeWin", &MemoryCards::judgeTable);
 }
-ENGINE_COMPONENT(GS26);
+ENGINE_COMPONENT_AS(MemoryCards, "GS26");
 
-void GS26::awake() {
+void MemoryCards::awake() {
     Puzzle::awake();
-    isCloseItem = false;
+    closingWrongPair = false;
     isWon = false;
     isWin = true;  // input opens with runLoadData
     object().tag = CG::TAG_GAMES;
-    ID = inC0 = inC1 = -1;
+    firstOfPair = wrongFirst = wrongSecond = -1;
     deal();
-    invoke(&GS26::runLoadData, OPEN_DELAY);
+    invoke(&MemoryCards::runLoadData, OPEN_DELAY);
 }
 
-void GS26::deal() {
-    const int n = static_cast<int>(arrValue.size());
-    for (int i = 0; i < n; ++i) arrValue[static_cast<size_t>(i)] = i / 2;
+void MemoryCards::deal() {
+    const int n = static_cast<int>(kinds.size());
+    for (int i = 0; i < n; ++i) kinds[static_cast<size_t>(i)] = i / 2;
     for (int k = 0; k < SWAPS && n > 0; ++k) {
         const int a = engine::world().randomRange(0, n);
         const int b = engine::world().randomRange(0, n);
-        if (a != b) std::swap(arrValue[static_cast<size_t>(a)], arrValue[static_cast<size_t>(b)]);
+        if (a != b) std::swap(kinds[static_cast<size_t>(a)], kinds[static_cast<size_t>(b)]);
     }
     // The cards are children of this object and wake after it, with the faces dealt here; a
     // card told its kind later takes the new face all the same.
     for (int i = 0; i < n; ++i)
-        if (GS26Obj* c = card(i)) c->setID(arrValue[static_cast<size_t>(i)]);
+        if (MemoryCard* c = card(i)) c->setKind(kinds[static_cast<size_t>(i)]);
 }
 
-GS26Obj* GS26::card(int i) const {
-    engine::Image* img = ref(arrImage, i, "arrImage");
-    return img ? img->object().getComponent<GS26Obj>() : nullptr;
+MemoryCard* MemoryCards::card(int i) const {
+    engine::Image* img = ref(cardImages, i, "arrImage");
+    return img ? img->object().getComponent<MemoryCard>() : nullptr;
 }
 
-void GS26::runLoadData() {
+void MemoryCards::runLoadData() {
     if (isWon) return;
     isWin = false;
     const int s = ControlData::getLevelStatus(CG::mLevel);
     if (s != CG::LEVEL_HINT && s != CG::LEVEL_SKIP && s != CG::LEVEL_WIN && s != CG::LEVEL_WIN_PERFECT_HINT) return;
-    for (size_t i = 0; i < arrImage.size(); ++i) {
-        GS26Obj* c = card(static_cast<int>(i));
+    for (size_t i = 0; i < cardImages.size(); ++i) {
+        MemoryCard* c = card(static_cast<int>(i));
         if (!c) continue;
         if (c->kind() < FIXED_KINDS)
-            c->setOpenForever();
+            c->fixFaceUp();
         else
-            c->setClose();
+            c->turnDown();
     }
     dropFirstCardIfDown();
 }
 
-void GS26::dropFirstCardIfDown() {
-    if (ID == -1) return;
-    const GS26Obj* first = card(ID);
-    if (!first || !first->isTurnedUp()) ID = -1;
+void MemoryCards::dropFirstCardIfDown() {
+    if (firstOfPair == -1) return;
+    const MemoryCard* first = card(firstOfPair);
+    if (!first || !first->isTurnedUp()) firstOfPair = -1;
 }
 
-void GS26::btnGames(int inB) {
-    if (isWin || isCloseItem || inB == inC0 || inB == inC1) return;
-    GS26Obj* pressed = card(inB);
-    if (!pressed || !pressed->isCanOpen()) return;
+void MemoryCards::press(int i) {
+    if (isWin || closingWrongPair || i == wrongFirst || i == wrongSecond) return;
+    MemoryCard* pressed = card(i);
+    if (!pressed || !pressed->canTurnUp()) return;
     dropFirstCardIfDown();
-    if (ID == -1) {
-        ID = inB;
-        pressed->setOpenTrue();
+    if (firstOfPair == -1) {
+        firstOfPair = i;
+        pressed->turnUp();
         soundNumber();
         return;
     }
-    if (inB == ID) return;
-    pressed->setOpenTrue();
-    GS26Obj* first = card(ID);
+    if (i == firstOfPair) return;
+    pressed->turnUp();
+    MemoryCard* first = card(firstOfPair);
     if (!first || first->kind() != pressed->kind()) {
-        inC0 = ID;
-        inC1 = inB;
-        invoke(&GS26::closeItemFalse, CLOSE_DELAY);
-        isCloseItem = true;
-        ID = -1;
+        wrongFirst = firstOfPair;
+        wrongSecond = i;
+        invoke(&MemoryCards::turnBackWrongPair, CLOSE_DELAY);
+        closingWrongPair = true;
+        firstOfPair = -1;
         soundButton();
         return;
     }
-    ID = inC0 = inC1 = -1;
-    invoke(&GS26::closeWin, CLOSE_DELAY);
+    firstOfPair = wrongFirst = wrongSecond = -1;
+    invoke(&MemoryCards::judgeTable, CLOSE_DELAY);
     soundNumber();
 }
 
-void GS26::closeItemFalse() {
-    isCloseItem = false;
-    if (inC0 >= 0 && inC1 >= 0) {
-        if (GS26Obj* c = card(inC0)) c->setClose();
-        if (GS26Obj* c = card(inC1)) c->setClose();
-        inC0 = inC1 = -1;
+void MemoryCards::turnBackWrongPair() {
+    closingWrongPair = false;
+    if (wrongFirst >= 0 && wrongSecond >= 0) {
+        if (MemoryCard* c = card(wrongFirst)) c->turnDown();
+        if (MemoryCard* c = card(wrongSecond)) c->turnDown();
+        wrongFirst = wrongSecond = -1;
     }
     // The pairs found before turn back too: only a run without a wrong pair wins.
-    for (size_t i = 0; i < arrImage.size(); ++i)
-        if (GS26Obj* c = card(static_cast<int>(i))) c->setClose();
+    for (size_t i = 0; i < cardImages.size(); ++i)
+        if (MemoryCard* c = card(static_cast<int>(i))) c->turnDown();
 }
 
-void GS26::closeWin() {
+void MemoryCards::judgeTable() {
     // Two right pairs a moment apart each judge the table; the win is reported once.
     if (isWon) return;
-    for (size_t i = 0; i < arrImage.size(); ++i) {
-        const GS26Obj* c = card(static_cast<int>(i));
-        if (!c || !c->isWin()) return;
+    for (size_t i = 0; i < cardImages.size(); ++i) {
+        const MemoryCard* c = card(static_cast<int>(i));
+        if (!c || !c->showsFace()) return;
     }
     isWon = true;
     isWin = true;
     CG::sendGameWin();
 }
 
-void GS26::checkData(DataCheck& check) const {
-    const size_t n = arrValue.size();
+void MemoryCards::checkData(DataCheck& check) const {
+    const size_t n = kinds.size();
     if (n % 2 != 0) check.fault("arrValue", "has " + std::to_string(n) + " entries: the cards cannot all pair");
     // The win is judged after a right pair only, so the hint must leave a kind to find.
     if (n <= 2 * FIXED_KINDS)
         check.fault("arrValue", "has " + std::to_string(n) + " entries: the hint would leave no pair to find");
-    if (arrImage.size() != n)
+    if (cardImages.size() != n)
         check.fault("arrImage",
-                    "has " + std::to_string(arrImage.size()) + " cards for " + std::to_string(n) + " kinds");
-    check.refs(arrImage, "arrImage");
-    for (size_t i = 0; i < arrImage.size(); ++i)
-        if (const engine::Image* img = arrImage[i].get())
-            if (!img->object().getComponent<GS26Obj>())
+                    "has " + std::to_string(cardImages.size()) + " cards for " + std::to_string(n) + " kinds");
+    check.refs(cardImages, "arrImage");
+    for (size_t i = 0; i < cardImages.size(); ++i)
+        if (const engine::Image* img = cardImages[i].get())
+            if (!img->object().getComponent<MemoryCard>())
                 check.fault("arrImage[" + std::to_string(i) + "]", "carries no GS26Obj");
-    const engine::Picture back{GS26Obj::BACK_PICTURE};
-    check.shownPictures(arrImage, "arrImage", [&back](size_t) { return &back; });
+    const engine::Picture back{MemoryCard::BACK_PICTURE};
+    check.shownPictures(cardImages, "arrImage", [&back](size_t) { return &back; });
     engine::Vec2 size;
     if (!engine::resources().nativeSize(back.name, size))
         check.fault("arrImage", "the back " + back.name + " is missing");
     for (size_t k = 0; k < n / 2; ++k)
-        if (!engine::resources().nativeSize(GS26Obj::facePicture(static_cast<int>(k)), size))
+        if (!engine::resources().nativeSize(MemoryCard::facePicture(static_cast<int>(k)), size))
             check.fault("arrValue",
-                        "kind " + std::to_string(k) + " has no face " + GS26Obj::facePicture(static_cast<int>(k)));
+                        "kind " + std::to_string(k) + " has no face " + MemoryCard::facePicture(static_cast<int>(k)));
 }
 
 }  // namespace game
