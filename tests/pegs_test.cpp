@@ -88,14 +88,14 @@ TEST_F(PegsTest, SelectionsMarkEveryLandingAndMoveWithTheNextDot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tap(c.tap);
-        EXPECT_EQ(b->arrValue, c.after);
+        EXPECT_EQ(b->cells, c.after);
         EXPECT_EQ(shown(), c.after);
         EXPECT_EQ(sounds(), Sounds{"mSoundNumber"});
     }
     // A control passing a cell beyond the board plays nothing and changes nothing.
-    b->btnGames(12);
-    b->btnGames(-1);
-    EXPECT_EQ(b->arrValue, cases[5].after);
+    b->press(12);
+    b->press(-1);
+    EXPECT_EQ(b->cells, cases[5].after);
     EXPECT_TRUE(sounds().empty());
 }
 
@@ -108,14 +108,14 @@ TEST_F(PegsTest, AJumpClearsTheOtherMarksOfItsSelection) {
     tap(2);
     tap(0);
     const Values jumped = {2, 0, 0, 0, 0, 0, 2, 0, 2, 2, 0, 0};
-    EXPECT_EQ(b->arrValue, jumped);
+    EXPECT_EQ(b->cells, jumped);
     EXPECT_EQ(shown(), jumped);
     tap(10);  // where the stale mark stood: an empty cell now
-    EXPECT_EQ(b->arrValue, jumped);
+    EXPECT_EQ(b->cells, jumped);
     EXPECT_EQ(sounds(), (Sounds{"mSoundNumber", "mSoundNumber", "mSoundNumber"}));
     tap(8);
     tap(10);
-    EXPECT_EQ(b->arrValue, (Values{2, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0}));
+    EXPECT_EQ(b->cells, (Values{2, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0}));
     EXPECT_FALSE(b->isWin);
 }
 
@@ -151,7 +151,7 @@ TEST_F(PegsTest, StuckBoardsResetToTheirLayoutAndOneDotWins) {
         frames(44);  // a frame short of 0.8 s after the jump (its frame and the tap's two went by)
         EXPECT_EQ(shown(), stuck);
         frames(1);
-        EXPECT_EQ(b->arrValue, c.reset);
+        EXPECT_EQ(b->cells, c.reset);
         EXPECT_EQ(shown(), c.reset);
         EXPECT_FALSE(b->isWin);
         EXPECT_TRUE(sounds().empty());
@@ -165,10 +165,10 @@ TEST_F(PegsTest, StuckBoardsResetToTheirLayoutAndOneDotWins) {
         EXPECT_TRUE(b->isWin);
         EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
         EXPECT_EQ(sounds(), (Sounds{"mSoundNumber", "mSoundNumber", "mSoundPass"}));
-        const Values won = b->arrValue;
+        const Values won = b->cells;
         tap(2);
         tap(3);
-        EXPECT_EQ(b->arrValue, won);
+        EXPECT_EQ(b->cells, won);
         EXPECT_TRUE(sounds().empty());
     }
 }
@@ -191,26 +191,26 @@ TEST_F(PegsTest, LevelsAreWonByTheirSolutionsFromTheStartAndAfterAReset) {
 
         auto* b = startPuzzle<game::PegBoard>(level);
         ASSERT_NE(b, nullptr);
-        const Values start = b->arrValue;
-        const auto dots = [&] { return std::count(b->arrValue.begin(), b->arrValue.end(), 2); };
+        const Values start = b->cells;
+        const auto dots = [&] { return std::count(b->cells.begin(), b->cells.end(), 2); };
         // Always the last dot that can jump, onto its first landing, until the board resets.
         bool reset = false;
         for (int jumps = 0; jumps < 30 && !reset && !b->isWin; ++jumps) {
             const long before = dots();
             int from = -1;
             for (int i = static_cast<int>(start.size()) - 1; i >= 0 && from < 0; --i) {
-                if (b->arrValue[static_cast<size_t>(i)] != 2) continue;
+                if (b->cells[static_cast<size_t>(i)] != 2) continue;
                 press("Board/Cell" + std::to_string(i));
-                if (std::count(b->arrValue.begin(), b->arrValue.end(), 1) > 0) from = i;
+                if (std::count(b->cells.begin(), b->cells.end(), 1) > 0) from = i;
             }
             ASSERT_GE(from, 0);
-            const auto landing = std::find(b->arrValue.begin(), b->arrValue.end(), 1) - b->arrValue.begin();
+            const auto landing = std::find(b->cells.begin(), b->cells.end(), 1) - b->cells.begin();
             press("Board/Cell" + std::to_string(landing));
             if (b->resetPending()) script("wait 0.8");
             reset = dots() > before;
         }
         ASSERT_TRUE(reset) << "the greedy line did not run into a dead end";
-        EXPECT_EQ(b->arrValue, start);
+        EXPECT_EQ(b->cells, start);
         EXPECT_EQ(playSolution(level), (Sounds{"mSoundNumber", "mSoundPass"}));
         expectWonThenPanelAfter(4);
     }

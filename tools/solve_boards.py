@@ -141,9 +141,16 @@ def pegs_board(level):
     return gs["numW"], gs["numH"], tuple(gs["arrValue"])
 
 
-def pegs_reset(cls):
-    """The cells a class's reset leaves empty, read from its header (the code owns them)."""
-    with open(os.path.join(ROOT, "src", "game", "puzzles", "move", "pegs.h"), encoding="utf-8") as f:
+def pegs_reset(type_name):
+    """The cells the reset of a registered type ("GS45") leaves empty, read from the header
+    of the class registered under that name (the code owns them)."""
+    move = os.path.join(ROOT, "src", "game", "puzzles", "move")
+    with open(os.path.join(move, "pegs.cpp"), encoding="utf-8") as f:
+        m = re.search(r'ENGINE_COMPONENT_AS\(\s*(\w+)\s*,\s*"%s"\s*\)' % type_name, f.read())
+    if not m:
+        raise SystemExit("pegs.cpp: no class registered as %s" % type_name)
+    cls = m.group(1)
+    with open(os.path.join(move, "pegs.h"), encoding="utf-8") as f:
         text = f.read()
     m = re.search(r"class %s\b.*?RESET_EMPTY\[\]\s*=\s*\{([^}]*)\}" % cls, text, re.S)
     if not m:
