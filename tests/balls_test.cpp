@@ -24,14 +24,14 @@ protected:
     // A board of w x h cells with the walls given (cell indexes) and a ball B0, B1 ... on each
     // of `cells`, straight under the fixture's root (which is the canvas, unscaled), so one
     // cell is 100 canvas units.
-    game::GS39* board(int w, int h, const std::vector<int>& walls, const Cells& cells, const Cells& answers,
-                      nlohmann::json extra = nlohmann::json::object()) {
+    game::RollingBalls* board(int w, int h, const std::vector<int>& walls, const Cells& cells, const Cells& answers,
+                              nlohmann::json extra = nlohmann::json::object()) {
         std::vector<int> codes(static_cast<size_t>(w * h), 0);
         for (int c : walls) codes[static_cast<size_t>(c)] = 3;
         nlohmann::json balls = nlohmann::json::array(), refs = nlohmann::json::array();
         nlohmann::json value = nlohmann::json::array(), answer = nlohmann::json::array();
         for (size_t i = 0; i < cells.size(); ++i) {
-            const engine::Vec2 p = game::GS39::cellPosition(cells[i]);
+            const engine::Vec2 p = game::RollingBalls::cellPosition(cells[i]);
             balls.push_back({{"name", "B" + std::to_string(i)},
                              {"pos", {p.x, p.y}},
                              {"size", {90, 90}},
@@ -54,19 +54,19 @@ protected:
                              {"arrDir", {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}};
         gs.update(extra);
         engine::Object* root = addFixture(gs, balls);
-        return root ? root->getComponent<game::GS39>() : nullptr;
+        return root ? root->getComponent<game::RollingBalls>() : nullptr;
     }
     // Script coordinates (top-left, y down) of the centre of cell p on the fixture.
     static std::string at(engine::Vec2 p, float dx = 0, float dy = 0) {
-        const engine::Vec2 c = game::GS39::cellPosition(p);
+        const engine::Vec2 c = game::RollingBalls::cellPosition(p);
         return std::to_string(540 + c.x + dx) + " " + std::to_string(960 - c.y - dy);
     }
     // Presses ball i where it is drawn and lets go (dx, dy) canvas units from its centre, y up.
     void release(engine::Vec2 cell, float dx, float dy) {
         script("down " + at(cell) + "\nmove " + at(cell, dx / 2, dy / 2) + "\nup " + at(cell, dx, dy));
     }
-    static engine::Vec2 drawnCell(game::GS39* gs, int i) {
-        const engine::Vec2 p = gs->arrImg[static_cast<size_t>(i)]->object().anchoredPosition;
+    static engine::Vec2 drawnCell(game::RollingBalls* gs, int i) {
+        const engine::Vec2 p = gs->balls[static_cast<size_t>(i)]->object().anchoredPosition;
         return {(p.x + 400) / 100, (p.y + 300) / 100};
     }
 };
@@ -87,10 +87,10 @@ TEST_F(BallsTest, AReleaseRollsTowardWhereItLandsBeyondHalfAWorldUnit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
-        game::GS39* gs = board(5, 5, {}, {{2, 2}}, {{0, 4}});
+        game::RollingBalls* gs = board(5, 5, {}, {{2, 2}}, {{0, 4}});
         ASSERT_NE(gs, nullptr);
         release({2, 2}, c.dx, c.dy);
-        EXPECT_EQ(gs->arrValue[0], c.to);
+        EXPECT_EQ(gs->ballCells[0], c.to);
         EXPECT_EQ(sounds(), c.to == engine::Vec2(2, 2) ? Sounds{} : Sounds{"mSoundNumber"});
         frames(40);
         EXPECT_EQ(drawnCell(gs, 0), c.to);
@@ -101,7 +101,7 @@ TEST_F(BallsTest, AReleaseRollsTowardWhereItLandsBeyondHalfAWorldUnit) {
 
 // How far a roll goes: to the edge, to a wall, to another ball, never over one; a ball that
 // cannot move still sounds and stays; on a board taller than wide a vertical roll stops
-// after mW - 1 cells.
+// after columns - 1 cells.
 TEST_F(BallsTest, ARollStopsAtTheEdgeAWallOrABall) {
     // 5 x 5, walls at (3, 2) and (0, 4); balls at (1, 2), (1, 4) and (4, 0).
     struct Case {
@@ -121,71 +121,71 @@ TEST_F(BallsTest, ARollStopsAtTheEdgeAWallOrABall) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("ball " + std::to_string(c.ball) + " direction " + std::to_string(c.dir));
-        game::GS39* gs = board(5, 5, {13, 20}, {{1, 2}, {1, 4}, {4, 0}}, {{4, 4}, {4, 3}, {4, 2}});
+        game::RollingBalls* gs = board(5, 5, {13, 20}, {{1, 2}, {1, 4}, {4, 0}}, {{4, 4}, {4, 3}, {4, 2}});
         ASSERT_NE(gs, nullptr);
-        const Cells before = gs->arrValue;
-        gs->setMove(c.ball, c.dir);
+        const Cells before = gs->ballCells;
+        gs->roll(c.ball, c.dir);
         Cells after = before;
         after[static_cast<size_t>(c.ball)] = c.to;
-        EXPECT_EQ(gs->arrValue, after);
+        EXPECT_EQ(gs->ballCells, after);
         EXPECT_EQ(sounds(), Sounds{"mSoundNumber"});
         engine::world().destroy(&gs->object());
         frames(1);
     }
     // 2 wide, 6 tall: up from (0, 0) stops at (0, 1), one cell, though the column is free.
-    game::GS39* tall = board(2, 6, {}, {{0, 0}}, {{1, 5}});
+    game::RollingBalls* tall = board(2, 6, {}, {{0, 0}}, {{1, 5}});
     ASSERT_NE(tall, nullptr);
-    tall->setMove(0, 2);
-    EXPECT_EQ(tall->arrValue[0], engine::Vec2(0, 1));
+    tall->roll(0, 2);
+    EXPECT_EQ(tall->ballCells[0], engine::Vec2(0, 1));
 }
 
 // A roll of a ball still gliding plays its sound and moves nothing: the ball keeps the cell
 // it is gliding to, and ends there, drawn where it is held. Another ball is free to roll.
 TEST_F(BallsTest, ABallRolledWhileItGlidesKeepsItsCell) {
-    game::GS39* gs = board(5, 5, {}, {{0, 0}, {4, 4}}, {{4, 1}, {0, 4}});
+    game::RollingBalls* gs = board(5, 5, {}, {{0, 0}, {4, 4}}, {{4, 1}, {0, 4}});
     ASSERT_NE(gs, nullptr);
     release({0, 0}, 150, 0);  // right, to (4, 0): a glide of 0.5 s
-    EXPECT_EQ(gs->arrValue[0], engine::Vec2(4, 0));
+    EXPECT_EQ(gs->ballCells[0], engine::Vec2(4, 0));
     frames(3);
-    gs->setMove(0, 2);  // up while still gliding
-    EXPECT_EQ(gs->arrValue[0], engine::Vec2(4, 0));
+    gs->roll(0, 2);  // up while still gliding
+    EXPECT_EQ(gs->ballCells[0], engine::Vec2(4, 0));
     EXPECT_EQ(sounds(), (Sounds{"mSoundNumber", "mSoundNumber"}));
-    gs->setMove(1, 1);  // the other ball, at rest, rolls left to (0, 4)
-    EXPECT_EQ(gs->arrValue[1], engine::Vec2(0, 4));
+    gs->roll(1, 1);  // the other ball, at rest, rolls left to (0, 4)
+    EXPECT_EQ(gs->ballCells[1], engine::Vec2(0, 4));
     frames(40);
     EXPECT_EQ(drawnCell(gs, 0), engine::Vec2(4, 0));
     EXPECT_EQ(drawnCell(gs, 1), engine::Vec2(0, 4));
     // At rest now, it rolls: up the right column, which ball 1 has left free.
-    gs->setMove(0, 2);
-    EXPECT_EQ(gs->arrValue[0], engine::Vec2(4, 4));
+    gs->roll(0, 2);
+    EXPECT_EQ(gs->ballCells[0], engine::Vec2(4, 4));
     EXPECT_FALSE(gs->isWin);
 }
 
 // The win comes at the roll that puts the last ball home, even one that does not move it;
 // then releases do nothing and are silent.
 TEST_F(BallsTest, TheWinIsTestedAtEveryRollAndEndsTheBoard) {
-    game::GS39* gs = board(3, 3, {}, {{0, 0}, {2, 2}}, {{0, 0}, {2, 2}});
+    game::RollingBalls* gs = board(3, 3, {}, {{0, 0}, {2, 2}}, {{0, 0}, {2, 2}});
     ASSERT_NE(gs, nullptr);
     EXPECT_FALSE(gs->isWin);  // at home from the start, but no roll yet
-    gs->setMove(0, 1);        // left against the edge: nothing moves, the test runs
+    gs->roll(0, 1);           // left against the edge: nothing moves, the test runs
     EXPECT_TRUE(gs->isWin);
     EXPECT_EQ(sounds(), (Sounds{"mSoundNumber", "mSoundPass"}));
     release({0, 0}, 0, 150);
-    EXPECT_EQ(gs->arrValue[0], engine::Vec2(0, 0));
+    EXPECT_EQ(gs->ballCells[0], engine::Vec2(0, 0));
     EXPECT_TRUE(sounds().empty());
 }
 
 // Level 39's kept solution, drags from its start: won at the last roll, which sounds and
 // then the pass; a release after it changes nothing; the panel follows.
 TEST_F(BallsTest, SolutionWinsThroughThePointer) {
-    auto* gs = startPuzzle<game::GS39>(39);
+    auto* gs = startPuzzle<game::RollingBalls>(39);
     ASSERT_NE(gs, nullptr);
     EXPECT_EQ(playSolution(39), (Sounds{"mSoundNumber", "mSoundPass"}));
-    const Cells solved = gs->arrValue;
-    EXPECT_EQ(solved, gs->arrAnswer);
+    const Cells solved = gs->ballCells;
+    EXPECT_EQ(solved, gs->targets);
     // Ball 0 home at (0, 1) could roll up to (0, 2): drawn at canvas (220, 1230).
     script("drag 220 1230 220 1030 0.2");
-    EXPECT_EQ(gs->arrValue, solved);
+    EXPECT_EQ(gs->ballCells, solved);
     EXPECT_TRUE(sounds().empty());
     expectWonThenPanelAfter(4);
 }
@@ -224,13 +224,13 @@ TEST_F(BallsTest, DataCheckNamesWallsBallsAndDirectionsThatCannotPlay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game::GS39* gs = board(3, 3, c.walls, c.cells, c.answers, c.extra);
+        game::RollingBalls* gs = board(3, 3, c.walls, c.cells, c.answers, c.extra);
         ASSERT_NE(gs, nullptr);
         EXPECT_TRUE(testsupport::faultsName(game::dataFaults(*gs), c.faults));
         engine::world().destroy(&gs->object());
         frames(1);
     }
-    EXPECT_NE(startCheckedPuzzle<game::GS39>(39), nullptr);
+    EXPECT_NE(startCheckedPuzzle<game::RollingBalls>(39), nullptr);
 }
 
 }  // namespace

@@ -10,47 +10,47 @@
 
 namespace game {
 
-// ---- GS39Move ---------------------------------------------------------------------------
+// ---- BallGlide --------------------------------------------------------------------------
 
-void GS39Move::reflect(engine::Reflect<GS39Move>& r) {
+void BallGlide::reflect(engine::Reflect<BallGlide>& r) {
     (void)r;
 }
-ENGINE_COMPONENT(GS39Move);
+ENGINE_COMPONENT_AS(BallGlide, "GS39Move");
 
-void GS39Move::awake() {
-    mRT = &object();
-    isUpdateMove = false;
-    mPosTarget = mRT->anchoredPosition;
-    mSpeed = SPEED;
+void BallGlide::awake() {
+    rect = &object();
+    isGliding = false;
+    target = rect->anchoredPosition;
+    speed = SPEED;
 }
 
-void GS39Move::setMove(engine::Vec2 position) {
-    if (isUpdateMove) return;
-    isUpdateMove = true;
-    mPosTarget = position;
+void BallGlide::glideTo(engine::Vec2 position) {
+    if (isGliding) return;
+    isGliding = true;
+    target = position;
 }
 
-void GS39Move::update(float dt) {
-    if (isUpdateMove && glide(mRT->anchoredPosition, mPosTarget, mSpeed, dt, SNAP)) isUpdateMove = false;
+void BallGlide::update(float dt) {
+    if (isGliding && glide(rect->anchoredPosition, target, speed, dt, SNAP)) isGliding = false;
 }
 
-// ---- GS39 -------------------------------------------------------------------------------
+// ---- RollingBalls -----------------------------------------------------------------------
 
-void GS39::reflect(engine::Reflect<GS39>& r) {
-    r.field("mW", &GS39::mW)
-        .field("mH", &GS39::mH)
-        .field("arrMa", &GS39::arrMa)
-        .field("arrImg", &GS39::arrImg)
-        .field("arrValue", &GS39::arrValue)
-        .field("arrAnswer", &GS39::arrAnswer)
-        .field("arrDir", &GS39::arrDir)
-        .handler("processTouchUp", &GS39::processTouchUp);
+void RollingBalls::reflect(engine::Reflect<RollingBalls>& r) {
+    r.field("mW", &RollingBalls::columns)
+        .field("mH", &RollingBalls::rows)
+        .field("arrMa", &RollingBalls::board)
+        .field("arrImg", &RollingBalls::balls)
+        .field("arrValue", &RollingBalls::ballCells)
+        .field("arrAnswer", &RollingBalls::targets)
+        .field("arrDir", &RollingBalls::directions)
+        .handler("processTouchUp", &RollingBalls::release);
 }
-ENGINE_COMPONENT(GS39);
+ENGINE_COMPONENT_AS(RollingBalls, "GS39");
 
-void GS39::awake() {
+void RollingBalls::awake() {
     Puzzle::awake();
-    for (int& c : arrMa)
+    for (int& c : board)
         if (c == 0) c = FREE;
 }
 
@@ -63,32 +63,32 @@ std::string cellText(engine::Vec2 p) {
 }
 }  // namespace
 
-void GS39::checkData(DataCheck& check) const {
-    if (mW <= 0 || mH <= 0) {
-        check.fault("mW", "the board is " + std::to_string(mW) + " x " + std::to_string(mH));
+void RollingBalls::checkData(DataCheck& check) const {
+    if (columns <= 0 || rows <= 0) {
+        check.fault("mW", "the board is " + std::to_string(columns) + " x " + std::to_string(rows));
         return;
     }
-    const size_t cells = static_cast<size_t>(mW * mH);
-    const bool codes = check.length(arrMa, cells, "arrMa");
+    const size_t cells = static_cast<size_t>(columns * rows);
+    const bool codes = check.length(board, cells, "arrMa");
     if (codes)
         for (size_t i = 0; i < cells; ++i)
             // Codes 1 and 2 name balls: a wall written so would vanish at the first roll. (Free
             // cells read -1 once the board is awake.)
-            if (arrMa[i] == 1 || arrMa[i] == 2 || arrMa[i] < -1)
+            if (board[i] == 1 || board[i] == 2 || board[i] < -1)
                 check.fault("arrMa[" + std::to_string(i) + "]",
-                            std::to_string(arrMa[i]) + " is neither a free cell (0) nor a wall (above 2)");
-    if (arrImg.empty() || arrImg.size() > MAX_BALLS)
-        check.fault("arrImg", "holds " + std::to_string(arrImg.size()) + " balls; a board holds 1 to 3");
-    if (check.refs(arrImg, "arrImg"))
-        for (size_t i = 0; i < arrImg.size(); ++i)
-            if (!arrImg[i]->object().getComponent<GS39Move>())
+                            std::to_string(board[i]) + " is neither a free cell (0) nor a wall (above 2)");
+    if (balls.empty() || balls.size() > MAX_BALLS)
+        check.fault("arrImg", "holds " + std::to_string(balls.size()) + " balls; a board holds 1 to 3");
+    if (check.refs(balls, "arrImg"))
+        for (size_t i = 0; i < balls.size(); ++i)
+            if (!balls[i]->object().getComponent<BallGlide>())
                 check.fault("arrImg[" + std::to_string(i) + "]", "carries no GS39Move");
-    if (arrValue.size() != arrImg.size())
-        check.fault("arrValue", "has " + std::to_string(arrValue.size()) + " cells for " +
-                                    std::to_string(arrImg.size()) + " balls");
-    if (arrAnswer.size() != arrImg.size())
-        check.fault("arrAnswer", "has " + std::to_string(arrAnswer.size()) + " targets for " +
-                                     std::to_string(arrImg.size()) + " balls");
+    if (ballCells.size() != balls.size())
+        check.fault("arrValue", "has " + std::to_string(ballCells.size()) + " cells for " +
+                                    std::to_string(balls.size()) + " balls");
+    if (targets.size() != balls.size())
+        check.fault("arrAnswer", "has " + std::to_string(targets.size()) + " targets for " +
+                                     std::to_string(balls.size()) + " balls");
     auto cellOk = [&](const std::vector<engine::Vec2>& list, const char* field, size_t i) {
         const engine::Vec2 p = list[i];
         const std::string name = std::string(field) + "[" + std::to_string(i) + "]";
@@ -102,39 +102,39 @@ void GS39::checkData(DataCheck& check) const {
         }
         return true;
     };
-    for (size_t i = 0; i < arrValue.size(); ++i) {
-        if (!cellOk(arrValue, "arrValue", i)) continue;
+    for (size_t i = 0; i < ballCells.size(); ++i) {
+        if (!cellOk(ballCells, "arrValue", i)) continue;
         for (size_t j = 0; j < i; ++j)
-            if (arrValue[j] == arrValue[i])
+            if (ballCells[j] == ballCells[i])
                 check.fault("arrValue[" + std::to_string(i) + "]", "shares its cell with ball " + std::to_string(j));
         // The start shown: each ball stands on its cell.
-        if (i < arrImg.size() && arrImg[i].get() &&
-            !(arrImg[i]->object().anchoredPosition == cellPosition(arrValue[i])))
-            check.fault("arrImg[" + std::to_string(i) + "]", "does not stand on its cell " + cellText(arrValue[i]));
+        if (i < balls.size() && balls[i].get() && !(balls[i]->object().anchoredPosition == cellPosition(ballCells[i])))
+            check.fault("arrImg[" + std::to_string(i) + "]", "does not stand on its cell " + cellText(ballCells[i]));
     }
-    for (size_t i = 0; i < arrAnswer.size(); ++i) cellOk(arrAnswer, "arrAnswer", i);
+    for (size_t i = 0; i < targets.size(); ++i) cellOk(targets, "arrAnswer", i);
     // By direction index: a release is read as one of these four.
     const std::vector<engine::Vec2> four = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    if (arrDir != four)
+    if (directions != four)
         check.fault("arrDir", "must be right (1, 0), left (-1, 0), up (0, 1), down (0, -1), in that order");
 }
 
-GS39Move* GS39::ball(int t) const {
-    engine::Image* img = ref(arrImg, t, "arrImg");
-    return img ? img->object().getComponent<GS39Move>() : nullptr;
+BallGlide* RollingBalls::glideOf(int ball) const {
+    engine::Image* img = ref(balls, ball, "arrImg");
+    return img ? img->object().getComponent<BallGlide>() : nullptr;
 }
 
 // Enough of the data to roll on without reading outside a list.
-bool GS39::playable() const {
-    if (mW <= 0 || mH <= 0 || arrMa.size() < static_cast<size_t>(mW * mH) || arrDir.size() < 4) return false;
-    if (arrImg.size() > MAX_BALLS || arrValue.size() < arrImg.size()) return false;
-    return std::all_of(arrValue.begin(), arrValue.begin() + static_cast<long>(arrImg.size()),
+bool RollingBalls::playable() const {
+    if (columns <= 0 || rows <= 0 || board.size() < static_cast<size_t>(columns * rows) || directions.size() < 4)
+        return false;
+    if (balls.size() > MAX_BALLS || ballCells.size() < balls.size()) return false;
+    return std::all_of(ballCells.begin(), ballCells.begin() + static_cast<long>(balls.size()),
                        [&](engine::Vec2 p) { return whole(p) && onBoard(p); });
 }
 
-void GS39::processTouchUp(int inTouch) {
+void RollingBalls::release(int ball) {
     if (isWin) return;
-    engine::Image* img = ref(arrImg, inTouch, "arrImg");
+    engine::Image* img = ref(balls, ball, "arrImg");
     if (!img) return;
     // Where the pointer is let go, measured from where the ball is drawn now, not from where
     // it was pressed.
@@ -151,34 +151,34 @@ void GS39::processTouchUp(int inTouch) {
         else if (d.y > RELEASE_DISTANCE)
             dir = 2;
     }
-    if (dir >= 0) setMove(inTouch, dir);
+    if (dir >= 0) roll(ball, dir);
 }
 
-void GS39::setMove(int inTouch, int inDir) {
-    if (isWin || !playable() || !has(arrImg, inTouch, "arrImg") || !has(arrDir, inDir, "arrDir")) return;
+void RollingBalls::roll(int ball, int direction) {
+    if (isWin || !playable() || !has(balls, ball, "arrImg") || !has(directions, direction, "arrDir")) return;
     soundNumber();
-    GS39Move* mover = ball(inTouch);
+    BallGlide* mover = glideOf(ball);
     // A ball still gliding keeps its cell: taking a new one now would leave it drawn on one
     // cell and held on another.
     if (mover && mover->gliding()) return;
-    for (int& c : arrMa)
+    for (int& c : board)
         if (c <= 2) c = FREE;
-    const int n = static_cast<int>(arrImg.size());
+    const int n = static_cast<int>(balls.size());
     for (int j = 0; j < n; ++j)
-        if (j != inTouch) arrMa[static_cast<size_t>(cellIndex(arrValue[static_cast<size_t>(j)], mW))] = j;
-    const engine::Vec2 next = returnNextPoss(inTouch, inDir);
-    arrValue[static_cast<size_t>(inTouch)] = next;
-    if (mover) mover->setMove(cellPosition(next));
-    isWinLoad();
+        if (j != ball) board[static_cast<size_t>(cellIndex(ballCells[static_cast<size_t>(j)], columns))] = j;
+    const engine::Vec2 next = rollEnd(ball, direction);
+    ballCells[static_cast<size_t>(ball)] = next;
+    if (mover) mover->glideTo(cellPosition(next));
+    judgeBoard();
 }
 
-// As far as the ball rolls: up to mW - 1 cells, stopped by a ball, a wall or the edge. The
+// As far as the ball rolls: up to columns - 1 cells, stopped by a ball, a wall or the edge. The
 // rolling ball's own cell is never marked.
-engine::Vec2 GS39::returnNextPoss(int inTouch, int inDir) const {
-    const engine::Vec2 s = arrValue[static_cast<size_t>(inTouch)];
-    const engine::Vec2 d = arrDir[static_cast<size_t>(inDir)];
+engine::Vec2 RollingBalls::rollEnd(int ball, int direction) const {
+    const engine::Vec2 s = ballCells[static_cast<size_t>(ball)];
+    const engine::Vec2 d = directions[static_cast<size_t>(direction)];
     engine::Vec2 r = s;
-    for (int i = 1; i <= mW - 1; ++i) {
+    for (int i = 1; i <= columns - 1; ++i) {
         const engine::Vec2 c = s + d * static_cast<float>(i);
         if (!onBoard(c)) continue;
         if (code(c) != FREE) break;
@@ -187,10 +187,10 @@ engine::Vec2 GS39::returnNextPoss(int inTouch, int inDir) const {
     return r;
 }
 
-bool GS39::isWinLoad() {
-    bool solved = arrValue.size() >= arrAnswer.size();
-    for (size_t i = 0; solved && i < arrAnswer.size(); ++i)
-        if (!(arrAnswer[i] == arrValue[i])) solved = false;
+bool RollingBalls::judgeBoard() {
+    bool solved = ballCells.size() >= targets.size();
+    for (size_t i = 0; solved && i < targets.size(); ++i)
+        if (!(targets[i] == ballCells[i])) solved = false;
     if (solved) reportWin();
     return solved;
 }
