@@ -68,21 +68,21 @@ protected:
         GameTest::SetUp();
         open("SceneGames", 1);
     }
-    game::GS28* chain(const std::vector<RingSpec>& rings, const std::string& controller = "GS28") {
+    game::RingChain* chain(const std::vector<RingSpec>& rings, const std::string& controller = "GS28") {
         nlohmann::json c = chainJson(controller, rings);
         nlohmann::json children = nlohmann::json::array({{{"name", "Rings"}, {"children", c["rings"]}}});
         c.erase("rings");
         engine::Object* root = addFixture(c, children);
-        controller_ = root ? root->getComponent<game::GS28>() : nullptr;
+        controller_ = root ? root->getComponent<game::RingChain>() : nullptr;
         EXPECT_NE(controller_, nullptr);
         return controller_;
     }
-    game::GS28Move& ring(int k) { return *controller_->arrMove.at(static_cast<size_t>(k)); }
+    game::Ring& ring(int k) { return *controller_->rings.at(static_cast<size_t>(k)); }
     void pressRing(int k) { press("Fixture/Rings/Ring" + std::to_string(k) + "/Hub"); }
     // What ring k shows: the picture of each spot, "-" where the item is hidden.
     std::vector<std::string> shown(int k) {
         std::vector<std::string> out;
-        for (auto& img : ring(k).arrImg) out.push_back(img->object().activeInHierarchy() ? img->picture.name : "-");
+        for (auto& img : ring(k).items) out.push_back(img->object().activeInHierarchy() ? img->picture.name : "-");
         return out;
     }
     static std::vector<std::string> pictures(const Codes& codes) {
@@ -90,7 +90,7 @@ protected:
         for (int c : codes) out.push_back("i/28_" + std::to_string(c));
         return out;
     }
-    game::GS28* controller_ = nullptr;
+    game::RingChain* controller_ = nullptr;
 };
 
 // ---- turns and shared items ---------------------------------------------------------------
@@ -111,12 +111,12 @@ TEST_F(RingsTest, ATurnShiftsItsCodesAndCarriesTheSharedOneToTheNeighbour) {
         pressRing(c.pressed);
         EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
         script("wait 0.4");
-        EXPECT_EQ(ring(0).arrValue, c.ring0);
-        EXPECT_EQ(ring(1).arrValue, c.ring1);
+        EXPECT_EQ(ring(0).codes, c.ring0);
+        EXPECT_EQ(ring(1).codes, c.ring1);
         EXPECT_EQ(shown(0), pictures(c.ring0));
         EXPECT_EQ(shown(1), pictures(c.ring1));
         EXPECT_EQ(ring(c.pressed).object().rotation, 0.0f);
-        EXPECT_EQ(controller_->inBC, -1);
+        EXPECT_EQ(controller_->turningRing, -1);
         EXPECT_TRUE(sounds().empty());
     }
 }
@@ -124,9 +124,9 @@ TEST_F(RingsTest, ATurnShiftsItsCodesAndCarriesTheSharedOneToTheNeighbour) {
 TEST_F(RingsTest, FourTurnsBringARingBack) {
     chain({{{1, 2, 3, 4}}, {{3, 5, 6, 7}}, {{6, 0, 1, 2}}}, "GS46");
     for (int n = 0; n < 4; ++n) script("press Fixture/Rings/Ring1/Hub\nwait 0.4");
-    EXPECT_EQ(ring(0).arrValue, (Codes{1, 2, 3, 4}));
-    EXPECT_EQ(ring(1).arrValue, (Codes{3, 5, 6, 7}));
-    EXPECT_EQ(ring(2).arrValue, (Codes{6, 0, 1, 2}));
+    EXPECT_EQ(ring(0).codes, (Codes{1, 2, 3, 4}));
+    EXPECT_EQ(ring(1).codes, (Codes{3, 5, 6, 7}));
+    EXPECT_EQ(ring(2).codes, (Codes{6, 0, 1, 2}));
     EXPECT_EQ(shown(1), pictures({3, 5, 6, 7}));
     EXPECT_EQ(sounds(), Sounds(4, "mSoundButton"));
 }
@@ -146,34 +146,34 @@ TEST_F(RingsTest, WhileARingTurnsItsNeighboursHideTheirCopiesAndPressesAreLost) 
     pressRing(0);
     pressRing(1);
     EXPECT_TRUE(sounds().empty());
-    EXPECT_FALSE(ring(0).isUpdateRotated);
-    EXPECT_EQ(controller_->inBC, 1);
+    EXPECT_FALSE(ring(0).turning);
+    EXPECT_EQ(controller_->turningRing, 1);
     script("wait 0.4");
-    EXPECT_EQ(ring(1).arrValue, (Codes{5, 6, 7, 3}));
+    EXPECT_EQ(ring(1).codes, (Codes{5, 6, 7, 3}));
     EXPECT_EQ(shown(0), pictures({1, 2, 5, 4}));
     EXPECT_EQ(shown(2), pictures({7, 0, 1, 2}));
-    EXPECT_EQ(ring(0).arrValue, (Codes{1, 2, 5, 4}));  // its own press was lost: no turn of its own
+    EXPECT_EQ(ring(0).codes, (Codes{1, 2, 5, 4}));  // its own press was lost: no turn of its own
 }
 
 TEST_F(RingsTest, ATurnEndsAtTheFirstFrameAboveAQuarterTurn) {
     // 400 degrees a second: 6.67 a frame, so 13 frames stay below 90 and the 14th passes it.
     chain({{{1, 2, 3, 4}, ANY, 400}, {{3, 5, 6, 7}, ANY, 400}});
-    controller_->btnGames(0);
-    EXPECT_TRUE(ring(0).isUpdateRotated);
-    EXPECT_EQ(ring(0).inAngleTarget, 90.0f);
+    controller_->press(0);
+    EXPECT_TRUE(ring(0).turning);
+    EXPECT_EQ(ring(0).turnEndsAt, 90.0f);
     frames(13);
-    EXPECT_TRUE(ring(0).isUpdateRotated);
+    EXPECT_TRUE(ring(0).turning);
     EXPECT_NEAR(ring(0).object().rotation, 86.67f, 0.01f);
-    EXPECT_EQ(ring(0).arrValue, (Codes{1, 2, 3, 4}));
+    EXPECT_EQ(ring(0).codes, (Codes{1, 2, 3, 4}));
     frames(1);
-    EXPECT_FALSE(ring(0).isUpdateRotated);
-    EXPECT_EQ(ring(0).inAngle, 0);
+    EXPECT_FALSE(ring(0).turning);
+    EXPECT_EQ(ring(0).quartersStarted, 0);
     EXPECT_EQ(ring(0).object().rotation, 0.0f);
-    EXPECT_EQ(ring(0).arrValue, (Codes{2, 3, 4, 1}));
+    EXPECT_EQ(ring(0).codes, (Codes{2, 3, 4, 1}));
     // The controller sees the end a frame later (it updates before its rings).
     frames(1);
-    EXPECT_EQ(controller_->inBC, -1);
-    EXPECT_EQ(ring(1).arrValue, (Codes{4, 5, 6, 7}));
+    EXPECT_EQ(controller_->turningRing, -1);
+    EXPECT_EQ(ring(1).codes, (Codes{4, 5, 6, 7}));
 }
 
 // ---- the win --------------------------------------------------------------------------
@@ -181,8 +181,8 @@ TEST_F(RingsTest, ATurnEndsAtTheFirstFrameAboveAQuarterTurn) {
 TEST_F(RingsTest, TheWinComesAtTheEndOfTheTurnNotAtThePress) {
     // Ring 1 wants nothing, so it is always solved; ring 0 is one turn from its answer.
     chain({{{1, 1, 1, 0}, {1, 1, -1, 1}}, {{1, 5, 6, 7}, ANY}});
-    EXPECT_TRUE(ring(1).isWin());
-    EXPECT_FALSE(ring(0).isWin());
+    EXPECT_TRUE(ring(1).holdsWanted());
+    EXPECT_FALSE(ring(0).holdsWanted());
     pressRing(0);
     EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
     EXPECT_FALSE(controller_->isWin);
@@ -193,7 +193,7 @@ TEST_F(RingsTest, TheWinComesAtTheEndOfTheTurnNotAtThePress) {
     EXPECT_EQ(sounds(), Sounds{"mSoundPass"});
     pressRing(1);
     script("wait 0.4");
-    EXPECT_EQ(ring(1).arrValue, (Codes{0, 5, 6, 7}));
+    EXPECT_EQ(ring(1).codes, (Codes{0, 5, 6, 7}));
     EXPECT_TRUE(sounds().empty());
 }
 
@@ -220,15 +220,15 @@ TEST_F(RingsTest, APressOutsideTheChainOrOnARingThatCannotTurnDoesNothing) {
         freshLevelScene();
         chain(c.rings, c.controller);
         std::vector<Codes> before;
-        for (size_t k = 0; k < c.rings.size(); ++k) before.push_back(ring(static_cast<int>(k)).arrValue);
-        controller_->btnGames(c.press);
+        for (size_t k = 0; k < c.rings.size(); ++k) before.push_back(ring(static_cast<int>(k)).codes);
+        controller_->press(c.press);
         script("wait 0.4");
-        EXPECT_EQ(controller_->inBC, -1);
-        for (size_t k = 0; k < c.rings.size(); ++k) EXPECT_EQ(ring(static_cast<int>(k)).arrValue, before[k]) << k;
+        EXPECT_EQ(controller_->turningRing, -1);
+        for (size_t k = 0; k < c.rings.size(); ++k) EXPECT_EQ(ring(static_cast<int>(k)).codes, before[k]) << k;
         EXPECT_TRUE(sounds().empty());
         pressRing(0);
         script("wait 0.4");
-        EXPECT_EQ(ring(0).arrValue, (Codes{2, 3, 4, 1}));
+        EXPECT_EQ(ring(0).codes, (Codes{2, 3, 4, 1}));
         EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
     }
 }
@@ -291,16 +291,16 @@ TEST_F(RingsTest, DataChecksNameAFaultyChain) {
 TEST_F(RingsTest, EveryLevelStartsUnsolvedAndIsWonAtTheEndOfItsLastTurn) {
     for (int number : {28, 46, 53}) {
         SCOPED_TRACE("level " + std::to_string(number));
-        auto* c = startPuzzle<game::GS28>(number);
+        auto* c = startPuzzle<game::RingChain>(number);
         ASSERT_NE(c, nullptr);
         controller_ = c;
-        ASSERT_EQ(static_cast<int>(c->arrMove.size()), c->chainLength());
+        ASSERT_EQ(static_cast<int>(c->rings.size()), c->chainLength());
         bool solved = true;
         for (int k = 0; k < c->chainLength(); ++k) {
-            solved = solved && ring(k).isWin();
-            EXPECT_EQ(shown(k), pictures(ring(k).arrValue)) << "ring " << k;
+            solved = solved && ring(k).holdsWanted();
+            EXPECT_EQ(shown(k), pictures(ring(k).codes)) << "ring " << k;
             if (k + 1 < c->chainLength()) {
-                EXPECT_EQ(ring(k).arrValue[2], ring(k + 1).arrValue[0]) << "rings " << k;
+                EXPECT_EQ(ring(k).codes[2], ring(k + 1).codes[0]) << "rings " << k;
             }
             engine::Object* hub = ring(k).object().find("Hub");
             ASSERT_NE(hub, nullptr);

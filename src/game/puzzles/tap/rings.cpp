@@ -22,195 +22,196 @@ std::string entry(const char* field, size_t i) {
 
 }  // namespace
 
-// ---- GS28Move, GS46Move: one ring -------------------------------------------------------
+// ---- Ring: one ring ---------------------------------------------------------------------
 
-template <class Ring>
-void GS28Move::reflect(engine::Reflect<Ring>& r) {
-    r.field("arrImg", &GS28Move::arrImg)
-        .field("arrValue", &GS28Move::arrValue)
-        .field("arrAnswer", &GS28Move::arrAnswer)
-        .field("mSpeed", &GS28Move::mSpeed)
-        .field("isUpdateRotated", &GS28Move::isUpdateRotated)
-        .field("inAngle", &GS28Move::inAngle)
-        .field("inAngleTarget", &GS28Move::inAngleTarget);
+template <class Kind>
+void Ring::reflect(engine::Reflect<Kind>& r) {
+    r.field("arrImg", &Ring::items)
+        .field("arrValue", &Ring::codes)
+        .field("arrAnswer", &Ring::wanted)
+        .field("mSpeed", &Ring::degreesPerSecond)
+        .field("isUpdateRotated", &Ring::turning)
+        .field("inAngle", &Ring::quartersStarted)
+        .field("inAngleTarget", &Ring::turnEndsAt);
 }
-ENGINE_COMPONENT(GS28Move);
-ENGINE_COMPONENT(GS46Move);
+ENGINE_COMPONENT_AS(Ring, "GS28Move");
+ENGINE_COMPONENT_AS(RingOfLevel46, "GS46Move");
 
-void GS28Move::awake() {
-    inAngle = 0;
-    isUpdateRotated = false;
-    mRT = &object();
+void Ring::awake() {
+    quartersStarted = 0;
+    turning = false;
     logDataFaults(*this);
-    loadImage();
+    showItems();
 }
 
-bool GS28Move::canTurn() const {
-    return arrImg.size() >= SPOTS && arrValue.size() >= SPOTS && arrAnswer.size() >= SPOTS && mSpeed > 0;
+bool Ring::canTurn() const {
+    return items.size() >= SPOTS && codes.size() >= SPOTS && wanted.size() >= SPOTS && degreesPerSecond > 0;
 }
 
-void GS28Move::setRotated() {
-    if (isUpdateRotated) return;
-    isUpdateRotated = true;
-    inAngleTarget = 90.0f * static_cast<float>(inAngle + 1);
-    ++inAngle;
+void Ring::startTurn() {
+    if (turning) return;
+    turning = true;
+    turnEndsAt = 90.0f * static_cast<float>(quartersStarted + 1);
+    ++quartersStarted;
 }
 
-void GS28Move::update(float dt) {
-    if (!isUpdateRotated || !mRT) return;
-    float angle = std::fmod(mRT->rotation, 360.0f);
+void Ring::update(float dt) {
+    if (!turning) return;
+    engine::Object& shape = object();
+    float angle = std::fmod(shape.rotation, 360.0f);
     if (angle < 0) angle += 360.0f;
-    angle += dt * mSpeed;
-    if (angle > inAngleTarget) {
-        isUpdateRotated = false;
+    angle += dt * degreesPerSecond;
+    if (angle > turnEndsAt) {
+        turning = false;
         // The turn carried spot k + 1 to the place of spot k; the ring jumps back to 0 with
         // every code one spot on, so the picture on screen stays where it was.
-        if (arrValue.size() >= SPOTS) {
-            const int first = arrValue[0];
-            for (size_t i = 0; i + 1 < SPOTS; ++i) arrValue[i] = arrValue[i + 1];
-            arrValue[SPOTS - 1] = first;
+        if (codes.size() >= SPOTS) {
+            const int first = codes[0];
+            for (size_t i = 0; i + 1 < SPOTS; ++i) codes[i] = codes[i + 1];
+            codes[SPOTS - 1] = first;
         }
-        inAngle = 0;
-        loadImage();
+        quartersStarted = 0;
+        showItems();
         angle = 0;
     }
-    mRT->rotation = angle;
+    shape.rotation = angle;
 }
 
-bool GS28Move::isWin() const {
-    for (size_t i = 0; i < SPOTS && i < arrAnswer.size(); ++i)
-        if (arrAnswer[i] >= 0 && (i >= arrValue.size() || arrValue[i] != arrAnswer[i])) return false;
+bool Ring::holdsWanted() const {
+    for (size_t i = 0; i < SPOTS && i < wanted.size(); ++i)
+        if (wanted[i] >= 0 && (i >= codes.size() || codes[i] != wanted[i])) return false;
     return true;
 }
 
-void GS28Move::setColor(int inB, int inC) {
-    if (inB < 0 || inB >= SPOTS || static_cast<size_t>(inB) >= arrValue.size()) return;
-    arrValue[static_cast<size_t>(inB)] = inC;
-    if (static_cast<size_t>(inB) >= arrImg.size()) return;
-    if (engine::Image* img = arrImg[static_cast<size_t>(inB)].get()) {
-        img->setPicture(pictureOf(inC));
+void Ring::setCode(int spot, int code) {
+    if (spot < 0 || spot >= SPOTS || static_cast<size_t>(spot) >= codes.size()) return;
+    codes[static_cast<size_t>(spot)] = code;
+    if (static_cast<size_t>(spot) >= items.size()) return;
+    if (engine::Image* img = items[static_cast<size_t>(spot)].get()) {
+        img->setPicture(pictureOf(code));
         img->object().setActive(true);
     }
 }
 
-void GS28Move::setHiddenItem(int mValue) {
-    if (mValue < 0 || static_cast<size_t>(mValue) >= arrImg.size()) return;
-    if (engine::Image* img = arrImg[static_cast<size_t>(mValue)].get()) img->object().setActive(false);
+void Ring::hideItem(int spot) {
+    if (spot < 0 || static_cast<size_t>(spot) >= items.size()) return;
+    if (engine::Image* img = items[static_cast<size_t>(spot)].get()) img->object().setActive(false);
 }
 
-void GS28Move::loadImage() {
-    for (size_t i = 0; i < SPOTS && i < arrImg.size() && i < arrValue.size(); ++i)
-        if (engine::Image* img = arrImg[i].get()) img->setPicture(pictureOf(arrValue[i]));
+void Ring::showItems() {
+    for (size_t i = 0; i < SPOTS && i < items.size() && i < codes.size(); ++i)
+        if (engine::Image* img = items[i].get()) img->setPicture(pictureOf(codes[i]));
 }
 
-void GS28Move::checkData(DataCheck& check) const {
-    for (auto [list, field] : {std::pair{arrValue.size(), "arrValue"}, std::pair{arrAnswer.size(), "arrAnswer"},
-                               std::pair{arrImg.size(), "arrImg"}})
+void Ring::checkData(DataCheck& check) const {
+    for (auto [list, field] : {std::pair{codes.size(), "arrValue"}, std::pair{wanted.size(), "arrAnswer"},
+                               std::pair{items.size(), "arrImg"}})
         if (list != SPOTS) check.fault(field, "has " + std::to_string(list) + " entries, a ring has 4 spots");
-    if (!(mSpeed > 0)) check.fault("mSpeed", "is " + std::to_string(mSpeed) + ": a turn never ends");
+    if (!(degreesPerSecond > 0))
+        check.fault("mSpeed", "is " + std::to_string(degreesPerSecond) + ": a turn never ends");
     const engine::Object& ring = object();
     if (ring.rotation != 0) check.fault("rotation", "the ring is authored turned; its angle must start at 0");
-    for (size_t i = 0; i < arrValue.size() && i < SPOTS; ++i)
-        if (arrValue[i] < 0 || !engine::resources().pictureExists(pictureOf(arrValue[i])))
+    for (size_t i = 0; i < codes.size() && i < SPOTS; ++i)
+        if (codes[i] < 0 || !engine::resources().pictureExists(pictureOf(codes[i])))
             check.fault(entry("arrValue", i),
-                        "code " + std::to_string(arrValue[i]) + " has no picture " + pictureOf(arrValue[i]));
-    if (!check.refs(arrImg, "arrImg") || arrImg.size() != SPOTS) return;
+                        "code " + std::to_string(codes[i]) + " has no picture " + pictureOf(codes[i]));
+    if (!check.refs(items, "arrImg") || items.size() != SPOTS) return;
     // The items turn with the ring, a quarter turn apart: turning spot k + 1 counter-clockwise
     // about the ring's centre lands it on spot k.
     const engine::Vec2 c = canvasPoint(ring);
     for (size_t i = 0; i < SPOTS; ++i) {
-        const engine::Object& item = arrImg[i]->object();
+        const engine::Object& item = items[i]->object();
         if (!item.isDescendantOf(&ring) || &item == &ring) {
             check.fault(entry("arrImg", i), "is no child of the ring, so it does not turn with it");
             continue;
         }
-        const engine::Vec2 next = canvasPoint(arrImg[(i + 1) % SPOTS]->object()) - c;
+        const engine::Vec2 next = canvasPoint(items[(i + 1) % SPOTS]->object()) - c;
         if (!near(canvasPoint(item) - c, {-next.y, next.x}))
             check.fault(entry("arrImg", i),
                         "is not where a quarter turn carries spot " + std::to_string((i + 1) % SPOTS));
     }
 }
 
-// ---- GS28, GS46, GS53: the controller ---------------------------------------------------
+// ---- RingChain: the controller --------------------------------------------------------
 
-template <class Controller>
-void GS28::reflect(engine::Reflect<Controller>& r) {
-    r.field("arrMove", &GS28::arrMove).field("inBC", &GS28::inBC).handler("btnGames", &GS28::btnGames);
+template <class Kind>
+void RingChain::reflect(engine::Reflect<Kind>& r) {
+    r.field("arrMove", &RingChain::rings).field("inBC", &RingChain::turningRing).handler("btnGames", &RingChain::press);
 }
-ENGINE_COMPONENT(GS28);
-ENGINE_COMPONENT(GS46);
-ENGINE_COMPONENT(GS53);
-ENGINE_COMPONENT(GS28Brick);
+ENGINE_COMPONENT_AS(RingChain, "GS28");
+ENGINE_COMPONENT_AS(ThreeRingChain, "GS46");
+ENGINE_COMPONENT_AS(FourRingChain, "GS53");
+ENGINE_COMPONENT_AS(RingDecoration, "GS28Brick");
 
-GS28Move* GS28::ring(int k) const {
-    if (k < 0 || static_cast<size_t>(k) >= arrMove.size()) return nullptr;
-    return arrMove[static_cast<size_t>(k)].get();
+Ring* RingChain::ring(int k) const {
+    if (k < 0 || static_cast<size_t>(k) >= rings.size()) return nullptr;
+    return rings[static_cast<size_t>(k)].get();
 }
 
-void GS28::awake() {
+void RingChain::awake() {
     Puzzle::awake();
-    inBC = -1;
+    turningRing = -1;
 }
 
-void GS28::btnGames(int inB) {
-    if (!canPlay() || inBC >= 0) return;
+void RingChain::press(int k) {
+    if (!canPlay() || turningRing >= 0) return;
     // Only a ring of the chain that can finish its turn is started: one that never ended
     // would hold every later press back.
-    GS28Move* k = inB < chainLength() ? ring(inB) : nullptr;
-    if (!k || !k->canTurn()) return;
-    inBC = inB;
+    Ring* pressed = k < chainLength() ? ring(k) : nullptr;
+    if (!pressed || !pressed->canTurn()) return;
+    turningRing = k;
     soundButton();
-    k->setRotated();
+    pressed->startTurn();
     // Drawn over its neighbours while it turns.
-    k->object().setAsLastSibling();
+    pressed->object().setAsLastSibling();
     // During the turn only this ring's own items are seen at the shared places.
-    if (inB > 0)
-        if (GS28Move* before = ring(inB - 1)) before->setHiddenItem(2);
-    if (inB + 1 < chainLength())
-        if (GS28Move* after = ring(inB + 1)) after->setHiddenItem(0);
+    if (k > 0)
+        if (Ring* before = ring(k - 1)) before->hideItem(2);
+    if (k + 1 < chainLength())
+        if (Ring* after = ring(k + 1)) after->hideItem(0);
 }
 
-void GS28::update(float) {
-    if (inBC < 0) return;
-    GS28Move* k = ring(inBC);
-    if (k && k->isUpdateRotated) return;
-    if (k && k->arrValue.size() >= GS28Move::SPOTS) {
-        if (inBC > 0)
-            if (GS28Move* before = ring(inBC - 1)) before->setColor(2, k->arrValue[0]);
-        if (inBC + 1 < chainLength())
-            if (GS28Move* after = ring(inBC + 1)) after->setColor(0, k->arrValue[2]);
+void RingChain::update(float) {
+    if (turningRing < 0) return;
+    Ring* turned = ring(turningRing);
+    if (turned && turned->turning) return;
+    if (turned && turned->codes.size() >= Ring::SPOTS) {
+        if (turningRing > 0)
+            if (Ring* before = ring(turningRing - 1)) before->setCode(2, turned->codes[0]);
+        if (turningRing + 1 < chainLength())
+            if (Ring* after = ring(turningRing + 1)) after->setCode(0, turned->codes[2]);
     }
-    inBC = -1;
+    turningRing = -1;
     // Tested only here, when a turn has ended: a press never wins by itself.
-    bool all = !arrMove.empty();
-    for (const auto& m : arrMove)
-        if (!m || !m->isWin()) all = false;
+    bool all = !rings.empty();
+    for (const auto& r : rings)
+        if (!r || !r->holdsWanted()) all = false;
     if (all) reportWin();
 }
 
-void GS28::checkData(DataCheck& check) const {
+void RingChain::checkData(DataCheck& check) const {
     const int n = chainLength();
-    if (static_cast<int>(arrMove.size()) != n)
-        check.fault("arrMove", "holds " + std::to_string(arrMove.size()) + " rings but the chain has " +
+    if (static_cast<int>(rings.size()) != n)
+        check.fault("arrMove", "holds " + std::to_string(rings.size()) + " rings but the chain has " +
                                    std::to_string(n) +
-                                   (static_cast<int>(arrMove.size()) > n ? ": the rings beyond it never turn" : ""));
-    if (!check.refs(arrMove, "arrMove")) return;
+                                   (static_cast<int>(rings.size()) > n ? ": the rings beyond it never turn" : ""));
+    if (!check.refs(rings, "arrMove")) return;
     const engine::Object* parent = nullptr;
-    for (size_t k = 0; k < arrMove.size(); ++k) {
-        const engine::Object& o = arrMove[k]->object();
+    for (size_t k = 0; k < rings.size(); ++k) {
+        const engine::Object& o = rings[k]->object();
         if (k == 0)
             parent = o.parent();
         else if (o.parent() != parent)
             check.fault(entry("arrMove", k), "has another parent than ring 0: the rings are drawn in one pile");
     }
-    for (int k = 0; k + 1 < n && k + 1 < static_cast<int>(arrMove.size()); ++k) {
-        const GS28Move& a = *arrMove[static_cast<size_t>(k)];
-        const GS28Move& b = *arrMove[static_cast<size_t>(k + 1)];
+    for (int k = 0; k + 1 < n && k + 1 < static_cast<int>(rings.size()); ++k) {
+        const Ring& a = *rings[static_cast<size_t>(k)];
+        const Ring& b = *rings[static_cast<size_t>(k + 1)];
         const std::string pair = "rings " + std::to_string(k) + " and " + std::to_string(k + 1);
-        if (a.arrValue.size() > 2 && !b.arrValue.empty() && a.arrValue[2] != b.arrValue[0])
+        if (a.codes.size() > 2 && !b.codes.empty() && a.codes[2] != b.codes[0])
             check.fault("arrMove", pair + " start with different codes at their shared spot");
-        if (a.arrImg.size() > 2 && !b.arrImg.empty() && a.arrImg[2] && b.arrImg[0] &&
-            !near(canvasPoint(a.arrImg[2]->object()), canvasPoint(b.arrImg[0]->object())))
+        if (a.items.size() > 2 && !b.items.empty() && a.items[2] && b.items[0] &&
+            !near(canvasPoint(a.items[2]->object()), canvasPoint(b.items[0]->object())))
             check.fault("arrMove", pair + " do not meet: spot 2 of the first is not on spot 0 of the second");
     }
 }
