@@ -218,17 +218,23 @@ TEST_F(SwapsTest, RulesOnTheArrangementsThatMatter) {
         bool solves;
     };
     const Case cases[] = {
-        {"1x7-2=5, 8/4+5=7, 6+3-0=9", game::GS23::rule, SOLVED_23, true},
-        {"row 2 read as a product: 4 x (7 - 5) = 8", game::GS23::rule, {1, 7, 2, 8, 4, 5, 6, 3, 0}, true},
-        {"row 2 divides unevenly: 9 / 4 + 5 is not 7", game::GS23::rule, {1, 7, 2, 9, 4, 5, 6, 3, 0}, false},
-        {"the start of level 23", game::GS23::rule, {5, 2, 8, 0, 7, 3, 4, 1, 6}, false},
-        {"magic square", game::GS25::rule, SOLVED_25, true},
-        {"its mirror", game::GS25::rule, {6, 7, 2, 1, 5, 9, 8, 3, 4}, true},
-        {"rows and columns of 15 but not the diagonals", game::GS25::rule, {1, 5, 9, 6, 7, 2, 8, 3, 4}, false},
-        {"all but the diagonal from the top right: 9 + 8 + 7", game::GS25::rule, {2, 4, 9, 6, 8, 1, 7, 3, 5}, false},
-        {"row and column targets", game::GS40::rule, SOLVED_40, true},
-        {"rows right, columns 15, 10, 20", game::GS40::rule, {1, 3, 4, 6, 5, 7, 8, 2, 9}, false},
-        {"eight tiles", game::GS25::rule, {2, 7, 6, 9, 5, 1, 4, 3}, false},
+        {"1x7-2=5, 8/4+5=7, 6+3-0=9", game::EquationSwap::rule, SOLVED_23, true},
+        {"row 2 read as a product: 4 x (7 - 5) = 8", game::EquationSwap::rule, {1, 7, 2, 8, 4, 5, 6, 3, 0}, true},
+        {"row 2 divides unevenly: 9 / 4 + 5 is not 7", game::EquationSwap::rule, {1, 7, 2, 9, 4, 5, 6, 3, 0}, false},
+        {"the start of level 23", game::EquationSwap::rule, {5, 2, 8, 0, 7, 3, 4, 1, 6}, false},
+        {"magic square", game::MagicSquareSwap::rule, SOLVED_25, true},
+        {"its mirror", game::MagicSquareSwap::rule, {6, 7, 2, 1, 5, 9, 8, 3, 4}, true},
+        {"rows and columns of 15 but not the diagonals",
+         game::MagicSquareSwap::rule,
+         {1, 5, 9, 6, 7, 2, 8, 3, 4},
+         false},
+        {"all but the diagonal from the top right: 9 + 8 + 7",
+         game::MagicSquareSwap::rule,
+         {2, 4, 9, 6, 8, 1, 7, 3, 5},
+         false},
+        {"row and column targets", game::TargetSumSwap::rule, SOLVED_40, true},
+        {"rows right, columns 15, 10, 20", game::TargetSumSwap::rule, {1, 3, 4, 6, 5, 7, 8, 2, 9}, false},
+        {"eight tiles", game::MagicSquareSwap::rule, {2, 7, 6, 9, 5, 1, 4, 3}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.rule(c.tiles), c.solves) << c.name;
 }
@@ -263,7 +269,7 @@ TEST_F(SwapsTest, DataChecksNameWhatCanNeverBeSolved) {
 // start, the first row and the last column after two swaps, the three rows a swap later, all
 // six once solved.
 TEST_F(SwapsTest, Level40TicksTheLinesThatAddUp) {
-    ASSERT_NE(startCheckedPuzzle<game::GS40>(40), nullptr);
+    ASSERT_NE(startCheckedPuzzle<game::TargetSumSwap>(40), nullptr);
     const char* boxes[] = {"Row0", "Row1", "Row2", "Column0", "Column1", "Column2"};
     auto ticked = [&] {
         std::vector<std::string> out;

@@ -1,15 +1,19 @@
 #pragma once
 // The swap grids: the first press selects a tile and marks it, the second swaps the two
-// tiles' values, and every swap is followed by the member's own test.
-//   GS17  picture tiles, in any number, brought into their home order (level 17).
-//   GS23  nine numbers as texts meeting three sums printed beside the rows (level 23).
-//   GS25  nine numbers as texts forming a magic square of 15 (level 25).
-//   GS40  nine number pictures whose rows and columns meet the printed targets, a tick by
-//         each target its line meets (level 40).
+// tiles' values, and every swap is followed by the member's own test. Each is registered
+// under the name its template uses:
+//   PictureSwap ("GS17")      picture tiles, in any number, brought into their home order
+//                             (level 17).
+//   EquationSwap ("GS23")     nine numbers as texts meeting three sums printed beside the
+//                             rows (level 23).
+//   MagicSquareSwap ("GS25")  nine numbers as texts forming a magic square of 15 (level 25).
+//   TargetSumSwap ("GS40")    nine number pictures whose rows and columns meet the printed
+//                             targets, a tick by each target its line meets (level 40).
 // They differ in the mark (pictures 0.4, texts 0.5), in a second press on the selected
-// tile (GS23 and GS25 keep the selection; GS17 and GS40 swap it with itself, which clears
-// it) and in their sounds (GS23 is silent on selecting and clicks only on a swap that does
-// not solve; the others click on every press).
+// tile (the equations and the magic square keep the selection; the pictures and the target
+// sums swap it with itself, which clears it) and in their sounds (the equations are silent
+// on selecting and click only on a swap that does not solve; the others click on every
+// press).
 
 #include <vector>
 
@@ -18,20 +22,20 @@
 
 namespace game {
 
-class GS17 : public Puzzle {
+class PictureSwap : public Puzzle {
 public:
     std::vector<engine::Ref<engine::Image>> arrImg;
-    std::vector<engine::Picture> arrSpri;
+    std::vector<engine::Picture> pictures;
     std::vector<int> arrValue;  // the picture each tile shows; home order is arrValue[i] == i
 
-    static void reflect(engine::Reflect<GS17>& r);
+    static void reflect(engine::Reflect<PictureSwap>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void btnGame(int inB);
+    void press(int tile);
 
 private:
-    int inL = 0;
-    int inI_Sel = -1;
+    int tileCount = 0;
+    int selected = -1;
     void show(int tile);
     bool solved() const;
 };
@@ -42,25 +46,25 @@ public:
     std::vector<int> arrValue;
     std::vector<engine::Ref<engine::Text>> arrText;
 
-    template <class Grid>
-    static void reflect(engine::Reflect<Grid>& r);
+    template <class Kind>
+    static void reflect(engine::Reflect<Kind>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void buttonGames(int mTag);
+    void press(int tile);
 
 protected:
     // The member's rule over the nine values (false when there are fewer).
     virtual bool solves(const std::vector<int>& v) const = 0;
-    // GS25 clicks on every press; GS23 only on a swap that does not solve.
+    // The magic square clicks on every press; the equations only on a swap that does not solve.
     virtual bool clicksEveryPress() const = 0;
 
 private:
-    int inL = 0;
-    int inB_S = -1;
+    int tileCount = 0;
+    int selected = -1;
     void showAll();
 };
 
-class GS23 : public NumberSwap {
+class EquationSwap : public NumberSwap {
 public:
     // v0 x v1 - v2 = 5, v3 / v4 + v5 = 7 (tested as v4 x (7 - v5) = v3), v6 + v7 - v8 = 9.
     static bool rule(const std::vector<int>& v);
@@ -70,7 +74,7 @@ protected:
     bool clicksEveryPress() const override { return false; }
 };
 
-class GS25 : public NumberSwap {
+class MagicSquareSwap : public NumberSwap {
 public:
     // Rows, columns and both diagonals add up to 15.
     static bool rule(const std::vector<int>& v);
@@ -80,27 +84,27 @@ protected:
     bool clicksEveryPress() const override { return true; }
 };
 
-class GS40 : public Puzzle {
+class TargetSumSwap : public Puzzle {
 public:
-    std::vector<engine::Picture> arrS;  // the picture of number v is arrS[v - 1]
+    std::vector<engine::Picture> pictures;  // the picture of number v is pictures[v - 1]
     std::vector<engine::Ref<engine::Image>> arrImg;
     std::vector<int> arrValue;  // the numbers 1 to 9
     // The ticks of rows 1 to 3, then columns 1 to 3, each shown while its line adds up to its
     // target (none authored: no ticks).
-    std::vector<engine::Ref<engine::Object>> arrTick;
+    std::vector<engine::Ref<engine::Object>> ticks;
 
     // Rows 1 to 3 and columns 1 to 3 (tiles 0-1-2 are row 1, tiles 0-3-6 column 1).
     static constexpr int ROW_SUMS[3] = {8, 18, 19};
     static constexpr int COLUMN_SUMS[3] = {14, 15, 16};
 
-    static void reflect(engine::Reflect<GS40>& r);
+    static void reflect(engine::Reflect<TargetSumSwap>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void btnGames(int inB);
+    void press(int tile);
     static bool rule(const std::vector<int>& v);
 
 private:
-    int inID = -1;
+    int selected = -1;
     void showAll();
 };
 
