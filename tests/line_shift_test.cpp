@@ -19,12 +19,12 @@ namespace {
 
 class LineShiftTest : public testsupport::GameTest {
 protected:
-    game::GS41* startIt() { return startPuzzle<game::GS41>(41); }
+    game::LineShift* startIt() { return startPuzzle<game::LineShift>(41); }
     // The pictures of the grid as the player sees them: rows from the top, each from the left,
     // found by where the cells are on screen, not by their names.
-    std::vector<std::vector<std::string>> seen(const game::GS41& p) {
+    std::vector<std::vector<std::string>> seen(const game::LineShift& p) {
         std::map<int, std::map<int, std::string>> byRowThenColumn;  // keys: -y, x (rounded)
-        for (const auto& ref : p.arrImgData) {
+        for (const auto& ref : p.cells) {
             const engine::Image* img = ref.get();
             if (!img) continue;
             const engine::Vec2 w = img->object().worldPosition();
@@ -57,7 +57,7 @@ protected:
 // 3 by one: the cell in column c of row r shows the colour of column c - shift.
 TEST_F(LineShiftTest, EveryStartIsTheSameScrambleDrawnRowsDown) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        game::GS41* p = startIt();
+        game::LineShift* p = startIt();
         ASSERT_NE(p, nullptr);
         const int shift[5] = {0, 1, 3, 1, 0};
         const auto grid = seen(*p);
@@ -91,7 +91,7 @@ TEST_F(LineShiftTest, EachButtonMovesItsLineByOneOnScreenSilently) {
     for (const Case& c : cases) {
         const std::string name = std::string(c.button) + std::to_string(c.line);
         SCOPED_TRACE(name);
-        game::GS41* p = startIt();
+        game::LineShift* p = startIt();
         ASSERT_NE(p, nullptr);
         const auto before = seen(*p);
         sounds();
@@ -131,7 +131,7 @@ TEST_F(LineShiftTest, ShiftsUndoEachOther) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game::GS41* p = startIt();
+        game::LineShift* p = startIt();
         ASSERT_NE(p, nullptr);
         const std::vector<int> start = p->arrValue;
         for (size_t i = 0; i < c.presses.size(); ++i) {
@@ -145,7 +145,7 @@ TEST_F(LineShiftTest, ShiftsUndoEachOther) {
 }
 
 TEST_F(LineShiftTest, AfterTheWinButtonsAreDeadAndAOneColourColumnShiftsUnseen) {
-    game::GS41* p = startIt();
+    game::LineShift* p = startIt();
     ASSERT_NE(p, nullptr);
     // Solved, every column holds one colour.
     script(testsupport::solution(41));
@@ -158,13 +158,13 @@ TEST_F(LineShiftTest, AfterTheWinButtonsAreDeadAndAOneColourColumnShiftsUnseen) 
     EXPECT_EQ(p->arrValue, solved);
     EXPECT_TRUE(sounds().empty());
     // Shifting a one-colour column changes nothing.
-    p->mLoadTop(0);
+    p->rotateColumnUp(0);
     EXPECT_EQ(p->arrValue, solved);
 }
 
 // Every row counts: columns of one colour down to the row above the bottom are no win.
 TEST_F(LineShiftTest, TheBottomRowCountsToo) {
-    game::GS41* p = startIt();
+    game::LineShift* p = startIt();
     ASSERT_NE(p, nullptr);
     // Solved but for the bottom row (row 4, cells 5c + 4), which stands two to the left.
     for (int c = 0; c < 5; ++c)
@@ -178,16 +178,16 @@ TEST_F(LineShiftTest, TheBottomRowCountsToo) {
 }
 
 TEST_F(LineShiftTest, IndexPastTheLinesAndFaultyColoursAreCaught) {
-    game::GS41* p = startIt();
+    game::LineShift* p = startIt();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(testsupport::noFault(game::dataFaults(*p)));
     const std::vector<int> start = p->arrValue;
     // Lines 5 and -1 are no lines: nothing moves (an edge button bound with a wrong index).
     for (int bad : {5, -1}) {
-        p->btnTop(bad);
-        p->btnBottom(bad);
-        p->btnLeft(bad);
-        p->btnRight(bad);
+        p->shiftUp(bad);
+        p->shiftDown(bad);
+        p->shiftLeft(bad);
+        p->shiftRight(bad);
     }
     EXPECT_EQ(p->arrValue, start);
     EXPECT_FALSE(p->isWin);
