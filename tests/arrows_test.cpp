@@ -36,6 +36,7 @@ protected:
     // dirs[i], carrying a `type` ("GS44" or "GS50").
     ArrowClearing* board(const std::string& type, int w, int h, const std::vector<int>& dirs) {
         n_ = w * h;
+        read_ = n_;
         nlohmann::json component = {{"type", type},
                                     {"numW", w},
                                     {"numH", h},
@@ -62,18 +63,28 @@ protected:
         engine::Object* root = addFixture(component, squares);
         return root ? root->getComponent<ArrowClearing>() : nullptr;
     }
+    // A board of one row, as long as the puzzle's win needs (16 squares for level 44, 36 for
+    // level 50): its first squares turned to `dirs`, the rest to the right. codes() and
+    // shown() read the first squares alone, those the cases play.
+    ArrowClearing* row(const std::string& type, std::vector<int> dirs) {
+        const size_t played = dirs.size();
+        dirs.resize(type == "GS44" ? 16 : 36, R);
+        ArrowClearing* a = board(type, static_cast<int>(dirs.size()), 1, dirs);
+        read_ = static_cast<int>(played);
+        return a;
+    }
     void tap(int square) { press("Fixture/Sq" + std::to_string(square)); }
     // The squares' codes: o open, c closed, x cleared; and what the player sees: the square's
     // picture (- not cleared, x cleared) and its arrow (d dimmed, L whole, _ hidden).
     std::string codes(const ArrowClearing& a) const {
         std::string out;
-        for (int i = 0; i < n_; ++i)
+        for (int i = 0; i < read_; ++i)
             out += a.code(i) == ArrowClearing::OPEN ? 'o' : a.code(i) == ArrowClearing::CLEARED ? 'x' : 'c';
         return out;
     }
     std::string shown() {
         std::string out;
-        for (int i = 0; i < n_; ++i) {
+        for (int i = 0; i < read_; ++i) {
             const std::string sq = "Fixture/Sq" + std::to_string(i);
             const std::string p = picture(sq);
             out += p == OFF ? '-' : p == ON ? 'x' : '?';
@@ -85,13 +96,14 @@ protected:
     }
 
     int n_ = 0;
+    int read_ = 0;  // the squares codes() and shown() read
 };
 
 TEST_F(ArrowsTest, PressesOpenTheSquaresAlongTheArrowWithinReach) {
     struct Case {
         const char* name;
         const char* type;
-        std::vector<int> dirs;  // a row of six squares
+        std::vector<int> dirs;  // the first six squares of the row
         std::vector<int> taps;
         const char* codes;
         const char* shown;
@@ -125,7 +137,7 @@ TEST_F(ArrowsTest, PressesOpenTheSquaresAlongTheArrowWithinReach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
-        ArrowClearing* a = board(c.type, 6, 1, c.dirs);
+        ArrowClearing* a = row(c.type, c.dirs);
         ASSERT_NE(a, nullptr);
         for (int t : c.taps) tap(t);
         EXPECT_EQ(codes(*a), c.codes);
@@ -139,7 +151,7 @@ TEST_F(ArrowsTest, PressesOpenTheSquaresAlongTheArrowWithinReach) {
 
 // A dead end is heard at once, and the stuck board stays in sight until it starts again.
 TEST_F(ArrowsTest, DeadEndStartsTheBoardAgainASecondLater) {
-    ArrowClearing* a = board("GS44", 6, 1, {R, L, U, R, R, R});
+    ArrowClearing* a = row("GS44", {R, L, U, R, R, R});
     tap(1);
     tap(0);  // back to the left end: its arrow leads back over the cleared square
     tap(2);  // up from the row: nothing at all

@@ -1,18 +1,50 @@
-// The puzzle kit: grids, the glide step, "every value equals its answer", and the data
-// checks a puzzle runs on its template when it wakes.
+// The puzzle kit: grids, the glide step, "every value equals its answer", the data checks a
+// puzzle runs on its template when it wakes (the arguments its controls hand it among them),
+// and a puzzle whose data has faults taking no input.
 
 #include "game/puzzles/kit.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine_support.h"
+#include "game/puzzles/puzzle.h"
 #include "game/puzzles/tap/wheels.h"
 #include "support.h"
 
 namespace {
+
+// The smallest puzzle with a data check and handlers: a count for each of its buttons, each
+// starting at 0 to 9; a press adds one to its count, and the puzzle is won once every count
+// is 1 or more after a press; reset sets them all to 0 (with no guard of its own). Its rule
+// indexes plainly: the check vouches for the buttons.
+class TestCounters : public game::Puzzle {
+public:
+    std::vector<int> counts;
+
+    static void reflect(engine::Reflect<TestCounters>& r) {
+        r.field("counts", &TestCounters::counts)
+            .handler("press", &TestCounters::press)
+            .handler("reset", &TestCounters::reset);
+    }
+    void reset() { counts.assign(counts.size(), 0); }
+    void press(int i) {
+        if (!canPlay()) return;
+        ++counts[static_cast<size_t>(i)];
+        soundButton();
+        if (std::all_of(counts.begin(), counts.end(), [](int c) { return c >= 1; })) reportWin();
+    }
+    void checkData(game::DataCheck& check) const override {
+        check.length(counts, 1, "counts");
+        for (size_t i = 0; i < counts.size(); ++i) check.range(counts[i], 0, 10, "counts", i);
+        check.handlerArgs("press", 0, static_cast<int>(counts.size()));
+    }
+};
+ENGINE_COMPONENT(TestCounters);
 
 using game::Grid;
 using Ints = std::vector<int>;
@@ -178,6 +210,90 @@ TEST_F(KitTest, APuzzleLogsEachFaultOfItsDataOnceWhenItWakes) {
                   "Fixture: object 'Fixture', GS3: field 'arrAnswer': has 1 entry, needs 2 (a fault of the template)",
                   "Fixture: object 'Fixture', GS3: field 'arrText[1]': shows '9' but starts as '1' (a fault of the "
                   "template)"}));
+}
+
+// A puzzle whose data has faults names them once and takes no input: a press through its
+// button and a call of its handler alike change nothing, sound nothing and never win. A
+// control that hands a handler an argument outside the range the puzzle declares is one of
+// those faults, named by the object that holds it, the same on the live level and on the
+// template as --check-assets builds it.
+TEST_F(KitTest, APuzzleWithFaultsInItsDataTakesNoInput) {
+    const std::string pressCall = "TestCounters.press";
+    struct Case {
+        const char* name;
+        Ints counts;
+        Ints args;                        // button Bi hands press args[i]
+        std::vector<std::string> faults;  // each after "Fixture: object '"
+    };
+    const Case cases[] = {
+        {"whole data takes every press", {9, 9}, {0, 1}, {}},
+        {"a count outside its range",
+         {9, 12},
+         {0, 1},
+         {"Fixture', TestCounters: field 'counts[1]': 12 is outside 0..9"}},
+        {"a button beyond the counts",
+         {9, 9},
+         {0, 1, 2},
+         {"Fixture/B2', Button: field 'onClick': calls TestCounters.press with 2, outside 0..1"}},
+        {"a negative button and one beyond, each named",
+         {9, 9},
+         {-1, 0, 1, 7},
+         {"Fixture/B0', Button: field 'onClick': calls TestCounters.press with -1, outside 0..1",
+          "Fixture/B3', Button: field 'onClick': calls TestCounters.press with 7, outside 0..1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::forgetLoggedOnce();
+        enginetest::LogCapture log;
+        freshLevelScene();
+        nlohmann::json buttons = nlohmann::json::array();
+        for (size_t i = 0; i < c.args.size(); ++i)
+            buttons.push_back(testsupport::rowControl("B" + std::to_string(i), static_cast<int>(i), 140, "i/wh_red",
+                                                      pressCall, c.args[i]));
+        // A binding of another handler, or of the press of another puzzle, is not this
+        // puzzle's press: its argument is no fault of this puzzle's.
+        buttons.push_back(testsupport::rowControl("Reset", static_cast<int>(c.args.size()), 140, "i/wh_red",
+                                                  "TestCounters.reset", 99));
+        buttons.push_back({{"name", "Spare"}, {"components", {{{"type", "TestCounters"}, {"counts", Ints(5, 0)}}}}});
+        buttons.push_back({{"name", "Other"},
+                           {"components",
+                            {{{"type", "EventTrigger"},
+                              {"onClick",
+                               {{{"target", "Spare"}, {"call", "TestCounters.reset"}, {"arg", 99}},
+                                {{"target", "Spare"}, {"call", pressCall}, {"arg", 4}}}}}}}});
+        const nlohmann::json component = {{"type", "TestCounters"}, {"counts", c.counts}};
+        engine::Object* root = addFixture(component, buttons);
+        ASSERT_NE(root, nullptr);
+        auto* counters = root->getComponent<TestCounters>();
+        std::vector<std::string> want;
+        for (const std::string& f : c.faults) want.push_back("Fixture: object '" + f);
+        EXPECT_EQ(game::dataFaults(*counters), want);
+        // --check-assets builds the template on its own, outside the world.
+        const nlohmann::json doc = {
+            {"name", "Fixture"}, {"components", nlohmann::json::array({component})}, {"children", buttons}};
+        std::vector<std::string> errors;
+        const std::unique_ptr<engine::Object> built = engine::Loader::build(doc, "fixture", errors);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(game::dataFaultsOfTree(*built), want);
+
+        // Reset through its button, then a press through the button of count 1 and a call of
+        // the handler for count 0.
+        const Ints before = counters->counts;
+        press("Fixture/Reset");
+        press("Fixture/B" + std::to_string(std::find(c.args.begin(), c.args.end(), 1) - c.args.begin()));
+        counters->press(0);
+        if (want.empty()) {
+            EXPECT_EQ(counters->counts, (Ints{1, 1}));
+            EXPECT_EQ(sounds(), (std::vector<std::string>{"mSoundButton", "mSoundButton", "mSoundPass"}));
+            EXPECT_TRUE(counters->isWin);
+            continue;
+        }
+        EXPECT_EQ(counters->counts, before);
+        for (const std::string& f : want) {
+            SCOPED_TRACE(f);
+            expectTakesNoInput(log.lines(), *counters, f);
+        }
+    }
 }
 
 }  // namespace

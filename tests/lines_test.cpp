@@ -58,13 +58,23 @@ protected:
                                     {"arrLine", {"Line0", "Line1", "Line2", "Line3"}},
                                     {"arrVicinity", {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}};
         nlohmann::json children = nlohmann::json::array();
-        for (int c = 0; c < 4; ++c)
-            children.push_back({{"name", "Line" + std::to_string(c)}, {"components", {{{"type", "Line"}}}}});
-        for (int i = 0; i < 9; ++i)
-            children.push_back({{"name", "Cell" + std::to_string(i)},
-                                {"pos", {-300 + 120 * (i % 3), -300 + 120 * (i / 3)}},
-                                {"size", {120, 120}},
-                                {"components", {{{"type", "Image"}, {"picture", "i/gs33_small"}}}}});
+        // Each line drawn in its colour, each endpoint with its colour's symbol.
+        for (size_t c = 0; c < 4; ++c)
+            children.push_back({{"name", "Line" + std::to_string(c)},
+                                {"components", {{{"type", "Line"}, {"color", component["arrColor"][c]}}}}});
+        for (size_t i = 0; i < 9; ++i) {
+            nlohmann::json cell = {
+                {"name", "Cell" + std::to_string(i)},
+                {"pos", {-300 + 120 * static_cast<int>(i % 3), -300 + 120 * static_cast<int>(i / 3)}},
+                {"size", {120, 120}},
+                {"components", {{{"type", "Image"}, {"picture", "i/gs33_small"}}}}};
+            if (i < codes.size() && codes[i] >= 10)
+                cell["children"] = {
+                    {{"name", "Symbol"},
+                     {"size", {60, 60}},
+                     {"components", {{{"type", "Image"}, {"picture", "i/gs33_sym" + std::to_string(codes[i] - 10)}}}}}};
+            children.push_back(cell);
+        }
         engine::Object* root = addFixture(component, children);
         gs33 = root ? root->getComponent<game::ColourLines>() : nullptr;
         return gs33;
@@ -212,6 +222,7 @@ TEST_F(LinesTest, DataCheckNamesBoardsThatCannotBePlayed) {
     const Case cases[] = {
         {"a colour with one endpoint", {10, 4, 4, 11, 4, 4, 4, 4, 11}, "colour 0 has 1 endpoints"},
         {"a cell covered at the start", {10, 0, 10, 11, 4, 4, 4, 4, 11}, "neither empty"},
+        {"no endpoint at all", {4, 4, 4, 4, 4, 4, 4, 4, 4}, "has no endpoints"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/resources.h"
+#include "engine_support.h"
 #include "game/puzzles/kit.h"
 #include "support.h"
 
@@ -200,23 +201,30 @@ TEST_F(RingsTest, TheWinComesAtTheEndOfTheTurnNotAtThePress) {
 // ---- faulty chains ----------------------------------------------------------------------
 
 // A press that names no ring of the chain, or a ring that could never end its turn, is
-// lost in silence, and the controller still takes the next good press.
+// lost in silence, and the controller still takes the next good press. A chain whose data
+// has a fault (a ring listed beyond it) takes no press at all.
 TEST_F(RingsTest, APressOutsideTheChainOrOnARingThatCannotTurnDoesNothing) {
     struct Case {
         const char* name;
         std::string controller;
         std::vector<RingSpec> rings;
         int press;
+        const char* fault = nullptr;  // the chain's data fault, which refuses every press
     };
     const Case cases[] = {
         {"index beyond the lists", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6, 7}}}, 2},
         {"negative index", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6, 7}}}, -1},
-        {"a ring listed beyond the chain", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6, 7}}, {{7, 0, 0, 0}}}, 2},
+        {"a ring listed beyond the chain",
+         "GS28",
+         {{{1, 2, 3, 4}}, {{3, 5, 6, 7}}, {{7, 0, 0, 0}}},
+         2,
+         "field 'arrMove': holds 3 rings but the chain has 2"},
         {"a ring of three codes", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6}}}, 1},
         {"a ring that does not move", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6, 7}, ANY, 0}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        enginetest::LogCapture log;
         freshLevelScene();
         chain(c.rings, c.controller);
         std::vector<Codes> before;
@@ -228,6 +236,11 @@ TEST_F(RingsTest, APressOutsideTheChainOrOnARingThatCannotTurnDoesNothing) {
         EXPECT_TRUE(sounds().empty());
         pressRing(0);
         script("wait 0.4");
+        if (c.fault) {
+            EXPECT_EQ(ring(0).codes, before[0]);
+            expectTakesNoInput(log.lines(), *controller_, c.fault);
+            continue;
+        }
         EXPECT_EQ(ring(0).codes, (Codes{2, 3, 4, 1}));
         EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
     }

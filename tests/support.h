@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include "game/progress/control_data.h"
 #include "game/progress/control_games.h"
 #include "game/puzzles/kit.h"
+#include "game/puzzles/puzzle.h"
 
 namespace testsupport {
 
@@ -236,6 +238,23 @@ protected:
         EXPECT_FALSE(panel->activeSelf());
         script("wait " + std::to_string(seconds));
         EXPECT_TRUE(panel->activeInHierarchy());
+    }
+    // A puzzle whose data check found faults, played since it woke: `fault` (a part of one of
+    // its faults) named once in `logged` (the debug log from before it woke), and once that it
+    // takes no input; nothing heard since the fixture was made, and neither it nor the level won.
+    void expectTakesNoInput(const std::vector<std::string>& logged, const game::Puzzle& puzzle,
+                            const std::string& fault) {
+        auto times = [&logged](const std::string& part) {
+            return std::count_if(logged.begin(), logged.end(),
+                                 [&part](const std::string& line) { return line.find(part) != std::string::npos; });
+        };
+        std::string all;
+        for (const std::string& line : logged) all += "\n  " + line;
+        EXPECT_EQ(times(fault), 1) << "the log:" << all;
+        EXPECT_EQ(times(puzzle.typeName() + " takes no input"), 1) << "the log:" << all;
+        EXPECT_TRUE(sounds().empty());
+        EXPECT_FALSE(puzzle.isWin);
+        EXPECT_EQ(game::ControlGames::inStatus, game::ControlGames::GAMES_PLAY);
     }
     // A template of the test's own beside the scene: "Fixture", the size of the canvas,
     // `component` on its root and `children` under it; a fault in it fails the test. What

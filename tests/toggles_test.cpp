@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_support.h"
 #include "game/puzzles/kit.h"
 #include "support.h"
 
@@ -111,7 +112,7 @@ TEST_F(TogglesTest, PatternSwitchesItsOffsetsInsideTheGrid) {
         {"far corner", PLUS, 8, ".....#.##"},
         {"an offset listed twice switches back", {{0, 0}, {1, 0}, {1, 0}}, 4, "....#...."},
         {"without (0, 0) the pressed cell stays", {{1, 0}, {-1, 0}}, 4, "...#.#..."},
-        {"offsets past the edge are skipped, not wrapped", {{2, 0}, {0, 2}}, 2, "........#"},
+        {"offsets past the edge are skipped, not wrapped", {{0, 0}, {2, 0}, {0, 2}}, 2, "..#.....#"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,15 +207,18 @@ TEST_F(TogglesTest, PathSwitchesOnlyNextToTheLastAndClicksWhenRefused) {
     }
 }
 
-// A value list shorter than the pictures (a fault of the template): the cells it lacks are
-// never on, and nothing past its end is read.
+// A value list shorter than the pictures (a fault of the template): the path takes no input,
+// so nothing past the list's end is ever read, and it is never won.
 TEST_F(TogglesTest, PathWithAShortValueListIsNeverWonAndReadsNoFurther) {
+    enginetest::LogCapture log;
     game::DotPath* p = path(2, {0, 1, 1});
     ASSERT_NE(p, nullptr);
+    const std::string before = drawn(4);
     tap(0);
-    EXPECT_FALSE(p->isWin);
-    EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
-    EXPECT_EQ(asText(p->arrValue), "###");
+    tap(3);
+    EXPECT_EQ(asText(p->arrValue), ".##");
+    EXPECT_EQ(drawn(4), before);
+    expectTakesNoInput(log.lines(), *p, "field 'arrValue': has 3 entries, needs 4");
 }
 
 TEST_F(TogglesTest, PathWinningPressPlaysThePassOnly) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_support.h"
 #include "support.h"
 
 using CG = game::ControlGames;
@@ -23,16 +24,19 @@ protected:
     }
 
     // A lock of `count` wheels W0, W1, ... in a row over the level, each pressing `call`
-    // with its index, each with a text T and an image; `component` gets the lists of refs
-    // named in `textList` and `imageList` (when not empty), one entry per wheel.
+    // with its index, each with a text T and an image (red unless `shownPictures` says);
+    // `component` gets the lists of refs named in `textList` and `imageList` (when not
+    // empty), one entry per wheel.
     template <class T>
     T* lock(int count, nlohmann::json component, const std::string& call, const std::string& textList,
-            const std::string& imageList = "", const Strings& shownTexts = {}) {
+            const std::string& imageList = "", const Strings& shownTexts = {}, const Strings& shownPictures = {}) {
         nlohmann::json wheels = nlohmann::json::array();
-        for (int i = 0; i < count; ++i) {
+        for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
             const std::string w = "W" + std::to_string(i);
-            const std::string text = i < static_cast<int>(shownTexts.size()) ? shownTexts[static_cast<size_t>(i)] : "0";
-            nlohmann::json wheel = testsupport::rowControl(w, i, 180, "i/wh_red", call, i);
+            const std::string text = i < shownTexts.size() ? shownTexts[i] : "0";
+            const std::string shown = i < shownPictures.size() ? shownPictures[i] : "i/wh_red";
+            nlohmann::json wheel =
+                testsupport::rowControl(w, static_cast<int>(i), 180, shown, call, static_cast<int>(i));
             wheel["children"] = {
                 {{"name", "T"}, {"size", {120, 120}}, {"components", {{{"type", "Text"}, {"text", text}}}}}};
             wheels.push_back(wheel);
@@ -140,12 +144,17 @@ TEST_F(WheelsTest, WordLockListensToTheGameStatusAlone) {
     EXPECT_EQ(gs9->arrValue, (Ints{1, 0}));
 }
 
-TEST_F(WheelsTest, WordLockBringsAPositionOutsideItsLettersBackToTheFirst) {
+// A start outside the letters (a fault of the template): the lock takes no input.
+TEST_F(WheelsTest, WordLockWithAStartOutsideItsLettersTakesNoInput) {
+    enginetest::LogCapture log;
     auto* gs9 = lock<game::WordLock>(2, wordLock({7, 0}, {2, 2}), "GS9.btnProcess", "arrText", "", {"?", "?"});
+    ASSERT_NE(gs9, nullptr);
     EXPECT_EQ(text(0), "?");  // nothing to show for position 7
     press(0);
-    EXPECT_EQ(gs9->arrValue[0], 0);
-    EXPECT_EQ(text(0), "O");
+    press(1);
+    EXPECT_EQ(gs9->arrValue, (Ints{7, 0}));
+    EXPECT_EQ(text(0), "?");
+    expectTakesNoInput(log.lines(), *gs9, "field 'arrValue[0]': 7 is outside 0..2");
 }
 
 // ---- CoupledCode: the coupled code -------------------------------------------------------
@@ -194,7 +203,7 @@ TEST_F(WheelsTest, ColourWheelsCycleTheirPicturesAndClickEveryPress) {
                                     {"arrValue", {0, 2}},
                                     {"arrAnswer", {0, 1}},
                                     {"arrImg", nlohmann::json::array()}};
-    auto* gs54 = lock<game::ColourWheels>(2, colours, "GS54.btnGames", "", "arrImg");
+    auto* gs54 = lock<game::ColourWheels>(2, colours, "GS54.btnGames", "", "arrImg", {}, {"i/wh_red", "i/wh_blue"});
     press(0);
     EXPECT_EQ(picture(0), "i/wh_yellow");
     press(0);

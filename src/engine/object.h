@@ -75,6 +75,10 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
+    // Whether the handlers bound to controls (an Event's bindings) reach this component: one
+    // that answers false is passed over, as if the control called nothing.
+    virtual bool takesCalls() const { return true; }
+
     // Delayed call of one of this component's methods, in game time; dies with the component.
     template <class T>
     void invoke(void (T::*method)(), float delay) {

@@ -188,13 +188,14 @@ void Event::fire() const {
     // Copied first: a handler may destroy what holds this event.
     const std::vector<Binding> copy = bindings;
     for (const Binding& b : copy)
-        if (Component* c = b.target.get()) b.handler->call(*c, b.intArg, static_cast<float>(b.intArg));
+        if (Component* c = b.target.get(); c && c->takesCalls())
+            b.handler->call(*c, b.intArg, static_cast<float>(b.intArg));
 }
 
 void Event::fire(float dynamicValue) const {
     const std::vector<Binding> copy = bindings;
     for (const Binding& b : copy)
-        if (Component* c = b.target.get()) b.handler->call(*c, b.intArg, dynamicValue);
+        if (Component* c = b.target.get(); c && c->takesCalls()) b.handler->call(*c, b.intArg, dynamicValue);
 }
 
 const FieldInfo* TypeInfo::field(const std::string& n) const {

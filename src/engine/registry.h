@@ -72,6 +72,9 @@ struct FieldInfo {
     // What the field holds, as JSON: references as paths from `root` (to compare what two
     // versions of a file build).
     std::function<nlohmann::json(const Component&, const Object& root)> describe;
+    // For a field that holds an Event (a control's click): the event, to look at its
+    // bindings; empty for every other field.
+    std::function<const Event*(const Component&)> event;
 };
 
 struct TypeInfo {
@@ -314,6 +317,10 @@ public:
                                     return FieldCodec<M>::describe(
                                         static_cast<const B&>(static_cast<const T&>(c)).*member, root);
                                 }});
+        if constexpr (std::is_same_v<M, Event>)
+            info_.fields.back().event = [member](const Component& c) {
+                return &(static_cast<const B&>(static_cast<const T&>(c)).*member);
+            };
         return *this;
     }
     Reflect& handler(const char* name, void (T::*m)()) {

@@ -2,6 +2,7 @@
 
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/registry.h"
 
 namespace game {
 
@@ -123,18 +124,59 @@ void DataCheck::shownTexts(const std::vector<engine::Ref<engine::Text>>& texts, 
     }
 }
 
+namespace {
+
+// An object's name in a fault: its path from the root of its template, the root's name first.
+std::string objectName(const engine::Object& o, const engine::Object& root) {
+    return &o == &root ? root.name : root.name + "/" + engine::describePath(&o, root);
+}
+
+// Each binding of each control's event in the tree under `o`, with the component and the
+// field that hold it.
+void forEachBinding(
+    const engine::Object& o,
+    const std::function<void(const engine::Component&, const std::string& field, const engine::Binding&)>& visit) {
+    for (const auto& c : o.components()) {
+        const engine::TypeInfo* type = engine::Registry::instance().type(c->typeName());
+        if (!type) continue;
+        for (const engine::FieldInfo& f : type->fields) {
+            if (!f.event) continue;
+            const std::vector<engine::Binding>& bindings = f.event(*c)->bindings;
+            for (size_t i = 0; i < bindings.size(); ++i)
+                visit(*c, bindings.size() == 1 ? f.name : f.name + "[" + std::to_string(i) + "]", bindings[i]);
+        }
+    }
+    for (const auto& child : o.children()) forEachBinding(*child, visit);
+}
+
+}  // namespace
+
+bool DataCheck::handlerArgs(const char* handler, int lo, int hi) {
+    if (!checked_) return true;
+    const engine::TypeInfo* type = engine::Registry::instance().type(checked_->typeName());
+    if (!type || !type->handler(handler)) {
+        faults_.push_back(where_ + ": has no handler '" + handler + "' to check the arguments of");
+        return false;
+    }
+    const size_t before = faults_.size();
+    forEachBinding(*root_, [&](const engine::Component& holder, const std::string& field, const engine::Binding& b) {
+        if (b.target.get() != checked_ || !b.handler || b.handler->name != handler) return;
+        if (b.intArg >= lo && b.intArg < hi) return;
+        faults_.push_back(file_ + ": object '" + objectName(holder.object(), *root_) + "', " + holder.typeName() +
+                          ": field '" + field + "': calls " + checked_->typeName() + "." + handler + " with " +
+                          std::to_string(b.intArg) + ", outside " + std::to_string(lo) + ".." + std::to_string(hi - 1));
+    });
+    return faults_.size() == before;
+}
+
 std::vector<std::string> dataFaults(const engine::Component& c) {
     const auto* checked = dynamic_cast<const DataChecked*>(&c);
     if (!checked) return {};
-    // The object's path from the root of its template instance, as the loader names it.
-    const engine::Object* o = &c.object();
-    std::string path = o->name;
-    while (o->templatePath.empty() && o->parent()) {
-        o = o->parent();
-        path = o->name + "/" + path;
-    }
-    const std::string file = o->templatePath.empty() ? o->name : o->templatePath + ".json";
-    DataCheck check(file + ": object '" + path + "', " + c.typeName());
+    // The root of its template instance, and the object's path from it, as the loader names it.
+    const engine::Object* root = &c.object();
+    while (root->templatePath.empty() && root->parent()) root = root->parent();
+    const std::string file = root->templatePath.empty() ? root->name : root->templatePath + ".json";
+    DataCheck check(file + ": object '" + objectName(c.object(), *root) + "', " + c.typeName(), c, *root, file);
     checked->checkData(check);
     return check.faults();
 }

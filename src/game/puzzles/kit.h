@@ -75,6 +75,10 @@ inline void unmark(engine::Graphic* g) {
 class DataCheck {
 public:
     explicit DataCheck(std::string where) : where_(std::move(where)) {}
+    // The check of `checked`, whose template is the tree under `root` (named `file`, as
+    // where is): the bindings of the controls in it are checked too (handlerArgs).
+    DataCheck(std::string where, const engine::Component& checked, const engine::Object& root, std::string file)
+        : where_(std::move(where)), checked_(&checked), root_(&root), file_(std::move(file)) {}
 
     void fault(const std::string& field, const std::string& what);
     // The list holds at least `atLeast` entries.
@@ -104,11 +108,19 @@ public:
     void shownTexts(const std::vector<engine::Ref<engine::Text>>& texts, const char* field,
                     const std::function<const std::string*(size_t)>& wanted);
 
+    // Every control of the template whose binding calls handler `handler` of the checked
+    // component hands it an argument in [lo, hi) (a button's cell, wheel or light); each one
+    // outside is a fault of the object that holds the binding.
+    bool handlerArgs(const char* handler, int lo, int hi);
+
     bool ok() const { return faults_.empty(); }
     const std::vector<std::string>& faults() const { return faults_; }
 
 private:
     std::string where_;
+    const engine::Component* checked_ = nullptr;
+    const engine::Object* root_ = nullptr;
+    std::string file_;
     std::vector<std::string> faults_;
 };
 

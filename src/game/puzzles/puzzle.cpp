@@ -6,11 +6,15 @@ namespace game {
 
 void Puzzle::awake() {
     isWin = false;
-    logDataFaults(*this);
+    const std::vector<std::string> faults = dataFaults(*this);
+    for (const std::string& f : faults) engine::logOnce(f + " (a fault of the template)");
+    refusesInput = !faults.empty();
+    if (refusesInput)
+        engine::logOnce(templateName() + ": " + typeName() + " takes no input: its data has faults (see above)");
 }
 
 void Puzzle::reportWin() {
-    if (isWin) return;
+    if (isWin || refusesInput) return;
     isWin = true;
     ControlGames::sendGameWin();
 }

@@ -1,5 +1,6 @@
 #include "game/puzzles/draw/lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -230,7 +231,7 @@ void ColourLines::checkData(DataCheck& check) const {
         if (const engine::Line* ln = lines[c].get())
             if (!(ln->color == colours[c])) check.fault(indexed("arrLine", c), "is not drawn in arrColor's colour");
 
-    // The start: empty cells and two endpoints of each colour, each endpoint with its
+    // The start: empty cells and two endpoints of each colour it uses, each endpoint with its
     // colour's symbol (two colours never share one), and every cell image on its cell.
     std::map<int, int> endpoints;
     std::map<int, std::string> symbols;
@@ -260,10 +261,13 @@ void ColourLines::checkData(DataCheck& check) const {
         if (!fresh && it->second != symbol->picture.name)
             check.fault(indexed("arrImg", i), "shows another symbol than its colour's other endpoint");
     }
+    // A colour the board does not use needs no endpoint: the board is won without it.
     for (int c = 0; c < 4; ++c)
-        if (endpoints[ENDPOINT + c] != 2)
+        if (endpoints[ENDPOINT + c] != 0 && endpoints[ENDPOINT + c] != 2)
             check.fault("arrMa", "colour " + std::to_string(c) + " has " + std::to_string(endpoints[ENDPOINT + c]) +
                                      " endpoints, needs 2");
+    if (std::none_of(endpoints.begin(), endpoints.end(), [](const auto& e) { return e.second > 0; }))
+        check.fault("arrMa", "has no endpoints: there is nothing to join");
     std::set<std::string> distinct;
     for (const auto& [code, name] : symbols)
         if (!distinct.insert(name).second) check.fault("arrImg", "two colours share the symbol " + name);
