@@ -218,16 +218,25 @@ TEST_F(LinesTest, DataCheckNamesBoardsThatCannotBePlayed) {
         const char* name;
         Ints codes;
         const char* fault;
+        void (*spoil)(game::ColourLines&) = nullptr;
     };
     const Case cases[] = {
         {"a colour with one endpoint", {10, 4, 4, 11, 4, 4, 4, 4, 11}, "colour 0 has 1 endpoints"},
         {"a cell covered at the start", {10, 0, 10, 11, 4, 4, 4, 4, 11}, "neither empty"},
         {"no endpoint at all", {4, 4, 4, 4, 4, 4, 4, 4, 4}, "has no endpoints"},
+        {"a code beyond the cells", {10, 4, 10, 11, 4, 4, 4, 4, 11, 4}, "'arrMa': has 10 entries, needs 9"},
+        {"an image beyond the cells", BOARD, "'arrImg': has 10 entries, needs 9",
+         [](game::ColourLines& g) { g.cellImages.push_back(g.cellImages[0]); }},
+        {"a fifth step", BOARD, "'arrVicinity[4]': is not one of the four steps",
+         [](game::ColourLines& g) {
+             g.steps.push_back({1, 0});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
         ASSERT_NE(board(c.codes), nullptr);
+        if (c.spoil) c.spoil(*gs33);
         EXPECT_TRUE(testsupport::someFault(game::dataFaults(*gs33), c.fault));
     }
 }

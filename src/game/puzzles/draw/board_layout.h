@@ -3,6 +3,7 @@
 // (column, row) stands in that column and that row, columns from left to right and row 0 at
 // the bottom, so that a press lands on the square the rules think it is.
 
+#include <string>
 #include <vector>
 
 #include "engine/object.h"
@@ -20,5 +21,14 @@ float rotationIn(const engine::Object& frame, const engine::Object& o);
 // grid, columns rising to the right and rows rising upward. Missing images are left to refs().
 void checkCellsAtTheirCells(DataCheck& check, const engine::Object& frame,
                             const std::vector<engine::Ref<engine::Image>>& cells, int w, int h, const char* field);
+
+// The list holds exactly `n` entries, one for each cell (or each thing the rules walk it for):
+// too few is check.length's fault, and too many is named the same way.
+template <class T>
+bool exactLength(DataCheck& check, const std::vector<T>& list, size_t n, const char* field) {
+    if (list.size() <= n) return check.length(list, n, field);
+    check.fault(field, "has " + std::to_string(list.size()) + " entries, needs " + std::to_string(n));
+    return false;
+}
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "game/puzzles/draw/board_layout.h"
 
 namespace game {
 
@@ -15,12 +16,6 @@ namespace {
 
 std::string indexed(const char* field, size_t i) {
     return std::string(field) + "[" + std::to_string(i) + "]";
-}
-
-engine::Vec2 pointIn(const engine::Object& frame, const engine::Object& o) {
-    engine::Affine inv;
-    if (!frame.canvasMatrix().invert(inv)) return {0, 0};
-    return inv.apply(o.canvasMatrix().apply({0, 0}));
 }
 
 // The first image among an object's children: an endpoint's symbol.
@@ -51,9 +46,10 @@ void ColourLines::awake() {
     Puzzle::awake();
     stroking = false;
     joined.fill(false);
-    for (const auto& l : lines)
-        if (engine::Line* ln = l.get()) ln->startWidth = ln->endWidth = WIDTH;
-    for (int i = 0; i < static_cast<int>(cellImages.size()); ++i) showCell(i);
+    // A board whose data has faults is left as the template shows it.
+    if (!takesCalls()) return;
+    for (const auto& l : lines) l->startWidth = l->endWidth = WIDTH;
+    for (size_t i = 0; i < cellImages.size(); ++i) showCell(i);
 }
 
 engine::Vec2 ColourLines::cellAt(engine::Vec2 local) {
@@ -95,11 +91,8 @@ void ColourLines::press(engine::Vec2 screen) {
     const engine::Vec2 p = cellAt(local);
     if (!isInMatrix(p, columns, rows)) return;
     const int t = cellIndex(p, columns);
-    const int* code = at(board, t, "arrMa");
-    if (!code || *code < ENDPOINT) return;
-    const int c = *code - ENDPOINT;
-    engine::Line* ln = line(c);
-    if (!ln) return;
+    if (board[t] < ENDPOINT) return;
+    const int c = board[t] - ENDPOINT;
     // Pressing an endpoint draws its colour afresh: the colour's earlier line goes, cells
     // and all, and no other line is touched.
     clearLine(c);
@@ -108,30 +101,28 @@ void ColourLines::press(engine::Vec2 screen) {
     colour = c;
     liveEnd = 1;
     const engine::Vec2 w = cellWorld(t);
-    ln->points = {w, w + engine::Vec2{0.1f, 0}};
+    line(c).points = {w, w + engine::Vec2{0.1f, 0}};
 }
 
 void ColourLines::drag(engine::Vec2 screen) {
-    engine::Line* ln = line(colour);
-    if (!ln) return;
     engine::Vec2 local;
     if (engine::screenToLocal(object(), screen, local)) {
         const engine::Vec2 p = cellAt(local);
         if (isInMatrix(p, columns, rows) && isNextTo(p, lastCell)) {
             const int t = cellIndex(p, columns);
-            const int* code = at(board, t, "arrMa");
-            if (code && *code == EMPTY) {
+            const int code = board[t];
+            if (code == EMPTY) {
                 commitCell(t, p);
                 return;
             }
-            if (code && *code == colour + ENDPOINT && p != strokeStart) {
+            if (code == colour + ENDPOINT && p != strokeStart) {
                 stroking = false;
                 commitCell(t, p);
-                if (static_cast<size_t>(colour) < joined.size()) joined[static_cast<size_t>(colour)] = true;
+                joined[colour] = true;
                 judgeBoard();
                 return;
             }
-            if (code && *code > 3) {
+            if (code > 3) {
                 // Another colour's endpoint, or back to the one the stroke started from (a
                 // loop joins nothing): the stroke is undone.
                 undoStroke();
@@ -140,38 +131,36 @@ void ColourLines::drag(engine::Vec2 screen) {
         }
     }
     // Anywhere else the live end follows the finger.
-    if (static_cast<size_t>(liveEnd) < ln->points.size())
-        ln->points[static_cast<size_t>(liveEnd)] = engine::screenToWorld(screen);
+    line(colour).points[liveEnd] = engine::screenToWorld(screen);
 }
 
 bool ColourLines::isNextTo(engine::Vec2 p, engine::Vec2 q) const {
     const engine::Vec2 d = p - q;
-    for (size_t i = 0; i < 4 && i < steps.size(); ++i)
-        if (d.x == steps[i].x && d.y == steps[i].y) return true;
+    for (const engine::Vec2& step : steps)
+        if (d.x == step.x && d.y == step.y) return true;
     return false;
 }
 
 void ColourLines::commitCell(int t, engine::Vec2 p) {
-    engine::Line* ln = line(colour);
-    if (!ln) return;
+    engine::Line& ln = line(colour);
     soundButton();
     const engine::Vec2 w = cellWorld(t);
-    ln->points.resize(static_cast<size_t>(liveEnd) + 1);
-    ln->points[static_cast<size_t>(liveEnd)] = w;
-    int& code = board[static_cast<size_t>(t)];
+    ln.points.resize(liveEnd + 1);
+    ln.points[liveEnd] = w;
+    int& code = board[t];
     if (code < ENDPOINT) code = colour;
     lastCell = p;
     showCell(t);
     ++liveEnd;
-    ln->points.push_back(w + engine::Vec2{0.1f, 0});
+    ln.points.push_back(w + engine::Vec2{0.1f, 0});
 }
 
 void ColourLines::clearLine(int c) {
-    if (static_cast<size_t>(c) < joined.size() && c >= 0) joined[static_cast<size_t>(c)] = false;
-    if (engine::Line* ln = line(c)) ln->points.clear();
-    for (int i = 0; i < static_cast<int>(board.size()); ++i)
-        if (board[static_cast<size_t>(i)] == c) {
-            board[static_cast<size_t>(i)] = EMPTY;
+    joined[c] = false;
+    line(c).points.clear();
+    for (size_t i = 0; i < board.size(); ++i)
+        if (board[i] == c) {
+            board[i] = EMPTY;
             showCell(i);
         }
 }
@@ -180,47 +169,44 @@ void ColourLines::judgeBoard() {
     for (int code : board) {
         if (code == EMPTY) return;
         // Every colour on the board is joined, not only the cells filled.
-        const int c = code - ENDPOINT;
-        if (c >= 0 && static_cast<size_t>(c) < joined.size() && !joined[static_cast<size_t>(c)]) return;
+        if (code >= ENDPOINT && !joined[code - ENDPOINT]) return;
     }
     reportWin();
-    for (const auto& l : lines)
-        if (engine::Line* ln = l.get()) ln->object().setActive(false);
+    for (const auto& l : lines) l->object().setActive(false);
 }
 
 // A cell's picture and tint from its code.
-void ColourLines::showCell(int cell) {
-    engine::Image* img = ref(cellImages, cell, "arrImg");
-    const int* code = at(board, cell, "arrMa");
-    if (!img || !code) return;
-    const bool endpoint = *code >= ENDPOINT;
-    img->picture = endpoint ? endpointPicture : cellPicture;
-    if (const engine::Color* c = at(colours, endpoint ? *code - ENDPOINT : *code, "arrColor")) img->color = *c;
+void ColourLines::showCell(size_t cell) {
+    engine::Image& img = *cellImages[cell];
+    const int code = board[cell];
+    const bool endpoint = code >= ENDPOINT;
+    img.picture = endpoint ? endpointPicture : cellPicture;
+    img.color = colours[endpoint ? code - ENDPOINT : code];
 }
 
-engine::Line* ColourLines::line(int c) const {
-    return ref(lines, c, "arrLine");
+engine::Line& ColourLines::line(int c) const {
+    return *lines[c];
 }
 
 engine::Vec2 ColourLines::cellWorld(int t) const {
-    const engine::Image* img = ref(cellImages, t, "arrImg");
-    return img ? img->object().worldPosition() : engine::Vec2{0, 0};
+    return cellImages[t]->object().worldPosition();
 }
 
 void ColourLines::checkData(DataCheck& check) const {
     const size_t cells = static_cast<size_t>(std::max(0, columns * rows));
     if (cells == 0) check.fault("inW", "the grid has no cells");
-    check.length(cellImages, cells, "arrImg");
+    exactLength(check, cellImages, cells, "arrImg");
     check.refs(cellImages, "arrImg");
-    check.length(board, cells, "arrMa");
+    exactLength(check, board, cells, "arrMa");
     check.refs(lines, "arrLine");
     check.length(lines, 4, "arrLine");
     // The empty code is both 4 and the last index of colours.
     if (colours.size() != EMPTY + 1)
         check.fault("arrColor", "has " + std::to_string(colours.size()) + " colours, needs exactly 5");
+    // Four steps, each to a side and none twice (so no more than four).
     if (check.length(steps, 4, "arrVicinity")) {
         std::set<std::pair<float, float>> seen;
-        for (size_t i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < steps.size(); ++i) {
             const engine::Vec2 d = steps[i];
             if (std::fabs(d.x) + std::fabs(d.y) != 1 || !seen.insert({d.x, d.y}).second)
                 check.fault(indexed("arrVicinity", i), "is not one of the four steps to a side");
@@ -245,7 +231,7 @@ void ColourLines::checkData(DataCheck& check) const {
         if (!img) continue;
         const engine::Vec2 want{CORNER + CELL * (static_cast<float>(i % static_cast<size_t>(columns)) + 0.5f),
                                 CORNER + CELL * (static_cast<float>(i / static_cast<size_t>(columns)) + 0.5f)};
-        if (engine::distance(pointIn(object(), img->object()), want) > 1.0f)
+        if (engine::distance(positionIn(object(), img->object()), want) > 1.0f)
             check.fault(indexed("arrImg", i), "is not on its cell");
         const engine::Image* symbol = symbolOf(img->object());
         if (code == EMPTY) {

@@ -53,7 +53,7 @@ private:
     bool stroking = false;
     engine::Vec2 lastCell{0, 0};     // the last cell the stroke committed
     int colour = 0;                  // the colour of the current (or last) stroke
-    int liveEnd = 0;                 // the index of the stroke line's live end
+    size_t liveEnd = 0;              // the index of the stroke line's live end
     engine::Vec2 strokeStart{0, 0};  // the endpoint the stroke started from
     std::array<bool, 4> joined{};    // each colour's line joins its two endpoints
 
@@ -64,8 +64,8 @@ private:
     void clearLine(int c);
     void undoStroke();
     void judgeBoard();
-    void showCell(int cell);
-    engine::Line* line(int c) const;
+    void showCell(size_t cell);
+    engine::Line& line(int c) const;
     engine::Vec2 cellWorld(int t) const;
 };
 
