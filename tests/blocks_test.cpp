@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_support.h"
 #include "game/puzzles/kit.h"
 #include "support.h"
 
@@ -28,9 +29,11 @@ protected:
         open("SceneGames", 1);
     }
     // A w x h grid with blocks K0, K1 ... straight under the fixture's root (the canvas,
-    // unscaled); each block stands on its reference cell's centre (no offset).
+    // unscaled); each block stands on its reference cell's centre (no offset). `more` are
+    // further children of the root.
     game::SlidingBlocks* board(int w, int h, const std::vector<Block>& blocks,
-                               nlohmann::json extra = nlohmann::json::object()) {
+                               nlohmann::json extra = nlohmann::json::object(),
+                               const nlohmann::json& more = nlohmann::json::array()) {
         nlohmann::json kids = nlohmann::json::array(), refs = nlohmann::json::array();
         for (size_t i = 0; i < blocks.size(); ++i) {
             const engine::Vec2 p = game::SlidingBlocks::cellCentre(blocks[i].cell);
@@ -54,6 +57,7 @@ protected:
                              {"arrValue", std::vector<int>(static_cast<size_t>(w * h), 0)},
                              {"arrDir", {{-1, 0}, {1, 0}, {0, 1}, {0, -1}}}};
         gs.update(extra);
+        for (const nlohmann::json& k : more) kids.push_back(k);
         engine::Object* root = addFixture(gs, kids);
         return root ? root->getComponent<game::SlidingBlocks>() : nullptr;
     }
@@ -100,16 +104,16 @@ TEST_F(BlocksTest, ADragSlidesTheBlockBeyondAFifthOfAWorldUnit) {
 }
 
 // A slide goes the whole way, to the edge or the next block; a block that cannot step stays
-// and still clicks; a block's cells must all find room; cells of other blocks off the grid
-// block nothing.
+// and still clicks; a block's cells must all find room. A board with a block standing partly
+// off the grid takes no slide at all.
 TEST_F(BlocksTest, ABlockSlidesAsFarAsItsCellsFindRoom) {
     // 4 x 4: a 2 x 2 crate at (0, 0); a bar of two at (3, 2)-(3, 3); a box at (2, 0); and a
-    // block at (0, 3) with a second cell off the grid at (-1, 3).
+    // box at (0, 3).
     const std::vector<Block> blocks = {
         {{0, 0}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
         {{3, 2}, {{0, 0}, {0, 1}}},
         {{2, 0}, ONE},
-        {{0, 3}, {{0, 0}, {-1, 0}}},
+        {{0, 3}, ONE},
     };
     struct Case {
         int block, dir;
@@ -121,8 +125,8 @@ TEST_F(BlocksTest, ABlockSlidesAsFarAsItsCellsFindRoom) {
         {2, 1, {3, 0}},  // the box right, to the edge
         {2, 2, {2, 3}},  // the box up the free column, three cells
         {1, 3, {3, 0}},  // the bar down: both its cells must be free
-        {3, 1, {2, 3}},  // right: its cell off the grid goes along; the bar stops it
-        {3, 0, {0, 3}},  // left: its own cell off the grid blocks it
+        {3, 1, {2, 3}},  // the top box right: the bar stops it
+        {3, 0, {0, 3}},  // the top box left: at the edge already
         {2, 0, {2, 0}},  // the box left into the crate: stays
     };
     for (const Case& c : cases) {
@@ -136,6 +140,18 @@ TEST_F(BlocksTest, ABlockSlidesAsFarAsItsCellsFindRoom) {
             EXPECT_EQ(cellOf(gs, i), i == c.block ? c.to : blocks[static_cast<size_t>(i)].cell) << "block " << i;
         drop(gs);
     }
+
+    // The top box with a second cell off the grid at (-1, 3): the board takes no drag.
+    enginetest::LogCapture log;
+    std::vector<Block> offGrid = blocks;
+    offGrid[3].shape = {{0, 0}, {-1, 0}};
+    game::SlidingBlocks* gs = board(4, 4, offGrid);
+    ASSERT_NE(gs, nullptr);
+    drag({0, 3}, 100, 0);
+    drag({2, 0}, 0, 100);
+    frames(120);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(cellOf(gs, i), offGrid[static_cast<size_t>(i)].cell) << "block " << i;
+    expectTakesNoInput(log.lines(), *gs, "field 'arrItem[3]': starts with a cell off the grid");
 }
 
 // While a block glides, the other blocks and the win count it on the cell it is going to. A
@@ -244,6 +260,23 @@ TEST_F(BlocksTest, DataCheckNamesBlocksOffTheirCellsOrOnEachOther) {
     gs->blocks[0]->offset = {40, 0};
     EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*gs), "no cell's centre"));
     drop(gs);
+
+    // A control that hands the board a block it does not have, on a press or on a let-go.
+    for (const char* handler : {"setDrag", "setDragUp"})
+        for (int arg : {-1, 2}) {
+            const std::string call = std::string("GS27.") + handler;
+            SCOPED_TRACE(call + " " + std::to_string(arg));
+            const nlohmann::json stray = {
+                {"name", "Stray"},
+                {"size", {100, 100}},
+                {"components", {{{"type", "Button"}, {"onClick", {{"target", ""}, {"call", call}, {"arg", arg}}}}}}};
+            gs = board(4, 4, {{{0, 0}, ONE}, {{2, 2}, ONE}}, nlohmann::json::object(), nlohmann::json::array({stray}));
+            ASSERT_NE(gs, nullptr);
+            const std::string fault = "object 'Fixture/Stray', Button: field 'onClick': calls " + call + " with " +
+                                      std::to_string(arg) + ", outside 0..1";
+            EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*gs), fault.c_str()));
+            drop(gs);
+        }
 
     EXPECT_NE(startCheckedPuzzle<game::SlidingBlocks>(27), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "game/puzzles/move/blocks.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/camera.h"
@@ -62,12 +63,7 @@ void SlidingBlocks::awake() {
 
 engine::Vec2 SlidingBlocks::cellAt(engine::Vec2 p) {
     // Truncated toward zero, as the cells are counted from the grid's lower-left corner.
-    return {static_cast<float>(static_cast<int>((p.x + 400) / 200)),
-            static_cast<float>(static_cast<int>((p.y + 286) / 124))};
-}
-
-SlidingBlock* SlidingBlocks::item(int i) const {
-    return ref(blocks, i, "arrItem");
+    return {std::trunc((p.x + 400) / 200), std::trunc((p.y + 286) / 124)};
 }
 
 void SlidingBlocks::checkData(DataCheck& check) const {
@@ -78,6 +74,9 @@ void SlidingBlocks::checkData(DataCheck& check) const {
     check.length(occupied, static_cast<size_t>(columns * rows), "arrValue");
     if (blocks.empty()) check.fault("arrItem", "holds no block; block 0 is the one to bring to the exit");
     check.refs(blocks, "arrItem");
+    // A control names its block: a press and a let-go of block i pass i.
+    check.handlerArgs("setDrag", 0, std::ssize(blocks));
+    check.handlerArgs("setDragUp", 0, std::ssize(blocks));
     const std::vector<engine::Vec2> four = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
     if (directions != four)
         check.fault("arrDir", "must be left (-1, 0), right (1, 0), up (0, 1), down (0, -1), in that order");
@@ -108,10 +107,6 @@ void SlidingBlocks::checkData(DataCheck& check) const {
     }
 }
 
-bool SlidingBlocks::playable() const {
-    return columns > 0 && rows > 0 && occupied.size() >= static_cast<size_t>(columns * rows) && directions.size() >= 4;
-}
-
 void SlidingBlocks::drag(int block) {
     (void)block;
     if (isWin) return;
@@ -138,19 +133,15 @@ void SlidingBlocks::drop(int block) {
 }
 
 void SlidingBlocks::slide(int a, int dir) {
-    if (!playable() || !has(directions, dir, "arrDir")) return;
-    SlidingBlock* block = item(a);
-    if (!block) return;
+    SlidingBlock* block = blocks[a].get();
     soundButton();
     std::fill(occupied.begin(), occupied.end(), 0);
     // A gliding block counts where it is going: counted where it is drawn, its landing cells
     // would look free to a quick drag of another block.
-    for (int i = 0; i < static_cast<int>(blocks.size()); ++i) {
-        const SlidingBlock* o = i == a ? nullptr : blocks[static_cast<size_t>(i)].get();
-        if (!o) continue;
-        const engine::Vec2 m = cellOf(*o);
-        for (const engine::Vec2& d : o->cells)
-            if (onGrid(m + d)) occupied[static_cast<size_t>(cellIndex(m + d, columns))] = 1;
+    for (const engine::Ref<SlidingBlock>& other : blocks) {
+        if (other.get() == block) continue;
+        const engine::Vec2 m = cellOf(*other);
+        for (const engine::Vec2& d : other->cells) occupied[cellIndex(m + d, columns)] = 1;
     }
     const engine::Vec2 m0 = cellOf(*block);
     const engine::Vec2 t = slideEnd(a, dir);
@@ -160,21 +151,22 @@ void SlidingBlocks::slide(int a, int dir) {
 // The last cell the reference cell reaches stepping in the direction before a step puts the
 // block off the grid or onto an occupied cell. Its own cells are never marked.
 engine::Vec2 SlidingBlocks::slideEnd(int a, int dir) const {
-    const SlidingBlock* block = item(a);
-    if (!block || !playable() || dir < 0 || dir >= static_cast<int>(directions.size())) return {};
-    const engine::Vec2 m0 = cellOf(*block), d = directions[static_cast<size_t>(dir)];
-    for (int i = 1;; ++i) {
-        const engine::Vec2 c = m0 + d * static_cast<float>(i);
-        bool blocked = !onGrid(c) || (d.x == 0 && d.y == 0 && i > 1);
-        for (const engine::Vec2& o : block->cells) {
+    const SlidingBlock& block = *blocks[a];
+    const engine::Vec2 m0 = cellOf(block), d = directions[dir];
+    for (float i = 1;; ++i) {
+        const engine::Vec2 c = m0 + d * i;
+        bool blocked = !onGrid(c);
+        for (const engine::Vec2& o : block.cells) {
             const engine::Vec2 q = c + o;
-            if (!onGrid(q) || occupied[static_cast<size_t>(cellIndex(q, columns))] == 1) blocked = true;
+            if (!onGrid(q) || occupied[cellIndex(q, columns)] == 1) blocked = true;
         }
-        if (blocked) return m0 + d * static_cast<float>(i - 1);
+        if (blocked) return m0 + d * (i - 1);
     }
 }
 
 void SlidingBlocks::update(float dt) {
+    // A board whose data has faults is never won, and never looked at.
+    if (!takesCalls()) return;
     winLookIn -= dt;
     if (winLookIn <= 0) {
         winLookIn = 1;
@@ -184,10 +176,9 @@ void SlidingBlocks::update(float dt) {
 
 void SlidingBlocks::checkWin() {
     if (isWin) return;
-    const SlidingBlock* crate = item(0);
     // The crate counts where it is going, as the slides count it: gliding through the exit
     // toward the bottom is no arrival.
-    if (crate && cellOf(*crate) == engine::Vec2(EXIT_COL, EXIT_ROW)) reportWin();
+    if (cellOf(*blocks[0]) == engine::Vec2(EXIT_COL, EXIT_ROW)) reportWin();
 }
 
 }  // namespace game

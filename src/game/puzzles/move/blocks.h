@@ -73,10 +73,8 @@ private:
     engine::Vec3 pressedAt;
     float winLookIn = 1;
 
-    SlidingBlock* item(int i) const;
     engine::Vec2 cellOf(const SlidingBlock& o) const { return cellAt(o.restingPoint()); }
     bool onGrid(engine::Vec2 c) const { return c.x >= 0 && c.y >= 0 && c.x < columns && c.y < rows; }
-    bool playable() const;
 };
 
 }  // namespace game
