@@ -41,7 +41,7 @@ public:
     void checkData(game::DataCheck& check) const override {
         check.length(counts, 1, "counts");
         for (size_t i = 0; i < counts.size(); ++i) check.range(counts[i], 0, 10, "counts", i);
-        check.handlerArgs("press", 0, static_cast<int>(counts.size()));
+        check.handlerArgs("press", counts.size());
     }
 };
 ENGINE_COMPONENT(TestCounters);

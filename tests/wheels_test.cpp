@@ -223,20 +223,22 @@ TEST_F(WheelsTest, ColourWheelsCycleTheirPicturesAndClickEveryPress) {
 
 // ---- every lock: a control beyond the lists ---------------------------------------------
 
-// A control whose index the lists do not hold (a fault of the template) turns nothing and
-// makes no sound; the lock still opens afterwards. The last wheel of each fixture is that
-// control: its text is there, its value (or its image, or its row of the table) is not.
+// A control whose index the lists do not hold (a fault of the template) is named by the data
+// check, and the lock takes no input: neither that control nor a good one turns anything. The
+// last wheel of each fixture is that control: its text is there, its value (or its image, or
+// its row of the table) is not.
 TEST_F(WheelsTest, IndexBeyondTheListsDoesNothing) {
     struct Case {
         nlohmann::json component;
         std::string call;
         std::string textList;
         int wheels;
+        int lastGood;  // the last argument the lock's lists hold
     };
     const Case cases[] = {
-        {codeLock("GS3", {0}, {1}), "GS3.btnButton", "arrText", 2},
-        {wordLock({0}, {1}), "GS9.btnProcess", "arrText", 2},
-        {coupled({0, 0, 0, 0}, {1, 1, 0, 0}), "GS48.btnGames", "arrText", 5},
+        {codeLock("GS3", {0}, {1}), "GS3.btnButton", "arrText", 2, 0},
+        {wordLock({0}, {1}), "GS9.btnProcess", "arrText", 2, 0},
+        {coupled({0, 0, 0, 0}, {1, 1, 0, 0}), "GS48.btnGames", "arrText", 5, 3},
         {{{"type", "GS54"},
           {"arrS", {"i/wh_red", "i/wh_blue"}},
           {"arrImg", {"W0"}},
@@ -244,18 +246,24 @@ TEST_F(WheelsTest, IndexBeyondTheListsDoesNothing) {
           {"arrAnswer", {1}}},
          "GS54.btnGames",
          "",
-         2},
+         2,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
+        enginetest::LogCapture log;
         freshLevelScene();
         auto* gs = lock<game::Puzzle>(c.wheels, c.component, c.call, c.textList);
         ASSERT_NE(gs, nullptr);
+        const std::string last = std::to_string(c.wheels - 1);
+        const std::string fault = "Fixture: object 'Fixture/W" + last + "', Button: field 'onClick': calls " + c.call +
+                                  " with " + last + ", outside 0.." + std::to_string(c.lastGood);
+        EXPECT_EQ(game::dataFaults(*gs), Strings{fault});
+        const std::string shown = text(0) + " " + picture(0);
         press(c.wheels - 1);
-        EXPECT_TRUE(sounds().empty());
-        EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
         press(0);
-        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN);
+        EXPECT_EQ(text(0) + " " + picture(0), shown);
+        expectTakesNoInput(log.lines(), *gs, fault);
     }
 }
 

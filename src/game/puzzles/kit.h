@@ -112,6 +112,8 @@ public:
     // component hands it an argument in [lo, hi) (a button's cell, wheel or light); each one
     // outside is a fault of the object that holds the binding.
     bool handlerArgs(const char* handler, int lo, int hi);
+    // The same for an index of a list of `count` entries: 0 to count - 1.
+    bool handlerArgs(const char* handler, size_t count) { return handlerArgs(handler, 0, static_cast<int>(count)); }
 
     bool ok() const { return faults_.empty(); }
     const std::vector<std::string>& faults() const { return faults_; }

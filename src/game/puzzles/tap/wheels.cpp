@@ -1,6 +1,6 @@
 #include "game/puzzles/tap/wheels.h"
 
-#include "engine/log.h"
+#include <algorithm>
 
 namespace game {
 
@@ -11,11 +11,10 @@ void inRange(DataCheck& check, const std::vector<int>& list, int size, const cha
     for (size_t i = 0; i < list.size(); ++i) check.range(list[i], 0, size, field, i);
 }
 
-// One step of a wheel round a cycle of `length` symbols. A position authored outside the
-// cycle comes back to the first symbol rather than running on.
-int stepRound(int value, int length) {
-    ++value;
-    return value >= length || value < 0 ? 0 : value;
+// One step of a wheel round a cycle of `length` symbols (the data check keeps every position
+// inside its cycle).
+int stepRound(int value, size_t length) {
+    return (value + 1) % length;
 }
 
 }  // namespace
@@ -48,14 +47,15 @@ void CodeLock::checkData(DataCheck& check) const {
         digit = std::to_string(arrValue[i]);
         return &digit;
     });
+    // A wheel's button turns a wheel there is.
+    check.handlerArgs("btnButton", arrValue.size());
 }
 
-void CodeLock::press(int inB) {
-    if (!canPlay() || !has(arrText, inB, "arrText")) return;
-    int* digit = at(arrValue, inB, "arrValue");
-    if (!digit) return;
-    *digit = stepRound(*digit, 10);
-    if (engine::Text* t = ref(arrText, inB, "arrText")) t->setText(std::to_string(*digit));
+void CodeLock::press(int wheel) {
+    if (!canPlay()) return;
+    int& digit = arrValue[wheel];
+    digit = stepRound(digit, 10);
+    arrText[wheel]->setText(std::to_string(digit));
     // The pass sound of the win stands in for the wheel's click on the last press.
     if (solved())
         reportWin();
@@ -81,38 +81,36 @@ ENGINE_COMPONENT_AS(WordLock, "GS9");
 
 void WordLock::awake() {
     Puzzle::awake();
-    wheelsThatCount = static_cast<int>(arrAnswer.size());
+    if (!takesCalls()) return;
     // The word lock writes its letters itself, so the template's texts may say anything.
-    for (int i = 0; i < wheelsThatCount; ++i) show(i);
+    for (size_t i = 0; i < arrAnswer.size(); ++i) show(i);
 }
 
 void WordLock::checkData(DataCheck& check) const {
     check.length(letters, 1, "arrCharactor");
-    check.length(arrValue, arrAnswer.size(), "arrValue");
-    check.length(arrText, arrAnswer.size(), "arrText");
+    const bool values = check.length(arrValue, arrAnswer.size(), "arrValue");
+    const bool texts = check.length(arrText, arrAnswer.size(), "arrText");
     check.refs(arrText, "arrText");
     const int letterCount = static_cast<int>(letters.size());
     inRange(check, arrValue, letterCount, "arrValue");
     inRange(check, arrAnswer, letterCount, "arrAnswer");
+    // A wheel is a position and a text; one beyond the answer's wheels turns but does not
+    // count. (With a list short of the answer that fault is named already.)
+    if (values && texts) check.handlerArgs("btnProcess", std::min(arrValue.size(), arrText.size()));
 }
 
-void WordLock::press(int inB) {
+void WordLock::press(int wheel) {
     // No win flag here: the win report ends the playing status, and that ends the presses.
-    if (!isPlaying() || !has(arrText, inB, "arrText") || !has(letters, 0, "arrCharactor")) return;
-    int* position = at(arrValue, inB, "arrValue");
-    if (!position) return;
+    if (!isPlaying()) return;
     // The letter's click is heard on every press, the winning one too.
     soundNumber();
-    *position = stepRound(*position, static_cast<int>(letters.size()));
-    show(inB);
+    arrValue[wheel] = stepRound(arrValue[wheel], letters.size());
+    show(wheel);
     if (solved()) reportWin();
 }
 
-void WordLock::show(int wheel) {
-    const int* position = at(arrValue, wheel, "arrValue");
-    const std::string* letter = position ? at(letters, *position, "arrCharactor") : nullptr;
-    engine::Text* t = ref(arrText, wheel, "arrText");
-    if (letter && t) t->setText(*letter);
+void WordLock::show(size_t wheel) {
+    arrText[wheel]->setText(letters[arrValue[wheel]]);
 }
 
 bool WordLock::solved() const {
@@ -131,7 +129,7 @@ ENGINE_COMPONENT_AS(CoupledCode, "GS48");
 
 void CoupledCode::awake() {
     Puzzle::awake();
-    showAll();
+    if (takesCalls()) showAll();
 }
 
 void CoupledCode::checkData(DataCheck& check) const {
@@ -141,35 +139,25 @@ void CoupledCode::checkData(DataCheck& check) const {
     check.refs(arrText, "arrText");
     inRange(check, arrValue, 10, "arrValue");
     inRange(check, arrAnswer, 10, "arrAnswer");
+    // A button is a row of the table.
+    check.handlerArgs("btnGames", 0, WHEELS);
 }
 
-void CoupledCode::press(int inB) {
+void CoupledCode::press(int button) {
     if (!canPlay()) return;
-    // A button the table does not know steps nothing, and so it makes no click either; all
-    // four wheels must be there before any of them turns.
-    if (inB < 0 || inB >= WHEELS) {
-        engine::logOnce(templateName() + ": GS48 has no button " + std::to_string(inB) +
-                        " (buttons 0 to 3; a fault of the template)");
-        return;
-    }
-    if (!has(arrValue, WHEELS - 1, "arrValue")) return;
     soundButton();
     for (int w = 0; w < WHEELS; ++w)
-        if (COUPLED[inB][w]) arrValue[static_cast<size_t>(w)] = stepRound(arrValue[static_cast<size_t>(w)], 10);
+        if (COUPLED[button][w]) arrValue[w] = stepRound(arrValue[w], 10);
     showAll();
     if (solved()) reportWin();
 }
 
 void CoupledCode::showAll() {
-    for (int w = 0; w < WHEELS; ++w) {
-        const int* digit = at(arrValue, w, "arrValue");
-        engine::Text* t = ref(arrText, w, "arrText");
-        if (digit && t) t->setText(std::to_string(*digit));
-    }
+    for (int w = 0; w < WHEELS; ++w) arrText[w]->setText(std::to_string(arrValue[w]));
 }
 
 bool CoupledCode::solved() const {
-    return arrAnswer.size() >= WHEELS && allEqual(arrValue, arrAnswer);
+    return allEqual(arrValue, arrAnswer);
 }
 
 // ---- ColourWheels: the colour wheels --------------------------------------------------
@@ -194,17 +182,16 @@ void ColourWheels::checkData(DataCheck& check) const {
     inRange(check, arrAnswer, colourCount, "arrAnswer");
     check.shownPictures(arrImg, "arrImg", [&](size_t i) -> const engine::Picture* {
         if (i >= arrValue.size() || arrValue[i] < 0 || arrValue[i] >= colourCount) return nullptr;
-        return &colours[static_cast<size_t>(arrValue[i])];
+        return &colours[arrValue[i]];
     });
+    check.handlerArgs("btnGames", arrValue.size());
 }
 
-void ColourWheels::press(int inB) {
-    if (!canPlay() || !has(arrImg, inB, "arrImg") || !has(colours, 0, "arrS")) return;
-    int* position = at(arrValue, inB, "arrValue");
-    if (!position) return;
+void ColourWheels::press(int wheel) {
+    if (!canPlay()) return;
     soundButton();
-    *position = stepRound(*position, static_cast<int>(colours.size()));
-    if (engine::Image* img = ref(arrImg, inB, "arrImg")) img->picture = colours[static_cast<size_t>(*position)];
+    arrValue[wheel] = stepRound(arrValue[wheel], colours.size());
+    arrImg[wheel]->picture = colours[arrValue[wheel]];
     if (solved()) reportWin();
 }
 

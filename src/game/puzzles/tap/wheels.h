@@ -29,7 +29,7 @@ public:
     // One reflection for the lock and its two namesakes.
     template <class Lock>
     static void reflect(engine::Reflect<Lock>& r);
-    void press(int inB);
+    void press(int wheel);
     void checkData(DataCheck& check) const override;
 
 private:
@@ -48,12 +48,11 @@ public:
 
     static void reflect(engine::Reflect<WordLock>& r);
     void awake() override;
-    void press(int inB);
+    void press(int wheel);
     void checkData(DataCheck& check) const override;
 
 private:
-    int wheelsThatCount = 0;  // the wheels that count: the entries of arrAnswer
-    void show(int wheel);
+    void show(size_t wheel);
     bool solved() const;
 };
 
@@ -74,7 +73,7 @@ public:
 
     static void reflect(engine::Reflect<CoupledCode>& r);
     void awake() override;
-    void press(int inB);
+    void press(int button);
     void checkData(DataCheck& check) const override;
 
 private:
@@ -90,7 +89,7 @@ public:
     std::vector<int> arrAnswer;
 
     static void reflect(engine::Reflect<ColourWheels>& r);
-    void press(int inB);
+    void press(int wheel);
     void checkData(DataCheck& check) const override;
 
 private:
