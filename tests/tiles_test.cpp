@@ -270,6 +270,27 @@ TEST_F(TilesTest, DataCheckNamesAShortBoardAndAWrongGap) {
     EXPECT_TRUE(
         testsupport::faultsHold(game::dataFaults(*root->getComponent<game::SlidingTiles>()), {"arrObj", "mItemNull"}));
 
+    // Sixteen cells, but the control of the first or the last hands it a cell it does not have.
+    for (const int stray : {-1, 16}) {
+        SCOPED_TRACE(stray);
+        engine::world().destroy(root);
+        frames(1);
+        const int holder = stray < 0 ? 0 : 15;
+        cells = nlohmann::json::array();
+        refs = nlohmann::json::array();
+        for (int i = 0; i < 16; ++i) {
+            cells.push_back(testsupport::rowControl("C" + std::to_string(i), i % 5, 140, "i/8_15", "GS8.btnID",
+                                                    i == holder ? stray : i));
+            refs.push_back("C" + std::to_string(i));
+        }
+        root = addFixture({{"type", "GS8"}, {"arrObj", refs}}, cells);
+        ASSERT_NE(root, nullptr);
+        const std::string fault = "object 'Fixture/C" + std::to_string(holder) +
+                                  "', Button: field 'onClick': calls GS8.btnID with " + std::to_string(stray) +
+                                  ", outside 0..15";
+        EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*root->getComponent<game::SlidingTiles>()), fault.c_str()));
+    }
+
     EXPECT_NE(startCheckedPuzzle<game::SlidingTiles>(8), nullptr);
 }
 

@@ -1,6 +1,8 @@
 #include "game/puzzles/move/tiles.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <utility>
 
 #include "engine/resources.h"
@@ -18,11 +20,11 @@ ENGINE_COMPONENT_AS(SlidingTiles, "GS8");
 
 void SlidingTiles::awake() {
     Puzzle::awake();
-    // Always 4 x 4, whatever a template might say: the walk and the pictures are made for it.
-    columns = rows = SIDE;
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r) tiles[static_cast<size_t>(c)][static_cast<size_t>(r)] = c + columns * r;
+    // Always 4 x 4: the walk and the pictures are made for it. Solved: tile k in cell k.
+    std::iota(tiles.begin(), tiles.end(), 0);
     neighbours = {engine::Vec2{-1, 0}, engine::Vec2{1, 0}, engine::Vec2{0, -1}, engine::Vec2{0, 1}};
+    // A board whose data has faults is left as its template shows it.
+    if (!takesCalls()) return;
     shuffle();
     showTiles();
 }
@@ -32,6 +34,7 @@ void SlidingTiles::checkData(DataCheck& check) const {
     // The walk starts from the gap at (3, 3), whose home value is 15: any other value would
     // leave a tile that can never come home, or two gaps.
     if (gapValue != CELLS - 1) check.fault("mItemNull", std::to_string(gapValue) + " must be 15");
+    check.handlerArgs("btnID", 0, CELLS);
     for (int v = 0; v < CELLS; ++v)
         if (!engine::resources().pictureExists(pictureOf(v)))
             check.fault("arrObj", "the picture " + pictureOf(v) + " is missing");
@@ -44,12 +47,11 @@ void SlidingTiles::checkData(DataCheck& check) const {
 // solved (the gap walked straight up).
 void SlidingTiles::shuffle() {
     engine::Vec2 e{3, 3}, prev{-1, -1};
-    // The bound only stops a walk whose slides move nothing (a template with a wrong gap
-    // value, named by its data check); a sound board gets there in a few hundred steps.
-    for (int steps = 0; steps < 100000 && (!(e.x == 3 && e.y == 0) || tilesFromHome() < MIN_MOVES); ++steps) {
+    // A sound board gets there in a few hundred steps.
+    while (!(e.x == 3 && e.y == 0) || tilesFromHome() < MIN_MOVES) {
         const int s = engine::world().randomRange(0, 4);
         for (int k = s; k < s + 4; ++k) {
-            const engine::Vec2 c = e + neighbours[static_cast<size_t>(k % 4)];
+            const engine::Vec2 c = e + neighbours[k % 4];
             if (c == prev || !onBoard(c)) continue;
             slideIntoGap(c);
             prev = e;
@@ -63,11 +65,10 @@ void SlidingTiles::shuffle() {
 // board is at least this many slides from solved.
 int SlidingTiles::tilesFromHome() const {
     int d = 0;
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r) {
-            const int v = tiles[static_cast<size_t>(c)][static_cast<size_t>(r)];
-            if (v != gapValue) d += std::abs(v % columns - c) + std::abs(v / columns - r);
-        }
+    for (int k = 0; k < CELLS; ++k) {
+        const int v = tiles[k];
+        if (v != gapValue) d += std::abs(v % SIDE - k % SIDE) + std::abs(v / SIDE - k / SIDE);
+    }
     return d;
 }
 
@@ -87,25 +88,16 @@ void SlidingTiles::swapTiles(engine::Vec2 p1, engine::Vec2 p2) {
 }
 
 void SlidingTiles::showTiles() {
-    for (int k = 0; k < CELLS; ++k)
-        if (engine::Image* img = ref(images, k, "arrObj"))
-            img->setPicture(pictureOf(tiles[static_cast<size_t>(k % columns)][static_cast<size_t>(k / columns)]));
+    for (size_t k = 0; k < tiles.size(); ++k) images[k]->setPicture(pictureOf(tiles[k]));
 }
 
 void SlidingTiles::press(int cell) {
     if (isWin) return;
-    if (cell < 0 || cell >= CELLS) {
-        has(images, cell, "arrObj");  // names the fault of the template once
-        return;
-    }
-    slideIntoGap(gridPoint(cell, columns));
+    slideIntoGap(gridPoint(cell, SIDE));
     showTiles();
-    bool solved = true;
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r)
-            if (tiles[static_cast<size_t>(c)][static_cast<size_t>(r)] != c + columns * r) solved = false;
-    // The pass sound of the win stands in for the click of the last tap.
-    if (solved)
+    // The tiles only ever change places, so in order is every tile at home. The pass sound of
+    // the win stands in for the click of the last tap.
+    if (std::is_sorted(tiles.begin(), tiles.end()))
         reportWin();
     else
         soundButton();

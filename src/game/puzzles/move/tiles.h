@@ -34,16 +34,15 @@ public:
     void press(int cell);
 
     // The tile in a cell (column, row), for tests and tools that read the board.
-    int valueAt(int col, int row) const { return tiles[static_cast<size_t>(col)][static_cast<size_t>(row)]; }
+    int valueAt(int col, int row) const { return tiles[col + SIDE * row]; }
 
 private:
-    int columns = SIDE, rows = SIDE;
-    std::array<std::array<int, SIDE>, SIDE> tiles{};  // [column][row]
+    std::array<int, CELLS> tiles{};  // by cell index: column k % 4, row k / 4
     // Searched in this order by a slide and by the shuffle: the order is what a seed replays.
     std::array<engine::Vec2, 4> neighbours{};
 
-    bool onBoard(engine::Vec2 p) const { return p.x >= 0 && p.x < columns && p.y >= 0 && p.y < rows; }
-    int& tile(engine::Vec2 p) { return tiles[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)]; }
+    static bool onBoard(engine::Vec2 p) { return isInMatrix(p, SIDE, SIDE); }
+    int& tile(engine::Vec2 p) { return tiles[cellIndex(p, SIDE)]; }
     void shuffle();
     int tilesFromHome() const;
     void slideIntoGap(engine::Vec2 p);
