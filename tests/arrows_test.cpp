@@ -300,6 +300,13 @@ TEST_F(ArrowsTest, DataCheckNamesArrowsThatMislead) {
          "arrDir[1]"},
         {"a board of another size", [](ArrowClearing& a, const Square&) { a.rows = 3; },
          "the board is 4 x 3 but 16 cleared squares win"},
+        {"a square that calls beyond the board",
+         [](ArrowClearing&, const Square& o) {
+             o("Sq3")->getComponent<engine::Button>()->onClick.bindings[0].intArg = 16;
+         },
+         "Sq3', Button: field 'onClick': calls GS44.buttonWin with 16, outside 0..15"},
+        {"an arrow beyond the squares", [](ArrowClearing& a, const Square&) { a.arrImgTop.push_back(a.arrImgTop[0]); },
+         "'arrImgTop': has 17 entries, needs 16"},
         {"a square shown cleared",
          [](ArrowClearing&, const Square& o) { o("Sq9")->getComponent<engine::Image>()->picture.name = ON; },
          "arrImg[9]': shows 'i/gs44_on'"},

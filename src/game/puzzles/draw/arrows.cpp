@@ -14,93 +14,83 @@ void ArrowClearing::awake() {
     Puzzle::awake();
     lastCleared = 0;
     clearedCount = 0;
-    arrValue.assign(static_cast<size_t>(std::max(columns, 0)),
-                    std::vector<int>(static_cast<size_t>(std::max(rows, 0)), OPEN));
+    squares.assign(static_cast<size_t>(std::max(0, columns * rows)), OPEN);
+    // A board whose data has faults is left as the template shows it.
+    if (!takesCalls()) return;
     // The template shows every square not cleared; only the arrows are dimmed here.
-    for (size_t i = 0; i < arrImgTop.size(); ++i) tintArrow(static_cast<int>(i), ALPHA_WAITING);
+    dimArrows();
 }
 
 bool ArrowClearing::isInMatrix(engine::Vec2 point) const {
     return Puzzle::isInMatrix(point, columns, rows);
 }
 
-int ArrowClearing::code(int inB) const {
-    if (columns <= 0 || inB < 0 || inB >= columns * rows) return CLOSED;
-    return arrValue[static_cast<size_t>(inB % columns)][static_cast<size_t>(inB / columns)];
-}
-
 void ArrowClearing::press(int inB) {
     // Every press clicks, whatever the board or the game status.
     soundButton();
-    if (columns <= 0 || inB < 0 || inB >= columns * rows) return;
-    const int col = inB % columns, row = inB / columns;
     if (clearedCount == 0) {
         // Any square may be the first.
         clearedCount = 1;
-        square(col, row) = CLEARED;
+        squares[inB] = CLEARED;
         showSquare(inB, mImgOn);
         lastCleared = inB;
         tintArrow(inB, ALPHA_LAST);
-        openNextFrom(inB, col, row);
+        openNextFrom(inB);
         return;
     }
-    if (square(col, row) != OPEN) return;
-    square(col, row) = CLEARED;
+    if (squares[inB] != OPEN) return;
+    squares[inB] = CLEARED;
     showSquare(inB, mImgOn);
-    openNextFrom(inB, col, row);
+    openNextFrom(inB);
     tintArrow(lastCleared, ALPHA_GONE);
     tintArrow(inB, ALPHA_LAST);
     lastCleared = inB;
     if (++clearedCount == winCount_) reportWin();
 }
 
-void ArrowClearing::openNextFrom(int mTag, int i, int j) {
-    for (auto& column : arrValue)
-        for (int& c : column)
-            if (c == OPEN) c = CLOSED;
+void ArrowClearing::openNextFrom(int from) {
+    for (int& c : squares)
+        if (c == OPEN) c = CLOSED;
     bool opened = false;
-    const int* d = at(arrDirItem, mTag, "arrDirItem");
-    const engine::Vec2* dir = d ? at(arrDir, *d, "arrDir") : nullptr;
-    if (dir) {
-        for (int k = 1; k <= reach(); ++k) {
-            const engine::Vec2 q =
-                engine::Vec2{static_cast<float>(i), static_cast<float>(j)} + *dir * static_cast<float>(k);
-            if (!isInMatrix(q)) continue;
-            int& c = square(static_cast<int>(q.x), static_cast<int>(q.y));
-            if (c == CLOSED) {
-                c = OPEN;
-                opened = true;
-            }
+    const engine::Vec2 start = gridPoint(from, columns);
+    const engine::Vec2 dir = arrDir[arrDirItem[from]];
+    for (int k = 1; k <= reach(); ++k) {
+        const engine::Vec2 q = start + dir * static_cast<float>(k);
+        if (!isInMatrix(q)) continue;
+        int& c = squares[cellIndex(q, columns)];
+        if (c == CLOSED) {
+            c = OPEN;
+            opened = true;
         }
     }
     if (opened) return;
     // The last square cleared is the win, and the cleared board stays for the door to open
     // on. Anything else is a dead end: the board shows it stuck, then starts again.
-    for (const auto& column : arrValue)
-        for (int c : column)
-            if (c != CLEARED) {
-                setback();
-                invoke(&ArrowClearing::reload, 1.0f);
-                return;
-            }
+    for (int c : squares)
+        if (c != CLEARED) {
+            setback();
+            invoke(&ArrowClearing::reload, 1.0f);
+            return;
+        }
 }
 
 void ArrowClearing::reload() {
     clearedCount = 0;
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < columns; ++col) {
-            square(col, row) = OPEN;
-            showSquare(col + columns * row, mImgOff);
-        }
-    for (size_t i = 0; i < arrImgTop.size(); ++i) tintArrow(static_cast<int>(i), ALPHA_WAITING);
+    for (int& c : squares) c = OPEN;
+    for (const auto& square : arrImg) square->picture = mImgOff;
+    dimArrows();
 }
 
 void ArrowClearing::showSquare(int inB, const engine::Picture& picture) {
-    if (engine::Image* img = ref(arrImg, inB, "arrImg")) img->picture = picture;
+    arrImg[inB]->picture = picture;
 }
 
 void ArrowClearing::tintArrow(int inB, float alpha) {
-    if (engine::Image* img = ref(arrImgTop, inB, "arrImgTop")) img->color = engine::Color{1, 1, 1, alpha};
+    arrImgTop[inB]->color = engine::Color{1, 1, 1, alpha};
+}
+
+void ArrowClearing::dimArrows() {
+    for (const auto& arrow : arrImgTop) arrow->color = engine::Color{1, 1, 1, ALPHA_WAITING};
 }
 
 void ArrowClearing::checkData(DataCheck& check) const {
@@ -110,9 +100,10 @@ void ArrowClearing::checkData(DataCheck& check) const {
         return;
     }
     const size_t n = static_cast<size_t>(columns * rows);
-    check.length(arrImg, n, "arrImg");
-    check.length(arrImgTop, n, "arrImgTop");
-    check.length(arrDirItem, n, "arrDirItem");
+    exactLength(check, arrImg, n, "arrImg");
+    exactLength(check, arrImgTop, n, "arrImgTop");
+    exactLength(check, arrDirItem, n, "arrDirItem");
+    check.handlerArgs("buttonWin", 0, columns * rows);
     check.refs(arrImg, "arrImg");
     check.refs(arrImgTop, "arrImgTop");
     check.shownPictures(arrImg, "arrImg", [this](size_t) { return &mImgOff; });

@@ -34,12 +34,12 @@ public:
     void awake() override;
     void checkData(DataCheck& check) const override;
     void press(int inB);
-    void openNextFrom(int mTag, int i, int j);
+    void openNextFrom(int from);
     void reload();
     bool isInMatrix(engine::Vec2 point) const;
 
-    // The code of a square (CLOSED outside the board), and the squares cleared so far.
-    int code(int inB) const;
+    // The code of a square, and the squares cleared so far.
+    int code(int inB) const { return squares[inB]; }
     int cleared() const { return clearedCount; }
 
 protected:
@@ -62,14 +62,14 @@ protected:
     }
 
 private:
-    std::vector<std::vector<int>> arrValue;  // [column][row]
+    std::vector<int> squares;  // the squares' codes, by cell index
     int lastCleared = 0;
     int clearedCount = 0;
     int winCount_;
 
-    int& square(int col, int row) { return arrValue[static_cast<size_t>(col)][static_cast<size_t>(row)]; }
     void showSquare(int inB, const engine::Picture& picture);
     void tintArrow(int inB, float alpha);
+    void dimArrows();
 };
 
 class ShortArrows : public ArrowClearing {
