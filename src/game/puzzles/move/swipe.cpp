@@ -1,5 +1,6 @@
 #include "game/puzzles/move/swipe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -48,20 +49,14 @@ void BallAndCups::awake() {
     pressedAt = {};
 }
 
-GlidingPiece* BallAndCups::piece(int i) const {
-    return ref(pieces, i, "arrItem");
-}
-
 bool BallAndCups::allGathered() const {
-    for (int i = 0; i < 3; ++i) {
-        const GlidingPiece* a = piece(i);
-        const GlidingPiece* b = piece(i + 1);
-        if (!a || !b || !(a->cell == b->cell)) return false;
-    }
-    return true;
+    return std::all_of(pieces.begin(), pieces.end(),
+                       [&](const engine::Ref<GlidingPiece>& p) { return p->cell == pieces[0]->cell; });
 }
 
 void BallAndCups::update(float dt) {
+    // A board whose data has faults takes no swipe and is never looked at.
+    if (!takesCalls()) return;
     sincePress += dt;
     winLookIn -= dt;
     if (winLookIn < 0) {
@@ -100,11 +95,10 @@ void BallAndCups::update(float dt) {
 
 void BallAndCups::swipe(engine::Vec2 dir) {
     soundNumber();
-    GlidingPiece* p0 = piece(0);
-    GlidingPiece* p1 = piece(1);
-    GlidingPiece* p2 = piece(2);
-    GlidingPiece* p3 = piece(3);
-    if (!p0 || !p1 || !p2 || !p3) return;
+    GlidingPiece* p0 = pieces[0].get();
+    GlidingPiece* p1 = pieces[1].get();
+    GlidingPiece* p2 = pieces[2].get();
+    GlidingPiece* p3 = pieces[3].get();
     // A swipe while the ball still glides moves nothing: the ball could not take the new
     // cell, and cups sent without it would leave it behind for good.
     if (p0->gliding()) return;

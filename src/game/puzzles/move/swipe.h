@@ -60,7 +60,6 @@ private:
     float winLookIn = 1;
     float sincePress = 0;
 
-    GlidingPiece* piece(int i) const;
     bool allGathered() const;
 };
 
