@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_support.h"
 #include "game/effects/look_cues.h"
 #include "support.h"
 
@@ -203,31 +204,40 @@ TEST_F(LightsTest, WrongPairIsSeenOffThenLightsAgain) {
 
 // ---- faulty templates -------------------------------------------------------------------
 
-// A control that passes an index beyond the lists changes nothing and makes no sound; the
-// good lights next to it still play.
+// A control that passes an index beyond the lights (a fault of the template) is named by the
+// data check, and the board takes no input: neither that press nor a good one changes
+// anything or makes a sound.
 TEST_F(LightsTest, IndexBeyondTheListsDoesNothing) {
     struct Case {
         const char* name;
         nlohmann::json component;
         const char* call;
-        int badArg;  // what the third light passes
+        int badArg;    // what the third light passes
+        int lastGood;  // the last light the lists hold
     };
     const Case cases[] = {
-        {"pattern", pattern({0, 0, 0}, {1, 0, 0}), "GS2.btnButton", 9},
-        {"pattern with a short arrValue", pattern({0, 0}, {1, 0}), "GS2.btnButton", 2},
-        {"order", order(), "GS11.btnButton", 9},
-        {"order, negative", order(), "GS11.btnButton", -1},
-        {"pair", pair(), "GS16.btnGames", 9},
+        {"pattern", pattern({0, 0, 0}, {1, 0, 0}), "GS2.btnButton", 9, 2},
+        {"pattern with a short arrValue", pattern({0, 0}, {1, 0}), "GS2.btnButton", 2, 1},
+        {"order", order(), "GS11.btnButton", 9, 2},
+        {"order, negative", order(), "GS11.btnButton", -1, 2},
+        {"pair", pair(), "GS16.btnGames", 9, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        engine::forgetLoggedOnce();  // each case's refusal is logged afresh
+        enginetest::LogCapture log;
         freshLevelScene();
-        board<game::Puzzle>(3, c.component, c.call, {0, 1, c.badArg});
+        auto* gs = board<game::Puzzle>(3, c.component, c.call, {0, 1, c.badArg});
+        ASSERT_NE(gs, nullptr);
+        const std::string fault = std::string("Fixture: object 'Fixture/L2', Button: field 'onClick': calls ") +
+                                  c.call + " with " + std::to_string(c.badArg) + ", outside 0.." +
+                                  std::to_string(c.lastGood);
+        EXPECT_TRUE(testsupport::someFault(game::dataFaults(*gs), fault));
         const std::vector<std::string> before = shownAll(3);
         press(2);
+        press(0);
         EXPECT_EQ(shownAll(3), before);
-        EXPECT_TRUE(sounds().empty());
-        EXPECT_EQ(CG::inStatus, CG::GAMES_PLAY);
+        expectTakesNoInput(log.lines(), *gs, fault);
     }
 }
 

@@ -251,6 +251,7 @@ TEST_F(WheelsTest, IndexBeyondTheListsDoesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
+        engine::forgetLoggedOnce();  // each case's refusal is logged afresh
         enginetest::LogCapture log;
         freshLevelScene();
         auto* gs = lock<game::Puzzle>(c.wheels, c.component, c.call, c.textList);

@@ -1,5 +1,6 @@
 #include "game/puzzles/tap/lights.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/effects/countdown.h"
@@ -36,29 +37,26 @@ void LightPattern::reflect(engine::Reflect<LightPattern>& r) {
 }
 ENGINE_COMPONENT_AS(LightPattern, "GS2");
 
-void LightPattern::awake() {
-    Puzzle::awake();
-    lightsThatCount = static_cast<int>(arrAnswer.size());
-}
-
 void LightPattern::checkData(DataCheck& check) const {
     // Every wanted light needs a state and a picture; a shorter list can never be solved.
     // (Any state but 1 is off, so no value is out of range.)
-    check.length(arrValue, arrAnswer.size(), "arrValue");
-    check.length(arrImg, arrAnswer.size(), "arrImg");
+    const bool values = check.length(arrValue, arrAnswer.size(), "arrValue");
+    const bool images = check.length(arrImg, arrAnswer.size(), "arrImg");
     check.refs(arrImg, "arrImg");
     check.shownPictures(arrImg, "arrImg", [this](size_t i) -> const engine::Picture* {
         if (i >= arrValue.size()) return nullptr;
         return arrValue[i] == 1 ? &imgOn : &imgOff;
     });
+    // A light is a state and a picture; one beyond the answer's lights switches but does not
+    // count. (With a list short of the answer that fault is named already.)
+    if (values && images) check.handlerArgs("btnButton", std::min(arrValue.size(), arrImg.size()));
 }
 
-void LightPattern::press(int inB) {
-    if (!canPlay() || !has(arrImg, inB, "arrImg")) return;
-    int* value = at(arrValue, inB, "arrValue");
-    if (!value) return;
-    *value = *value == 1 ? 0 : 1;
-    showPicture(arrImg, static_cast<size_t>(inB), *value == 1 ? imgOn : imgOff);
+void LightPattern::press(int light) {
+    if (!canPlay()) return;
+    int& value = arrValue[light];
+    value = value == 1 ? 0 : 1;
+    arrImg[light]->picture = value == 1 ? imgOn : imgOff;
     // The pass sound of the win stands in for the click on the last press.
     if (solved())
         reportWin();
@@ -67,12 +65,9 @@ void LightPattern::press(int inB) {
 }
 
 bool LightPattern::solved() const {
-    for (int i = 0; i < lightsThatCount; ++i) {
-        const int* value = at(arrValue, i, "arrValue");
-        if (!value) return false;
-        // Anything but 1 is off, in the answer as in the state.
-        if ((*value == 1) != (arrAnswer[static_cast<size_t>(i)] == 1)) return false;
-    }
+    // Anything but 1 is off, in the answer as in the state.
+    for (size_t i = 0; i < arrAnswer.size(); ++i)
+        if ((arrValue[i] == 1) != (arrAnswer[i] == 1)) return false;
     return true;
 }
 
@@ -98,19 +93,20 @@ void LightOrder::checkData(DataCheck& check) const {
     lightsNamed(check, arrAnswer, arrImg);
     check.refs(arrImg, "arrImg");
     shownAll(check, arrImg, imgOff);
+    check.handlerArgs("btnButton", arrImg.size());
 }
 
-void LightOrder::press(int inB) {
-    if (!canPlay() || !has(arrImg, inB, "arrImg")) return;
-    const int* next = at(arrAnswer, pressedInOrder, "arrAnswer");
-    if (next && inB == *next) {
-        showPicture(arrImg, static_cast<size_t>(inB), imgOn);
+void LightOrder::press(int light) {
+    // Won after ORDER_LENGTH presses in order: until then the next one is in the answer.
+    if (!canPlay()) return;
+    if (light == arrAnswer[pressedInOrder]) {
+        arrImg[light]->picture = imgOn;
         ++pressedInOrder;
     } else {
         // A wrong press starts the order over and does not count itself, even when it is
         // the first light of the order: the player sees every light go dark and begins again.
         pressedInOrder = 0;
-        for (size_t i = 0; i < arrImg.size(); ++i) showPicture(arrImg, i, imgOff);
+        for (const auto& img : arrImg) img->picture = imgOff;
     }
     if (pressedInOrder >= ORDER_LENGTH)
         reportWin();
@@ -149,16 +145,15 @@ void LightPair::checkData(DataCheck& check) const {
     lightsNamed(check, arrAnswer, arrImg);
     check.refs(arrImg, "arrImg");
     shownAll(check, arrImg, imgOn);
+    check.handlerArgs("btnGames", arrImg.size());
 }
 
-void LightPair::press(int inB) {
-    if (!canPlay() || !has(arrImg, inB, "arrImg")) return;
+void LightPair::press(int light) {
+    if (!canPlay()) return;
     // A press while a wrong pair is still seen off lights it first: no press is lost.
     if (relightIn > 0) relight();
-    int* slot = at(arrValue, switchedOff, "arrValue");
-    if (!slot) return;
-    showPicture(arrImg, static_cast<size_t>(inB), imgOff);
-    *slot = inB;
+    arrImg[light]->picture = imgOff;
+    arrValue[switchedOff] = light;
     if (++switchedOff < 2) return;
     if (pairIsWanted()) {
         reportWin();
@@ -171,17 +166,16 @@ void LightPair::press(int inB) {
     setback();
 }
 
+// The wrong pair just pressed: both of its lights are there.
 void LightPair::relight() {
     relightIn = 0;
-    showPicture(arrImg, static_cast<size_t>(arrValue[0]), imgOn);
-    showPicture(arrImg, static_cast<size_t>(arrValue[1]), imgOn);
+    arrImg[arrValue[0]]->picture = imgOn;
+    arrImg[arrValue[1]]->picture = imgOn;
 }
 
 bool LightPair::pairIsWanted() const {
-    const int* a = at(arrAnswer, 0, "arrAnswer");
-    const int* b = at(arrAnswer, 1, "arrAnswer");
-    if (!a || !b) return false;
-    return (arrValue[0] == *a && arrValue[1] == *b) || (arrValue[0] == *b && arrValue[1] == *a);
+    const int a = arrAnswer[0], b = arrAnswer[1];
+    return (arrValue[0] == a && arrValue[1] == b) || (arrValue[0] == b && arrValue[1] == a);
 }
 
 }  // namespace game

@@ -23,12 +23,10 @@ public:
     std::vector<int> arrAnswer;  // the wanted state of each light
 
     static void reflect(engine::Reflect<LightPattern>& r);
-    void awake() override;
-    void press(int inB);
+    void press(int light);
     void checkData(DataCheck& check) const override;
 
 private:
-    int lightsThatCount = 0;
     bool solved() const;
 };
 
@@ -42,7 +40,7 @@ public:
 
     static void reflect(engine::Reflect<LightOrder>& r);
     void awake() override;
-    void press(int inB);
+    void press(int light);
     void checkData(DataCheck& check) const override;
 
 private:
@@ -59,7 +57,7 @@ public:
     static void reflect(engine::Reflect<LightPair>& r);
     void awake() override;
     void update(float dt) override;
-    void press(int inB);
+    void press(int light);
     void checkData(DataCheck& check) const override;
 
     // How long a wrong pair stays off before it lights again.
