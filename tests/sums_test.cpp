@@ -245,7 +245,8 @@ TEST_F(SumsTest, DataChecksNameAFaultyGrid) {
         const char* name;
         int level;
         std::function<void(nlohmann::json&)> edit;
-        const char* fault;  // a part of the one fault expected, "" for none
+        const char* fault;                                            // a part of the one fault expected, "" for none
+        std::function<void(nlohmann::json&)> editChildren = nullptr;  // the template's children
     };
     const Case cases[] = {
         {"level 32 as authored", 32, [](nlohmann::json&) {}, ""},
@@ -261,11 +262,22 @@ TEST_F(SumsTest, DataChecksNameAFaultyGrid) {
          },
          "field 'numW': 6"},
         {"not square", 32, [](nlohmann::json& c) { c["numH"] = 5; }, "field 'numH': 5"},
+        {"a cell that presses past the grid", 32, [](nlohmann::json&) {},
+         "object 'GS32/Grid/Stray', Button: field 'onClick': calls GS32.btnGames with 36, outside 0..35",
+         [](nlohmann::json& children) {
+             children[0]["children"].push_back(
+                 {{"name", "Stray"},
+                  {"size", {150, 150}},
+                  {"components",
+                   {{{"type", "Image"}, {"picture", "i/gs32_on"}},
+                    {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", "GS32.btnGames"}, {"arg", 36}}}}}}});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         nlohmann::json doc = *engine::resources().templateJson("p/GS" + std::to_string(c.level));
         c.edit(doc["components"][0]);
+        if (c.editChildren) c.editChildren(doc["children"]);
         std::vector<std::string> errors;
         auto tree = engine::Loader::build(doc, "test", errors);
         ASSERT_TRUE(tree && errors.empty());

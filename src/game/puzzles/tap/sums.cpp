@@ -31,19 +31,17 @@ const SumGrid::Made& SumGridOfLevel43::made() const {
     return m;
 }
 
-engine::Image* SumGrid::image(int i) const {
-    engine::Object* o = ref(cells, i, "arrI");
-    return o ? o->getComponent<engine::Image>() : nullptr;
+engine::Image& SumGrid::image(int i) const {
+    return *cells[i]->getComponent<engine::Image>();
 }
 
 // The number sits on the cell as a child, so it is found there and not by a search.
-engine::Text* SumGrid::text(int i) const {
-    engine::Object* o = ref(cells, i, "arrI");
-    return o ? o->getComponentInChildren<engine::Text>() : nullptr;
+engine::Text& SumGrid::text(int i) const {
+    return *cells[i]->getComponentInChildren<engine::Text>();
 }
 
 bool SumGrid::holdsNumber(int i) const {
-    if (columns < 3 || i < 0) return false;
+    // A negative index has a column of 0 or less.
     const int col = i % columns, row = i / columns;
     return col >= 1 && col <= columns - 2 && row >= 1 && row <= columns - 2;
 }
@@ -56,7 +54,7 @@ void SumGrid::labels(bool column, int k, int& first, int& second) const {
 int SumGrid::lineSum(bool column, int k, const std::vector<bool>& on) const {
     int sum = 0;
     for (int j = 1; j <= columns - 2; ++j) {
-        const size_t i = static_cast<size_t>(column ? cell(k, j) : cell(j, k));
+        const int i = column ? cell(k, j) : cell(j, k);
         if (on[i]) sum += arrValue[i];
     }
     return sum;
@@ -64,31 +62,25 @@ int SumGrid::lineSum(bool column, int k, const std::vector<bool>& on) const {
 
 void SumGrid::awake() {
     Puzzle::awake();
-    const int count = columns * columns;
-    // Every index below is inside these lists once they hold the whole grid; a shorter list
-    // is a fault of the template, named here once, and leaves the grid dead rather than half
-    // drawn.
-    isReady = columns >= 3 && has(cells, count - 1, "arrI") && has(arrValue, count - 1, "arrValue") &&
-              has(switchedOn, count - 1, "arrS_Value") && has(onInSolution, count - 1, "arrS_Answer") &&
-              has(pictures, PICTURES - 1, "arrS");
-    if (!isReady) return;
+    // A grid with faults in its data takes no input and is not drawn: its lists may not hold
+    // the whole grid.
+    if (!takesCalls()) return;
 
     for (int corner : {cell(0, 0), cell(columns - 1, 0), cell(0, columns - 1), cell(columns - 1, columns - 1)})
-        if (engine::Object* o = cells[static_cast<size_t>(corner)].get()) o->setActive(false);
+        cells[corner]->setActive(false);
 
     // Column by column, so that one seed always makes the same grid.
     for (int c = 1; c <= columns - 2; ++c)
         for (int r = 1; r <= columns - 2; ++r) {
             const int i = cell(c, r);
             const int v = engine::world().randomRange(2, 5);
-            arrValue[static_cast<size_t>(i)] = v;
-            if (engine::Text* t = text(i)) t->setText(std::to_string(v));
-            switchedOn[static_cast<size_t>(i)] = true;
-            onInSolution[static_cast<size_t>(i)] = true;
-            if (engine::Image* img = image(i)) img->picture = pictures[0];
+            arrValue[i] = v;
+            text(i).setText(std::to_string(v));
+            switchedOn[i] = true;
+            onInSolution[i] = true;
+            image(i).picture = pictures[0];
         }
-    for (int off : made().off)
-        if (holdsNumber(off)) onInSolution[static_cast<size_t>(off)] = false;
+    for (int off : made().off) onInSolution[off] = false;
 
     // Columns first, then rows: both labels of a line carry its target.
     for (bool column : {true, false})
@@ -97,24 +89,21 @@ void SumGrid::awake() {
             int a = 0, b = 0;
             labels(column, k, a, b);
             for (int label : {a, b}) {
-                arrValue[static_cast<size_t>(label)] = target;
-                if (engine::Text* t = text(label)) t->setText(std::to_string(target));
-                if (engine::Image* img = image(label)) img->picture = pictures[2];
+                arrValue[label] = target;
+                text(label).setText(std::to_string(target));
+                image(label).picture = pictures[2];
             }
         }
 }
 
 void SumGrid::press(int i) {
-    if (isWin || !isReady) return;
     // Labels and corners take presses too, and ignore them.
-    if (!holdsNumber(i)) return;
+    if (isWin || !holdsNumber(i)) return;
     soundButton();
-    switchedOn[static_cast<size_t>(i)] = !switchedOn[static_cast<size_t>(i)];
+    switchedOn[i] = !switchedOn[i];
 
     for (int c = 1; c <= columns - 2; ++c)
-        for (int r = 1; r <= columns - 2; ++r)
-            if (engine::Image* img = image(cell(c, r)))
-                img->picture = pictures[switchedOn[static_cast<size_t>(cell(c, r))] ? 0 : 1];
+        for (int r = 1; r <= columns - 2; ++r) image(cell(c, r)).picture = pictures[switchedOn[cell(c, r)] ? 0 : 1];
 
     // The whole grid every time: each label shows whether its own line is met.
     bool all = true;
@@ -122,10 +111,9 @@ void SumGrid::press(int i) {
         for (int k = 1; k <= columns - 2; ++k) {
             int a = 0, b = 0;
             labels(column, k, a, b);
-            const bool met = lineSum(column, k, switchedOn) == arrValue[static_cast<size_t>(a)];
+            const bool met = lineSum(column, k, switchedOn) == arrValue[a];
             all = all && met;
-            for (int label : {a, b})
-                if (engine::Image* img = image(label)) img->picture = pictures[met ? 3 : 2];
+            for (int label : {a, b}) image(label).picture = pictures[met ? 3 : 2];
         }
     if (all) reportWin();
 }
@@ -136,15 +124,16 @@ void SumGrid::checkData(DataCheck& check) const {
         check.fault("numW", std::to_string(columns) + " but this grid is " + std::to_string(m.w) + " wide");
     if (rows != columns)
         check.fault("numH", std::to_string(rows) + " but the grid is square (numW " + std::to_string(columns) + ")");
-    const size_t count = static_cast<size_t>(m.w * m.w);
+    const int w = m.w, count = w * w;
     check.length(pictures, PICTURES, "arrS");
     check.length(arrValue, count, "arrValue");
     check.length(switchedOn, count, "arrS_Value");
     check.length(onInSolution, count, "arrS_Answer");
+    // Every cell's button names a cell of the grid (labels and corners ignore their presses).
+    check.handlerArgs("btnGames", 0, count);
     if (!check.length(cells, count, "arrI") || !check.refs(cells, "arrI")) return;
-    const int w = m.w;
-    for (size_t i = 0; i < count; ++i) {
-        const int col = static_cast<int>(i) % w, row = static_cast<int>(i) / w;
+    for (int i = 0; i < count; ++i) {
+        const int col = i % w, row = i / w;
         const bool corner = (col == 0 || col == w - 1) && (row == 0 || row == w - 1);
         const engine::Object* o = cells[i].get();
         if (!o->getComponent<engine::Image>()) check.fault("arrI[" + std::to_string(i) + "]", "has no image");

@@ -46,10 +46,8 @@ public:
     void checkData(DataCheck& check) const override;
 
 private:
-    bool isReady = false;  // the lists hold the whole grid; a faulty template plays nothing
-
-    engine::Image* image(int i) const;
-    engine::Text* text(int i) const;
+    engine::Image& image(int i) const;
+    engine::Text& text(int i) const;
     int cell(int col, int row) const { return col + columns * row; }
     // The labels of line k: a column's top and bottom, or a row's left and right.
     void labels(bool column, int k, int& first, int& second) const;
