@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,10 +70,21 @@ protected:
         GameTest::SetUp();
         open("SceneGames", 1);
     }
-    game::RingChain* chain(const std::vector<RingSpec>& rings, const std::string& controller = "GS28") {
+    // `stray`, when given, is one more hub beside the rings, "Stray", pressing that index.
+    game::RingChain* chain(const std::vector<RingSpec>& rings, const std::string& controller = "GS28",
+                           std::optional<int> stray = std::nullopt) {
         nlohmann::json c = chainJson(controller, rings);
         nlohmann::json children = nlohmann::json::array({{{"name", "Rings"}, {"children", c["rings"]}}});
         c.erase("rings");
+        if (stray)
+            children.push_back(
+                {{"name", "Stray"},
+                 {"pos", {0, -300}},
+                 {"size", {130, 130}},
+                 {"components",
+                  {{{"type", "Image"}, {"picture", "i/28_hub1"}},
+                   {{"type", "Button"},
+                    {"onClick", {{"target", ""}, {"call", controller + ".btnGames"}, {"arg", *stray}}}}}}});
         engine::Object* root = addFixture(c, children);
         controller_ = root ? root->getComponent<game::RingChain>() : nullptr;
         EXPECT_NE(controller_, nullptr);
@@ -200,49 +212,64 @@ TEST_F(RingsTest, TheWinComesAtTheEndOfTheTurnNotAtThePress) {
 
 // ---- faulty chains ----------------------------------------------------------------------
 
-// A press that names no ring of the chain, or a ring that could never end its turn, is
-// lost in silence, and the controller still takes the next good press. A chain whose data
-// has a fault (a ring listed beyond it) takes no press at all.
+// A hub that names no ring of the chain, a ring listed beyond it, or a ring that could never
+// end its turn is a fault of the chain's data: it takes no press at all, from its good hubs
+// either.
 TEST_F(RingsTest, APressOutsideTheChainOrOnARingThatCannotTurnDoesNothing) {
     struct Case {
         const char* name;
         std::string controller;
         std::vector<RingSpec> rings;
-        int press;
-        const char* fault = nullptr;  // the chain's data fault, which refuses every press
+        std::optional<int> stray;  // a hub beside the rings that presses this index
+        std::string pressed;       // pressed first, then ring 0's hub
+        const char* fault;         // named once in the log
     };
     const Case cases[] = {
-        {"index beyond the lists", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6, 7}}}, 2},
-        {"negative index", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6, 7}}}, -1},
+        {"index beyond the lists",
+         "GS28",
+         {{{1, 2, 3, 4}}, {{3, 5, 6, 7}}},
+         2,
+         "Stray",
+         "calls GS28.btnGames with 2, outside 0..1"},
+        {"negative index",
+         "GS28",
+         {{{1, 2, 3, 4}}, {{3, 5, 6, 7}}},
+         -1,
+         "Stray",
+         "calls GS28.btnGames with -1, outside 0..1"},
         {"a ring listed beyond the chain",
          "GS28",
          {{{1, 2, 3, 4}}, {{3, 5, 6, 7}}, {{7, 0, 0, 0}}},
-         2,
+         std::nullopt,
+         "Rings/Ring2/Hub",
          "field 'arrMove': holds 3 rings but the chain has 2"},
-        {"a ring of three codes", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6}}}, 1},
-        {"a ring that does not move", "GS28", {{{1, 2, 3, 4}}, {{3, 5, 6, 7}, ANY, 0}}, 1},
+        {"a ring of three codes",
+         "GS28",
+         {{{1, 2, 3, 4}}, {{3, 5, 6}}},
+         std::nullopt,
+         "Rings/Ring1/Hub",
+         "field 'arrValue': has 3 entries, a ring has 4 spots"},
+        {"a ring that does not move",
+         "GS28",
+         {{{1, 2, 3, 4}}, {{3, 5, 6, 7}, ANY, 0}},
+         std::nullopt,
+         "Rings/Ring1/Hub",
+         "field 'mSpeed': is 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         enginetest::LogCapture log;
         freshLevelScene();
-        chain(c.rings, c.controller);
+        engine::forgetLoggedOnce();  // each case starts the game afresh: its faults are logged again
+        chain(c.rings, c.controller, c.stray);
         std::vector<Codes> before;
         for (size_t k = 0; k < c.rings.size(); ++k) before.push_back(ring(static_cast<int>(k)).codes);
-        controller_->press(c.press);
+        press("Fixture/" + c.pressed);
+        pressRing(0);
         script("wait 0.4");
         EXPECT_EQ(controller_->turningRing, -1);
         for (size_t k = 0; k < c.rings.size(); ++k) EXPECT_EQ(ring(static_cast<int>(k)).codes, before[k]) << k;
-        EXPECT_TRUE(sounds().empty());
-        pressRing(0);
-        script("wait 0.4");
-        if (c.fault) {
-            EXPECT_EQ(ring(0).codes, before[0]);
-            expectTakesNoInput(log.lines(), *controller_, c.fault);
-            continue;
-        }
-        EXPECT_EQ(ring(0).codes, (Codes{2, 3, 4, 1}));
-        EXPECT_EQ(sounds(), Sounds{"mSoundButton"});
+        expectTakesNoInput(log.lines(), *controller_, c.fault);
     }
 }
 

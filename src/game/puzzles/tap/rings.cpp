@@ -1,5 +1,6 @@
 #include "game/puzzles/tap/rings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/resources.h"
@@ -41,11 +42,14 @@ void Ring::awake() {
     quartersStarted = 0;
     turning = false;
     logDataFaults(*this);
-    showItems();
+    // A ring that cannot turn is not drawn either (its lists may not hold the four spots); its
+    // chain takes no input.
+    if (canTurn()) showItems();
 }
 
 bool Ring::canTurn() const {
-    return items.size() >= SPOTS && codes.size() >= SPOTS && wanted.size() >= SPOTS && degreesPerSecond > 0;
+    if (items.size() < SPOTS || codes.size() < SPOTS || wanted.size() < SPOTS || !(degreesPerSecond > 0)) return false;
+    return std::all_of(items.begin(), items.end(), [](const engine::Ref<engine::Image>& item) { return item.get(); });
 }
 
 void Ring::startTurn() {
@@ -65,11 +69,9 @@ void Ring::update(float dt) {
         turning = false;
         // The turn carried spot k + 1 to the place of spot k; the ring jumps back to 0 with
         // every code one spot on, so the picture on screen stays where it was.
-        if (codes.size() >= SPOTS) {
-            const int first = codes[0];
-            for (size_t i = 0; i + 1 < SPOTS; ++i) codes[i] = codes[i + 1];
-            codes[SPOTS - 1] = first;
-        }
+        const int first = codes[0];
+        for (size_t i = 0; i + 1 < SPOTS; ++i) codes[i] = codes[i + 1];
+        codes[SPOTS - 1] = first;
         quartersStarted = 0;
         showItems();
         angle = 0;
@@ -78,29 +80,24 @@ void Ring::update(float dt) {
 }
 
 bool Ring::holdsWanted() const {
-    for (size_t i = 0; i < SPOTS && i < wanted.size(); ++i)
-        if (wanted[i] >= 0 && (i >= codes.size() || codes[i] != wanted[i])) return false;
+    for (size_t i = 0; i < SPOTS; ++i)
+        if (wanted[i] >= 0 && codes[i] != wanted[i]) return false;
     return true;
 }
 
 void Ring::setCode(int spot, int code) {
-    if (spot < 0 || spot >= SPOTS || static_cast<size_t>(spot) >= codes.size()) return;
-    codes[static_cast<size_t>(spot)] = code;
-    if (static_cast<size_t>(spot) >= items.size()) return;
-    if (engine::Image* img = items[static_cast<size_t>(spot)].get()) {
-        img->setPicture(pictureOf(code));
-        img->object().setActive(true);
-    }
+    codes[spot] = code;
+    engine::Image& item = *items[spot];
+    item.setPicture(pictureOf(code));
+    item.object().setActive(true);
 }
 
 void Ring::hideItem(int spot) {
-    if (spot < 0 || static_cast<size_t>(spot) >= items.size()) return;
-    if (engine::Image* img = items[static_cast<size_t>(spot)].get()) img->object().setActive(false);
+    items[spot]->object().setActive(false);
 }
 
 void Ring::showItems() {
-    for (size_t i = 0; i < SPOTS && i < items.size() && i < codes.size(); ++i)
-        if (engine::Image* img = items[i].get()) img->setPicture(pictureOf(codes[i]));
+    for (size_t i = 0; i < SPOTS; ++i) items[i]->setPicture(pictureOf(codes[i]));
 }
 
 void Ring::checkData(DataCheck& check) const {
@@ -143,11 +140,6 @@ ENGINE_COMPONENT_AS(ThreeRingChain, "GS46");
 ENGINE_COMPONENT_AS(FourRingChain, "GS53");
 ENGINE_COMPONENT_AS(RingDecoration, "GS28Brick");
 
-Ring* RingChain::ring(int k) const {
-    if (k < 0 || static_cast<size_t>(k) >= rings.size()) return nullptr;
-    return rings[static_cast<size_t>(k)].get();
-}
-
 void RingChain::awake() {
     Puzzle::awake();
     turningRing = -1;
@@ -155,47 +147,42 @@ void RingChain::awake() {
 
 void RingChain::press(int k) {
     if (!canPlay() || turningRing >= 0) return;
-    // Only a ring of the chain that can finish its turn is started: one that never ended
-    // would hold every later press back.
-    Ring* pressed = k < chainLength() ? ring(k) : nullptr;
-    if (!pressed || !pressed->canTurn()) return;
+    Ring& pressed = *rings[k];
     turningRing = k;
     soundButton();
-    pressed->startTurn();
+    pressed.startTurn();
     // Drawn over its neighbours while it turns.
-    pressed->object().setAsLastSibling();
+    pressed.object().setAsLastSibling();
     // During the turn only this ring's own items are seen at the shared places.
-    if (k > 0)
-        if (Ring* before = ring(k - 1)) before->hideItem(2);
-    if (k + 1 < chainLength())
-        if (Ring* after = ring(k + 1)) after->hideItem(0);
+    if (k > 0) rings[k - 1]->hideItem(2);
+    if (k + 1 < chainLength()) rings[k + 1]->hideItem(0);
 }
 
 void RingChain::update(float) {
     if (turningRing < 0) return;
-    Ring* turned = ring(turningRing);
-    if (turned && turned->turning) return;
-    if (turned && turned->codes.size() >= Ring::SPOTS) {
-        if (turningRing > 0)
-            if (Ring* before = ring(turningRing - 1)) before->setCode(2, turned->codes[0]);
-        if (turningRing + 1 < chainLength())
-            if (Ring* after = ring(turningRing + 1)) after->setCode(0, turned->codes[2]);
-    }
+    const Ring& turned = *rings[turningRing];
+    if (turned.turning) return;
+    if (turningRing > 0) rings[turningRing - 1]->setCode(2, turned.codes[0]);
+    if (turningRing + 1 < chainLength()) rings[turningRing + 1]->setCode(0, turned.codes[2]);
     turningRing = -1;
     // Tested only here, when a turn has ended: a press never wins by itself.
-    bool all = !rings.empty();
-    for (const auto& r : rings)
-        if (!r || !r->holdsWanted()) all = false;
+    bool all = true;
+    for (const auto& r : rings) all = all && r->holdsWanted();
     if (all) reportWin();
 }
 
 void RingChain::checkData(DataCheck& check) const {
-    const int n = chainLength();
-    if (static_cast<int>(rings.size()) != n)
-        check.fault("arrMove", "holds " + std::to_string(rings.size()) + " rings but the chain has " +
-                                   std::to_string(n) +
-                                   (static_cast<int>(rings.size()) > n ? ": the rings beyond it never turn" : ""));
+    const int n = chainLength(), listed = static_cast<int>(rings.size());
+    if (listed != n)
+        check.fault("arrMove", "holds " + std::to_string(listed) + " rings but the chain has " + std::to_string(n) +
+                                   (listed > n ? ": the rings beyond it never turn" : ""));
+    // Every hub names a ring of the chain.
+    check.handlerArgs("btnGames", 0, n);
     if (!check.refs(rings, "arrMove")) return;
+    // A ring that cannot turn (a short list, an item missing, a turn that never ends; the ring
+    // names its own faults) would hold every later press back or read past its lists.
+    for (size_t k = 0; k < rings.size(); ++k)
+        if (!rings[k]->canTurn()) check.fault(entry("arrMove", k), "is a ring that cannot turn");
     const engine::Object* parent = nullptr;
     for (size_t k = 0; k < rings.size(); ++k) {
         const engine::Object& o = rings[k]->object();
@@ -204,9 +191,9 @@ void RingChain::checkData(DataCheck& check) const {
         else if (o.parent() != parent)
             check.fault(entry("arrMove", k), "has another parent than ring 0: the rings are drawn in one pile");
     }
-    for (int k = 0; k + 1 < n && k + 1 < static_cast<int>(rings.size()); ++k) {
-        const Ring& a = *rings[static_cast<size_t>(k)];
-        const Ring& b = *rings[static_cast<size_t>(k + 1)];
+    for (int k = 0; k + 1 < std::min(n, listed); ++k) {
+        const Ring& a = *rings[k];
+        const Ring& b = *rings[k + 1];
         const std::string pair = "rings " + std::to_string(k) + " and " + std::to_string(k + 1);
         if (a.codes.size() > 2 && !b.codes.empty() && a.codes[2] != b.codes[0])
             check.fault("arrMove", pair + " start with different codes at their shared spot");

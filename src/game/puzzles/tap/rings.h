@@ -50,7 +50,8 @@ public:
     void setCode(int spot, int code);
     void hideItem(int spot);
     void showItems();
-    // All three lists hold the four spots and the speed lets a turn end.
+    // Its lists hold the four spots (each item there) and a turn ends: what its chain relies
+    // on to turn it. The chain's check names a ring that cannot.
     bool canTurn() const;
     void checkData(DataCheck& check) const override;
 
@@ -76,9 +77,6 @@ public:
 
     // The rings that share spots: a constant of each controller, whatever the list holds.
     virtual int chainLength() const { return CHAIN; }
-
-private:
-    Ring* ring(int k) const;
 };
 
 class ThreeRingChain : public RingChain {
