@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/registry.h"
+#include "engine_support.h"
 #include "game/puzzles/kit.h"
 #include "support.h"
 
@@ -191,22 +192,34 @@ TEST_F(SwapsTest, SolvingSwapSoundsAndThenNothingMoves) {
     }
 }
 
+// A tile that passes 9, past every list, is a fault of the template: the grid takes no input,
+// from its good tiles either.
 TEST_F(SwapsTest, IndexBeyondTheListsDoesNothing) {
     for (const Member& m : MEMBERS) {
         SCOPED_TRACE(m.name);
         freshLevelScene();
         const std::vector<int> start = swapped(m.solved, 0, 8);
-        // Tile 4 passes 9, past every list; a selection made before it survives it.
-        board(m, start, {0, 1, 2, 3, 9, 5, 6, 7, 8});
+        enginetest::LogCapture log;
+        // Tile 4 passes 9.
+        game::Puzzle* p = board(m, start, {0, 1, 2, 3, 9, 5, 6, 7, 8});
+        ASSERT_NE(p, nullptr);
+        // What each tile shows, as authored: a grid that takes no input is not drawn either.
+        auto faces = [&] {
+            std::vector<std::string> out;
+            for (int i = 0; i < 9; ++i) {
+                const std::string tile = "Fixture/T" + std::to_string(i);
+                out.push_back(m.texts ? text(tile + "/N") : picture(tile));
+            }
+            return out;
+        };
+        const std::vector<std::string> shown = faces();
         tap(4);
-        EXPECT_TRUE(sounds().empty());
         tap(0);
-        sounds();
         tap(4);
-        EXPECT_TRUE(sounds().empty());
-        EXPECT_EQ(shownAll(m), strings(start));
         tap(8);
-        EXPECT_EQ(CG::inStatus, CG::GAMES_WIN) << "the selection of tile 0 was kept";
+        EXPECT_EQ(faces(), shown);
+        for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(markOf(m, i), 1.0f) << "tile " << i;
+        expectTakesNoInput(log.lines(), *p, "with 9, outside 0..8");
     }
 }
 

@@ -59,7 +59,6 @@ protected:
     virtual bool clicksEveryPress() const = 0;
 
 private:
-    int tileCount = 0;
     int selected = -1;
     void showAll();
 };
@@ -106,6 +105,9 @@ public:
 private:
     int selected = -1;
     void showAll();
+    // Row k (tiles 3k to 3k + 2) and column k (tiles k, k + 3, k + 6) of nine values.
+    static int rowSum(const std::vector<int>& v, size_t k) { return v[3 * k] + v[3 * k + 1] + v[3 * k + 2]; }
+    static int columnSum(const std::vector<int>& v, size_t k) { return v[k] + v[k + 3] + v[k + 6]; }
 };
 
 }  // namespace game
