@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources.h"
+#include "engine_support.h"
 #include "game/puzzles/kit.h"
 #include "support.h"
 
@@ -181,19 +183,41 @@ TEST_F(LineShiftTest, IndexPastTheLinesAndFaultyColoursAreCaught) {
     game::LineShift* p = startIt();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(testsupport::noFault(game::dataFaults(*p)));
-    const std::vector<int> start = p->arrValue;
-    // Lines 5 and -1 are no lines: nothing moves (an edge button bound with a wrong index).
-    for (int bad : {5, -1}) {
-        p->shiftUp(bad);
-        p->shiftDown(bad);
-        p->shiftLeft(bad);
-        p->shiftRight(bad);
-    }
-    EXPECT_EQ(p->arrValue, start);
-    EXPECT_FALSE(p->isWin);
     // Six reds and four blues can never make every column one colour.
     p->arrValue[5] = 0;
     EXPECT_TRUE(testsupport::faultsHold(game::dataFaults(*p), {"colour 0 6 times", "colour 1 4 times"}));
+
+    // Lines 5 and -1 are no lines: an edge button bound with one is a fault of the template,
+    // and the grid takes no input, from its good buttons either. One of each, in a row under
+    // the grid.
+    nlohmann::json doc = *engine::resources().templateJson("p/GS41");
+    nlohmann::json& grid = doc["children"][2]["children"];
+    std::vector<std::string> faults;
+    int x = -280;
+    for (const char* handler : {"btnTop", "btnBottom", "btnLeft", "btnRight"})
+        for (int bad : {5, -1}) {
+            const std::string call = std::string("GS41.") + handler;
+            grid.push_back({{"name", handler + std::to_string(bad)},
+                            {"pos", {x, -500}},
+                            {"size", {70, 70}},
+                            {"components",
+                             {{{"type", "Image"}, {"picture", "i/gs41_arrow"}},
+                              {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", call}, {"arg", bad}}}}}}});
+            faults.push_back("calls " + call + " with " + std::to_string(bad) + ", outside 0..4");
+            x += 80;
+        }
+    enginetest::LogCapture log;
+    engine::Object* root = addFixture(doc["components"][0], doc["children"]);
+    ASSERT_NE(root, nullptr);
+    p = root->getComponent<game::LineShift>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(testsupport::faultsHold(game::dataFaults(*p), faults));
+    const std::vector<int> start = p->arrValue;
+    const auto shown = seen(*p);
+    for (const char* button : {"btnTop5", "btnLeft-1", "Top0", "Left2"}) press(std::string("Fixture/Grid/") + button);
+    EXPECT_EQ(p->arrValue, start);
+    EXPECT_EQ(seen(*p), shown);
+    expectTakesNoInput(log.lines(), *p, "calls GS41.btnTop with 5, outside 0..4");
 }
 
 TEST_F(LineShiftTest, LevelIsWonByItsSolutionWithThePassAlone) {
