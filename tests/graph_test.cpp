@@ -62,6 +62,8 @@ std::unordered_set<uint64_t> solvable(const game::TokenGraph& g, int empty) {
     return seen;
 }
 
+constexpr int NO_STRAY = -100;  // no control beside the nodes' own
+
 class GraphTest : public testsupport::GameTest {
 protected:
     game::TokenGraph* startSeeded(int level, unsigned seed) {
@@ -180,15 +182,18 @@ TEST_F(GraphTest, SolutionsWinFromTheSeededStart) {
 }
 
 // Faults of the authored data are named; a graph on which no position leaves every token
-// away from home is one of them, and such a board wakes without shuffling for ever.
+// away from home is one of them, and such a board wakes without shuffling for ever. So is a
+// control that taps a node the board does not have.
 TEST_F(GraphTest, DataCheckNamesBadTokensEdgesAndAShuffleThatCannotEnd) {
     open("SceneGames", 1);
-    auto fixture = [&](const nlohmann::json& values, const nlohmann::json& edges, int pictures) {
+    auto fixture = [&](const nlohmann::json& values, const nlohmann::json& edges, int pictures, int strayTap) {
         nlohmann::json nodes = nlohmann::json::array(), refs = nlohmann::json::array(), spri = nlohmann::json::array();
         for (int i = 0; i < 6; ++i) {
             nodes.push_back(testsupport::rowControl("N" + std::to_string(i), i, 140, "i/37_5", "GS37.btnGames", i));
             refs.push_back("N" + std::to_string(i));
         }
+        if (strayTap != NO_STRAY)
+            nodes.push_back(testsupport::rowControl("Stray", 6, 140, "i/37_5", "GS37.btnGames", strayTap));
         for (int i = 0; i < pictures; ++i) spri.push_back("i/37_" + std::to_string(i));
         engine::Object* root = addFixture(
             {{"type", "GS37"}, {"arrImage", refs}, {"arrValue", values}, {"arrEdge", edges}, {"arrSpri", spri}}, nodes);
@@ -204,6 +209,7 @@ TEST_F(GraphTest, DataCheckNamesBadTokensEdgesAndAShuffleThatCannotEnd) {
         nlohmann::json values, edges;
         int pictures;
         std::vector<std::string> faults;  // a piece of each fault, in order
+        int strayTap = NO_STRAY;          // the node a seventh control taps
     };
     const Case cases[] = {
         {{3, 2, 1, 0, 5, 4}, ring, 6, {}},
@@ -212,10 +218,17 @@ TEST_F(GraphTest, DataCheckNamesBadTokensEdgesAndAShuffleThatCannotEnd) {
         {{3, 2, 1, 0, 5, 4}, {{0, 1}, {1, 6}, {2, 2}}, 5, {"arrEdge[1]", "arrEdge[2]", "arrSpri"}},
         // One edge: its two nodes can only trade back and forth, the other four stay home.
         {{0, 1, 2, 3, 4, 5}, {{4, 5}}, 6, {"shuffle never ends"}},
+        {{3, 2, 1, 0, 5, 4},
+         ring,
+         6,
+         {"object 'Fixture/Stray', Button: field 'onClick': calls GS37.btnGames with 6"},
+         6},
+        {{3, 2, 1, 0, 5, 4}, ring, 6, {"calls GS37.btnGames with -1, outside 0..5"}, -1},
+        {{3, 2, 1, 0, 5, 4}, ring, 6, {}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values.dump() + " " + c.edges.dump());
-        EXPECT_TRUE(testsupport::faultsHold(fixture(c.values, c.edges, c.pictures), c.faults));
+        EXPECT_TRUE(testsupport::faultsHold(fixture(c.values, c.edges, c.pictures, c.strayTap), c.faults));
     }
     for (const Level& lv : LEVELS) EXPECT_NE(startCheckedPuzzle<game::TokenGraph>(lv.number), nullptr);
 }

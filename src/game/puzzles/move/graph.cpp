@@ -25,22 +25,35 @@ ENGINE_COMPONENT_AS(TokenRing, "GS37");
 void TokenGraph::awake() {
     Puzzle::awake();
     nodeCount = static_cast<int>(nodes.size());
-    edgeCount = static_cast<int>(edges.size());
-    // Data the check rejects could keep the shuffle going for ever: such a board stays as
-    // authored (its faults are in the log).
-    if (shuffleCanEnd()) shuffle();
+    // A board whose data has faults takes no input and stays as authored.
+    if (!takesCalls()) return;
+    shuffle();
     showTokens();
 }
 
 namespace {
 
 // The tokens are a permutation of 0..n-1 that holds `empty`.
-bool isPermutationWith(const std::vector<int>& tokens, size_t n, int empty) {
-    if (tokens.size() != n || empty < 0 || static_cast<size_t>(empty) >= n) return false;
-    std::vector<int> sorted = tokens;
-    std::sort(sorted.begin(), sorted.end());
-    for (size_t i = 0; i < n; ++i)
-        if (sorted[i] != static_cast<int>(i)) return false;
+bool isPermutationWith(std::vector<int> tokens, size_t n, int empty) {
+    if (tokens.size() != n) return false;
+    std::sort(tokens.begin(), tokens.end());
+    int next = 0;
+    for (int token : tokens)
+        if (token != next++) return false;
+    return empty >= 0 && empty < next;
+}
+
+// Whether some node holds its own token (token i on node i), and whether every node does.
+bool someHome(const std::vector<int>& tokens) {
+    int node = 0;
+    for (int token : tokens)
+        if (token == node++) return true;
+    return false;
+}
+bool allHome(const std::vector<int>& tokens) {
+    int node = 0;
+    for (int token : tokens)
+        if (token != node++) return false;
     return true;
 }
 
@@ -54,71 +67,57 @@ bool edgeInside(engine::Vec2 e, int n) {
 }  // namespace
 
 void TokenGraph::checkData(DataCheck& check) const {
-    const size_t n = nodes.size();
+    const int n = static_cast<int>(nodes.size());
     const int empty = emptyToken();
-    if (n <= static_cast<size_t>(empty)) {
+    if (n <= empty) {
         check.fault("arrImage", "has " + std::to_string(n) + " nodes; the empty token " + std::to_string(empty) +
                                     " needs at least " + std::to_string(empty + 1));
         return;
     }
     check.refs(nodes, "arrImage");
-    if (!isPermutationWith(tokens, n, empty))
+    if (!isPermutationWith(tokens, nodes.size(), empty))
         check.fault("arrValue", "must hold each token 0.." + std::to_string(n - 1) + " once, one per node");
     for (size_t i = 0; i < edges.size(); ++i)
-        if (!edgeInside(edges[i], static_cast<int>(n)))
+        if (!edgeInside(edges[i], n))
             check.fault("arrEdge[" + std::to_string(i) + "]",
                         "must join two different nodes 0.." + std::to_string(n - 1));
-    check.length(tokenPictures, n, "arrSpri");
+    check.length(tokenPictures, nodes.size(), "arrSpri");
+    // Each node's control hands the tap its own node.
+    check.handlerArgs("btnGames", 0, n);
     if (check.ok() && !shuffleCanEnd())
         check.fault("arrEdge",
                     "no moves from the authored tokens reach a position with no token home, so the shuffle never ends");
 }
 
 int TokenGraph::emptyNode() const {
-    for (int i = 0; i < nodeCount && i < static_cast<int>(tokens.size()); ++i)
-        if (tokens[static_cast<size_t>(i)] == emptyToken()) return i;
-    return -1;
+    int node = 0;
+    while (tokens[node] != emptyToken()) ++node;
+    return node;
 }
 
-bool TokenGraph::joinsEmptyNode(int node, engine::Vec2 edge) const {
+bool TokenGraph::joinsEmptyNode(int node) const {
     const int e = emptyNode();
-    const int a0 = static_cast<int>(edge.x), a1 = static_cast<int>(edge.y);
-    return (a0 == node && a1 == e) || (a0 == e && a1 == node);
-}
-
-int TokenGraph::edgeToEmpty(int node) const {
-    if (emptyNode() < 0) return -1;
-    for (int k = 0; k < edgeCount; ++k)
-        if (joinsEmptyNode(node, edges[static_cast<size_t>(k)])) return k;
-    return -1;
+    for (const engine::Vec2& edge : edges) {
+        const int a = static_cast<int>(edge.x), b = static_cast<int>(edge.y);
+        if ((a == node && b == e) || (a == e && b == node)) return true;
+    }
+    return false;
 }
 
 void TokenGraph::swapTokens(int a, int b) {
-    std::swap(tokens[static_cast<size_t>(a)], tokens[static_cast<size_t>(b)]);
-}
-
-bool TokenGraph::noneHome() const {
-    for (int i = 0; i < nodeCount; ++i)
-        if (tokens[static_cast<size_t>(i)] == i) return false;
-    return true;
+    std::swap(tokens[a], tokens[b]);
 }
 
 void TokenGraph::showTokens() {
-    for (int i = 0; i < nodeCount; ++i) {
-        engine::Image* img = ref(nodes, i, "arrImage");
-        const int* token = at(tokens, i, "arrValue");
-        if (!img || !token) continue;
-        if (const engine::Picture* pic = at(tokenPictures, *token, "arrSpri")) img->picture = *pic;
-        img->color = engine::Color{1, 1, 1, *token == emptyToken() ? 0.0f : 1.0f};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        engine::Image& img = *nodes[i];
+        img.picture = tokenPictures[tokens[i]];
+        img.color = engine::Color{1, 1, 1, tokens[i] == emptyToken() ? 0.0f : 1.0f};
     }
 }
 
 bool TokenGraph::shuffleCanEnd() const {
-    const size_t n = nodes.size();
     const int empty = emptyToken();
-    if (!isPermutationWith(tokens, n, empty)) return false;
-    for (const engine::Vec2& e : edges)
-        if (!edgeInside(e, static_cast<int>(n))) return false;
     // Breadth first over the positions legal moves reach, until one has no token home. The
     // shuffle makes at least one move before it looks, so the authored position counts only
     // once it is reached again.
@@ -127,15 +126,13 @@ bool TokenGraph::shuffleCanEnd() const {
     while (!open.empty()) {
         const std::vector<int> at = std::move(open.front());
         open.pop_front();
-        const int blank = static_cast<int>(std::find(at.begin(), at.end(), empty) - at.begin());
+        const auto blank = std::find(at.begin(), at.end(), empty) - at.begin();
         for (const engine::Vec2& e : edges) {
             const int a = static_cast<int>(e.x), b = static_cast<int>(e.y);
             if (a != blank && b != blank) continue;
             std::vector<int> next = at;
-            std::swap(next[static_cast<size_t>(a)], next[static_cast<size_t>(b)]);
-            bool home = false;
-            for (size_t i = 0; i < n; ++i) home = home || next[i] == static_cast<int>(i);
-            if (!home) return true;
+            std::swap(next[a], next[b]);
+            if (!someHome(next)) return true;
             if (seen.insert(next).second) open.push_back(std::move(next));
         }
     }
@@ -147,37 +144,27 @@ bool TokenGraph::shuffleCanEnd() const {
 void TokenGraph::shuffle() {
     for (;;) {
         const int b = engine::world().randomRange(0, nodeCount);
-        if (tokens[static_cast<size_t>(b)] == emptyToken()) continue;
-        const int k = edgeToEmpty(b);
-        if (k < 0) continue;
+        if (tokens[b] == emptyToken() || !joinsEmptyNode(b)) continue;
         swapTokens(b, emptyNode());
-        if (noneHome()) return;
+        if (!someHome(tokens)) return;
     }
 }
 
 void TokenGraph::press(int node) {
     if (isWin) return;
-    // A board shorter than its node list is a fault of the template: nothing is played on it.
-    if (node < 0 || node >= nodeCount || !has(tokens, nodeCount - 1, "arrValue")) {
-        has(nodes, node, "arrImage");
-        return;
-    }
-    if (edgeToEmpty(node) >= 0) {
+    if (joinsEmptyNode(node)) {
         if (moveClicks())
             soundButton();
         else
             soundNumber();
         swapTokens(node, emptyNode());
         showTokens();
-    } else if (tokens[static_cast<size_t>(node)] != emptyToken()) {
+    } else if (tokens[node] != emptyToken()) {
         // A token that cannot move says so, where a move sound would promise a move.
         setback(node);
     }
     // The whole board, also after a tap that moved nothing.
-    bool solved = true;
-    for (int i = 0; i < nodeCount; ++i)
-        if (tokens[static_cast<size_t>(i)] != i) solved = false;
-    if (solved) reportWin();
+    if (allHome(tokens)) reportWin();
 }
 
 }  // namespace game

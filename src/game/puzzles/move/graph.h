@@ -40,15 +40,12 @@ public:
 
 private:
     int nodeCount = 0;
-    int edgeCount = 0;
 
     int emptyNode() const;
-    bool joinsEmptyNode(int node, engine::Vec2 edge) const;
+    // An edge joins the node and the empty node.
+    bool joinsEmptyNode(int node) const;
     void swapTokens(int a, int b);
     void showTokens();
-    bool noneHome() const;
-    // The first edge, in list order, that joins the node and the empty node; -1 when none does.
-    int edgeToEmpty(int node) const;
     // True when legal moves from the authored tokens can reach a position with no token
     // home; the shuffle never ends otherwise.
     bool shuffleCanEnd() const;
