@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_support.h"
 #include "game/puzzles/kit.h"
 #include "support.h"
 
@@ -25,10 +26,10 @@ protected:
         GameTest::SetUp();
         open("SceneGames", 1);
     }
-    // Two pieces P0, P1 on their cells with their tables, and the four controls D0..D3 in a
-    // row across the top.
+    // Two pieces P0, P1 on their cells with their tables, and the controls D0, D1 ... (four
+    // unless told) in a row across the top.
     game::GroupBoard* board(Cell a, Cell b, const nlohmann::json& dirA, const nlohmann::json& dirB, Cell winA = {0, 4},
-                            Cell winB = {4, 4}, float speed = 800) {
+                            Cell winB = {4, 4}, float speed = 800, int controls = 4) {
         nlohmann::json kids = nlohmann::json::array();
         const Cell cells[] = {a, b}, wins[] = {winA, winB};
         const nlohmann::json* dirs[] = {&dirA, &dirB};
@@ -45,7 +46,7 @@ protected:
                                {"mMaPosWin", {wins[i].x, wins[i].y}},
                                {"arrDir", *dirs[i]}}}}});
         }
-        for (int d = 0; d < 4; ++d)
+        for (int d = 0; d < controls; ++d)
             kids.push_back(
                 testsupport::rowControl("D" + std::to_string(d), d, 140, "i/gs52_arrow_up", "GS52.setDir", d));
         engine::Object* root = addFixture({{"type", "GS52"}, {"arrItem", {"P0", "P1"}}}, kids);
@@ -196,6 +197,20 @@ TEST_F(GroupsTest, APieceGlidesAtItsSpeedAndSnapsOntoItsCell) {
     EXPECT_EQ(gs->pieces[0]->object().anchoredPosition, game::GroupPiece::cellPosition({0, 1}));
 }
 
+// A piece whose data has a fault (a table of three steps) keeps the whole board from play:
+// the fault named once, and that the board takes no input; presses move neither piece and
+// are silent, and the board is never won.
+TEST_F(GroupsTest, ABoardWithAFaultyPieceTakesNoInput) {
+    enginetest::LogCapture log;
+    game::GroupBoard* gs = board({0, 3}, {4, 3}, SAME, {{0, 1}, {1, 0}, {0, -1}}, {0, 4}, {4, 4});
+    ASSERT_NE(gs, nullptr);
+    for (int d = 0; d < 4; ++d) dir(d);
+    frames(40);
+    EXPECT_EQ(cell(gs, 0), Cell(0, 3));
+    EXPECT_EQ(cell(gs, 1), Cell(4, 3));
+    expectTakesNoInput(log.lines(), *gs, "field 'arrDir': has 3 entries, needs 4");
+}
+
 // Level 52's kept solution, through its arrows: won at the tick after the last press, which
 // clicks; a press after the win changes nothing and is silent; the panel follows.
 TEST_F(GroupsTest, SolutionWinsThroughTheArrows) {
@@ -239,6 +254,12 @@ TEST_F(GroupsTest, DataCheckNamesSpeedsCellsAndSharedCells) {
     ASSERT_NE(gs, nullptr);
     gs->pieces[1]->object().anchoredPosition = {0, -300};
     EXPECT_TRUE(testsupport::oneFault(faults(gs), "does not stand on its cell"));
+    drop(gs);
+    // A fifth control hands the board a direction it does not have.
+    gs = board({0, 0}, {4, 0}, SAME, MIRROR, {1, 1}, {3, 3}, 800, 5);
+    ASSERT_NE(gs, nullptr);
+    EXPECT_TRUE(testsupport::oneFault(
+        faults(gs), "object 'Fixture/D4', Button: field 'onClick': calls GS52.setDir with 4, outside 0..3"));
     drop(gs);
 
     EXPECT_NE(startCheckedPuzzle<game::GroupBoard>(52), nullptr);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/log.h"
+
 namespace game {
 
 namespace {
@@ -51,13 +53,12 @@ void GroupPiece::checkData(DataCheck& check) const {
         check.fault("mMaPos", "the piece does not stand on its cell " + groupCellText(cell));
     if (!isWholeCell(winCell) || !open(winCell))
         check.fault("mMaPosWin", groupCellText(winCell) + " is no open cell of the board");
-    check.length(steps, 4, "arrDir");
+    check.length(steps, CONTROLS, "arrDir");
 }
 
 engine::Vec2 GroupPiece::nextCell(int control) const {
     if (isGliding) return NOWHERE;
-    if (control < 0 || control >= static_cast<int>(steps.size())) return cell;
-    const engine::Vec2 c = cell + steps[static_cast<size_t>(control)];
+    const engine::Vec2 c = cell + steps[control];
     return open(c) ? c : cell;
 }
 
@@ -84,9 +85,21 @@ ENGINE_COMPONENT_AS(GroupBoard, "GS52");
 void GroupBoard::awake() {
     Puzzle::awake();
     lookIn = 0.5f;
+    // The moves read the pieces' steps: a board with a piece whose data has faults takes no
+    // input either, its pieces' faults named once.
+    piecesWhole = true;
+    for (const engine::Ref<GroupPiece>& piece : pieces)
+        if (piece.get() && !dataFaults(*piece).empty()) {
+            logDataFaults(*piece);
+            piecesWhole = false;
+        }
+    if (Puzzle::takesCalls() && !piecesWhole)
+        engine::logOnce(templateName() + ": " + typeName() +
+                        " takes no input: the data of a piece has faults (see above)");
 }
 
 void GroupBoard::checkData(DataCheck& check) const {
+    check.handlerArgs("setDir", 0, GroupPiece::CONTROLS);
     if (check.length(pieces, 2, "arrItem") && check.refs(pieces, "arrItem")) {
         if (pieces[0]->cell == pieces[1]->cell) check.fault("arrItem", "pieces 0 and 1 start on one cell");
         if (pieces[0]->winCell == pieces[1]->winCell) check.fault("arrItem", "pieces 0 and 1 share their win cell");
@@ -95,26 +108,25 @@ void GroupBoard::checkData(DataCheck& check) const {
 
 void GroupBoard::press(int control) {
     if (isWin) return;
-    GroupPiece* a = ref(pieces, 0, "arrItem");
-    GroupPiece* b = ref(pieces, 1, "arrItem");
-    if (!a || !b) return;
     soundButton();
-    const engine::Vec2 n0 = a->nextCell(control), n1 = b->nextCell(control);
+    GroupPiece& a = *pieces[0];
+    GroupPiece& b = *pieces[1];
+    const engine::Vec2 n0 = a.nextCell(control), n1 = b.nextCell(control);
     // A piece still gliding holds the move back, and two pieces never share a cell.
     if (n0 == NOWHERE || n1 == NOWHERE || n0 == n1) return;
-    a->glideTo(n0);
-    b->glideTo(n1);
+    a.glideTo(n0);
+    b.glideTo(n1);
 }
 
 // The pointer is not read: the four controls drive the board.
 void GroupBoard::update(float dt) {
-    if (isWin) return;
+    if (isWin || !takesCalls()) return;
     lookIn -= dt;
     if (lookIn > 0) return;
     lookIn = 0.5f;
     for (const engine::Ref<GroupPiece>& piece : pieces)
-        if (!piece.get() || !(piece->cell == piece->winCell)) return;
-    if (!pieces.empty()) reportWin();
+        if (!(piece->cell == piece->winCell)) return;
+    reportWin();
 }
 
 }  // namespace game

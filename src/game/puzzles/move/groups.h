@@ -28,6 +28,7 @@ public:
 
     static constexpr float SNAP = 2;
     static constexpr int SIDE = 5;
+    static constexpr int CONTROLS = 4;  // the direction controls, 0 to 3
     // The anchored position of cell (x, y): the closed centre (2, 2) at the origin.
     static engine::Vec2 cellPosition(engine::Vec2 p) { return {160 * p.x - 320, 160 * p.y - 320}; }
     static bool open(engine::Vec2 c) {
@@ -60,9 +61,12 @@ public:
     void awake() override;
     void update(float dt) override;
     void checkData(DataCheck& check) const override;
+    // No calls reach it while a piece's data has faults either.
+    bool takesCalls() const override { return Puzzle::takesCalls() && piecesWhole; }
     void press(int control);
 
 private:
+    bool piecesWhole = true;
     float lookIn = 0.5f;
 };
 
