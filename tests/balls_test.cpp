@@ -221,6 +221,12 @@ TEST_F(BallsTest, DataCheckNamesWallsBallsAndDirectionsThatCannotPlay) {
          {"arrDir"}},
         {"a ball off its cell", {}, {{0, 0}}, {{2, 2}}, {{"arrValue", {{1, 0}}}}, {"arrImg[0]"}},
         {"a target off the board", {}, {{0, 0}}, {{3, 1}}, nlohmann::json::object(), {"arrAnswer[0]"}},
+        {"a let-go naming a ball the board does not have",
+         {},
+         {{0, 0}, {2, 2}},
+         {{1, 0}, {2, 1}},
+         {{"arrImg", {"B0"}}, {"arrValue", {{0, 0}}}, {"arrAnswer", {{1, 0}}}},
+         {"onPointerUp"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

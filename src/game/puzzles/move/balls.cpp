@@ -1,6 +1,5 @@
 #include "game/puzzles/move/balls.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -116,29 +115,20 @@ void RollingBalls::checkData(DataCheck& check) const {
     const std::vector<engine::Vec2> four = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     if (directions != four)
         check.fault("arrDir", "must be right (1, 0), left (-1, 0), up (0, 1), down (0, -1), in that order");
+    // Each ball's let-go names that ball.
+    check.handlerArgs("processTouchUp", 0, static_cast<int>(balls.size()));
 }
 
-BallGlide* RollingBalls::glideOf(int ball) const {
-    engine::Image* img = ref(balls, ball, "arrImg");
-    return img ? img->object().getComponent<BallGlide>() : nullptr;
-}
-
-// Enough of the data to roll on without reading outside a list.
-bool RollingBalls::playable() const {
-    if (columns <= 0 || rows <= 0 || board.size() < static_cast<size_t>(columns * rows) || directions.size() < 4)
-        return false;
-    if (balls.size() > MAX_BALLS || ballCells.size() < balls.size()) return false;
-    return std::all_of(ballCells.begin(), ballCells.begin() + static_cast<long>(balls.size()),
-                       [&](engine::Vec2 p) { return whole(p) && onBoard(p); });
+BallGlide& RollingBalls::glideOf(int ball) const {
+    return *balls[ball]->object().getComponent<BallGlide>();
 }
 
 void RollingBalls::release(int ball) {
     if (isWin) return;
-    engine::Image* img = ref(balls, ball, "arrImg");
-    if (!img) return;
     // Where the pointer is let go, measured from where the ball is drawn now, not from where
     // it was pressed.
-    const engine::Vec2 d = engine::screenToWorld(engine::input().pointerPosition()) - img->object().worldPosition();
+    const engine::Vec2 d =
+        engine::screenToWorld(engine::input().pointerPosition()) - balls[ball]->object().worldPosition();
     int dir = -1;
     if (std::fabs(d.x) > std::fabs(d.y)) {
         if (d.x < -RELEASE_DISTANCE)
@@ -155,28 +145,31 @@ void RollingBalls::release(int ball) {
 }
 
 void RollingBalls::roll(int ball, int direction) {
-    if (isWin || !playable() || !has(balls, ball, "arrImg") || !has(directions, direction, "arrDir")) return;
+    if (isWin) return;
     soundNumber();
-    BallGlide* mover = glideOf(ball);
+    BallGlide& mover = glideOf(ball);
     // A ball still gliding keeps its cell: taking a new one now would leave it drawn on one
     // cell and held on another.
-    if (mover && mover->gliding()) return;
+    if (mover.gliding()) return;
     for (int& c : board)
         if (c <= 2) c = FREE;
-    const int n = static_cast<int>(balls.size());
-    for (int j = 0; j < n; ++j)
-        if (j != ball) board[static_cast<size_t>(cellIndex(ballCells[static_cast<size_t>(j)], columns))] = j;
+    // The other balls, each by its number.
+    int other = 0;
+    for (const engine::Vec2& cell : ballCells) {
+        if (other != ball) board[cellIndex(cell, columns)] = other;
+        ++other;
+    }
     const engine::Vec2 next = rollEnd(ball, direction);
-    ballCells[static_cast<size_t>(ball)] = next;
-    if (mover) mover->glideTo(cellPosition(next));
+    ballCells[ball] = next;
+    mover.glideTo(cellPosition(next));
     judgeBoard();
 }
 
 // As far as the ball rolls: up to columns - 1 cells, stopped by a ball, a wall or the edge. The
 // rolling ball's own cell is never marked.
 engine::Vec2 RollingBalls::rollEnd(int ball, int direction) const {
-    const engine::Vec2 s = ballCells[static_cast<size_t>(ball)];
-    const engine::Vec2 d = directions[static_cast<size_t>(direction)];
+    const engine::Vec2 s = ballCells[ball];
+    const engine::Vec2 d = directions[direction];
     engine::Vec2 r = s;
     for (int i = 1; i <= columns - 1; ++i) {
         const engine::Vec2 c = s + d * static_cast<float>(i);
@@ -187,12 +180,8 @@ engine::Vec2 RollingBalls::rollEnd(int ball, int direction) const {
     return r;
 }
 
-bool RollingBalls::judgeBoard() {
-    bool solved = ballCells.size() >= targets.size();
-    for (size_t i = 0; solved && i < targets.size(); ++i)
-        if (!(targets[i] == ballCells[i])) solved = false;
-    if (solved) reportWin();
-    return solved;
+void RollingBalls::judgeBoard() {
+    if (ballCells == targets) reportWin();
 }
 
 }  // namespace game

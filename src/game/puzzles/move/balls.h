@@ -58,11 +58,10 @@ public:
     engine::Vec2 rollEnd(int ball, int direction) const;
 
 private:
-    BallGlide* glideOf(int ball) const;
-    bool playable() const;
+    BallGlide& glideOf(int ball) const;
     bool onBoard(engine::Vec2 c) const { return c.x >= 0 && c.y >= 0 && c.x < columns && c.y < rows; }
-    int code(engine::Vec2 c) const { return board[static_cast<size_t>(cellIndex(c, columns))]; }
-    bool judgeBoard();
+    int code(engine::Vec2 c) const { return board[cellIndex(c, columns)]; }
+    void judgeBoard();
 };
 
 }  // namespace game
