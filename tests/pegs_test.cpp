@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_support.h"
 #include "game/puzzles/kit.h"
 #include "support.h"
 
@@ -24,9 +25,11 @@ protected:
         GameTest::SetUp();
         open("SceneGames", 1);
     }
-    // A board of w x h cells C0, C1 ... (row 0 at the top) carrying `type` with the start.
+    // A board of w x h cells C0, C1 ... (row 0 at the top) carrying `type` with the start;
+    // `more` are further children of the root.
     game::PegBoard* board(const std::string& type, int w, int h, const Values& start,
-                          nlohmann::json arrDir = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                          nlohmann::json arrDir = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}},
+                          const nlohmann::json& more = nlohmann::json::array()) {
         nlohmann::json cells = nlohmann::json::array(), refs = nlohmann::json::array();
         for (int i = 0; i < w * h; ++i) {
             const std::string name = "C" + std::to_string(i);
@@ -39,6 +42,7 @@ protected:
                    {{"type", "Button"}, {"onClick", {{"target", ""}, {"call", type + ".btnGames"}, {"arg", i}}}}}}});
             refs.push_back(name);
         }
+        for (const nlohmann::json& k : more) cells.push_back(k);
         engine::Object* root = addFixture({{"type", type},
                                            {"numW", w},
                                            {"numH", h},
@@ -92,11 +96,29 @@ TEST_F(PegsTest, SelectionsMarkEveryLandingAndMoveWithTheNextDot) {
         EXPECT_EQ(shown(), c.after);
         EXPECT_EQ(sounds(), Sounds{"mSoundNumber"});
     }
-    // A control passing a cell beyond the board plays nothing and changes nothing.
-    b->press(12);
-    b->press(-1);
-    EXPECT_EQ(b->cells, cases[5].after);
-    EXPECT_TRUE(sounds().empty());
+}
+
+// A control passing a cell beyond the board is a fault of the template, named by the object
+// that holds it; such a board takes no tap, neither on its cells nor on that control.
+TEST_F(PegsTest, AControlPassingACellBeyondTheBoardIsAFault) {
+    for (const int stray : {12, -1}) {
+        SCOPED_TRACE(stray);
+        freshLevelScene();
+        enginetest::LogCapture log;
+        const nlohmann::json control = testsupport::rowControl("Stray", 5, 140, PICS[0], "GS45.btnGames", stray);
+        game::PegBoard* b =
+            board("GS45", 4, 3, MENDED, {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}, nlohmann::json::array({control}));
+        ASSERT_NE(b, nullptr);
+        const std::string fault = "object 'Fixture/Stray', Button: field 'onClick': calls GS45.btnGames with " +
+                                  std::to_string(stray) + ", outside 0..11";
+        EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*b), fault.c_str()));
+        // Played once: the log says once in a test that a board takes no input.
+        if (stray < 0) continue;
+        tap(2);
+        press("Fixture/Stray");
+        EXPECT_EQ(b->cells, MENDED);
+        expectTakesNoInput(log.lines(), *b, fault);
+    }
 }
 
 // The other landing of a selection goes with its jump: it is neither a jump with no dot to

@@ -25,7 +25,8 @@ void PegBoard::awake() {
     Puzzle::awake();
     selected = -1;
     resetIn = 0;
-    showCells();
+    // A board whose data has faults is left as its template shows it.
+    if (takesCalls()) showCells();
 }
 
 void PegBoard::update(float dt) {
@@ -49,6 +50,7 @@ void PegBoard::checkData(DataCheck& check) const {
                 check.fault("arrValue[" + std::to_string(i) + "]",
                             std::to_string(cells[i]) + " is neither an empty cell (0) nor a dot (2)");
     if (check.length(images, n, "arrImg")) check.refs(images, "arrImg");
+    check.handlerArgs("btnGames", n);
     check.length(pictures, 3, "arrS");
     // Any order, but each of the four directions once: a missing one is a jump the player
     // sees and cannot make.
@@ -73,18 +75,15 @@ void PegBoard::clearMarks() {
 }
 
 bool PegBoard::canJumpFrom(int cell) const {
-    if (cells[static_cast<size_t>(cell)] != DOT) return false;
+    if (cells[cell] != DOT) return false;
     const engine::Vec2 p = gridPoint(cell, columns);
     return std::any_of(directions.begin(), directions.end(), [&](engine::Vec2 d) { return canJump(p, d); });
 }
 
 void PegBoard::judgeBoard() {
-    int count = 0;
+    const auto count = std::count(cells.begin(), cells.begin() + cellCount(), DOT);
     bool movable = false;
-    for (int i = 0; i < cellCount(); ++i) {
-        count += cells[static_cast<size_t>(i)] == DOT;
-        movable = movable || canJumpFrom(i);
-    }
+    for (int i = 0; i < cellCount(); ++i) movable = movable || canJumpFrom(i);
     if (count < 2) {
         reportWin();
     } else if (!movable) {
@@ -97,30 +96,19 @@ void PegBoard::judgeBoard() {
 // Always the fixed layout, never the authored start.
 void PegBoard::resetBoard() {
     std::fill(cells.begin(), cells.begin() + cellCount(), DOT);
-    for (int c : resetEmpty())
-        if (has(cells, c, "arrValue")) cells[static_cast<size_t>(c)] = EMPTY;
+    for (int c : resetEmpty()) cells[c] = EMPTY;
 }
 
 void PegBoard::showCells() {
-    for (size_t i = 0; i < images.size(); ++i) {
-        engine::Image* img = images[i].get();
-        const int* v = at(cells, static_cast<int>(i), "arrValue");
-        const engine::Picture* pic = v ? at(pictures, *v, "arrS") : nullptr;
-        if (img && pic) img->picture = *pic;
-    }
+    for (int i = 0; i < cellCount(); ++i) images[i]->picture = pictures[cells[i]];
 }
 
 void PegBoard::press(int cell) {
     if (isWin) return;
-    // A board shorter than its size is a fault of the template: nothing is played on it.
-    if (cell < 0 || cell >= cellCount() || !has(cells, cellCount() - 1, "arrValue")) {
-        has(cells, cell, "arrValue");
-        return;
-    }
     soundNumber();
     // A stuck board waiting for its reset takes no moves.
     if (resetIn > 0) return;
-    const int tapped = cells[static_cast<size_t>(cell)];
+    const int tapped = cells[cell];
     if (tapped == DOT) {
         clearMarks();
         const engine::Vec2 p = gridPoint(cell, columns);
@@ -128,13 +116,13 @@ void PegBoard::press(int cell) {
             if (canJump(p, d)) {
                 selected = cell;
                 const engine::Vec2 to = p + d * 2.0f;
-                cells[static_cast<size_t>(cellIndex(to, columns))] = MARK;
+                cells[cellIndex(to, columns)] = MARK;
             }
         showCells();
     } else if (tapped == MARK && selected >= 0) {
-        cells[static_cast<size_t>(selected)] = EMPTY;
-        cells[static_cast<size_t>((cell + selected) / 2)] = EMPTY;
-        cells[static_cast<size_t>(cell)] = DOT;
+        cells[selected] = EMPTY;
+        cells[(cell + selected) / 2] = EMPTY;
+        cells[cell] = DOT;
         // The selection ends with its jump: a mark left standing would be a jump with no dot
         // to make it, and a cell the end-of-jump test took for full.
         clearMarks();

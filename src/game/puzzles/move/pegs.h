@@ -45,7 +45,7 @@ private:
     float resetIn = 0;  // seconds until a stuck board resets
 
     int cellCount() const { return columns * rows; }
-    int value(engine::Vec2 p) const { return cells[static_cast<size_t>(cellIndex(p, columns))]; }
+    int value(engine::Vec2 p) const { return cells[cellIndex(p, columns)]; }
     bool canJump(engine::Vec2 from, engine::Vec2 d) const;
     void clearMarks();
     bool canJumpFrom(int cell) const;
