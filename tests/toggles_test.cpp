@@ -321,22 +321,29 @@ TEST_F(TogglesTest, NonogramFillsSilentlyAndWinsOnlyOnTheAnswer) {
 
 // ---- faulty templates ----------------------------------------------------------------------------
 
+// A cell whose button passes an index beyond the grid (a fault of the template) is named by
+// the data check, and the grid takes no input: neither that press nor a good one switches
+// anything or makes a sound.
 TEST_F(TogglesTest, IndexBeyondTheListsDoesNothing) {
     const std::vector<int> bad = {0, 1, 2, 9};  // the fourth cell passes 9
     for (int kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kind == 0 ? "pattern" : kind == 1 ? "path" : "nonogram");
+        engine::forgetLoggedOnce();  // each case's refusal is logged afresh
+        enginetest::LogCapture log;
         freshLevelScene();
         game::Puzzle* p = kind == 0   ? static_cast<game::Puzzle*>(pattern(2, {0, 0, 0, 0}, PLUS, bad))
                           : kind == 1 ? static_cast<game::Puzzle*>(path(2, {0, 0, 0, 0}, bad))
                                       : static_cast<game::Puzzle*>(nonogram(2, {0, 0, 0, 0}, {1, 1, 1, 1}, bad));
         ASSERT_NE(p, nullptr);
+        const std::string call = kind == 0 ? "GS35.btnWin" : kind == 1 ? "GS51.btnGames" : "GS36.btnGames";
+        const std::string fault =
+            "Fixture: object 'Fixture/C3', Button: field 'onClick': calls " + call + " with 9, outside 0..3";
+        EXPECT_EQ(game::dataFaults(*p), std::vector<std::string>{fault});
+        const std::string before = drawn(4) + " " + opaque(4);
         tap(3);
-        EXPECT_EQ(drawn(4), "....");
-        EXPECT_EQ(opaque(4), kind == 2 ? "...." : "####");
-        EXPECT_TRUE(sounds().empty());
-        // The good cells still play.
         tap(2);
-        EXPECT_EQ(sounds(), kind == 2 ? Sounds{} : Sounds{"mSoundButton"});
+        EXPECT_EQ(drawn(4) + " " + opaque(4), before);
+        expectTakesNoInput(log.lines(), *p, fault);
     }
 }
 

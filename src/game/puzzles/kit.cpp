@@ -83,10 +83,6 @@ bool glide(engine::Vec2& pos, engine::Vec2 target, float speed, float dt, float 
     return false;
 }
 
-void showPicture(const std::vector<engine::Ref<engine::Image>>& images, size_t i, const engine::Picture& picture) {
-    if (engine::Image* img = images[i].get()) img->picture = picture;
-}
-
 void mark(engine::Graphic* g, float alpha) {
     if (g) g->color.a = alpha;
 }

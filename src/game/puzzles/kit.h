@@ -59,9 +59,6 @@ bool allEqual(const std::vector<int>& values, const std::vector<int>& answers);
 // once the piece is at its target (snapped when strictly closer than `snap`).
 bool glide(engine::Vec2& pos, engine::Vec2 target, float speed, float dt, float snap);
 
-// Image i of a list (lights, toggles) shows `picture`; an image that is gone is passed over.
-void showPicture(const std::vector<engine::Ref<engine::Image>>& images, size_t i, const engine::Picture& picture);
-
 // The selection mark changes the alpha only, so that a tile keeps its authored ink; unmark
 // makes it opaque again, as every marked tile is authored.
 void mark(engine::Graphic* g, float alpha);

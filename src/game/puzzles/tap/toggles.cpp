@@ -23,7 +23,7 @@ ENGINE_COMPONENT_AS(PatternSwitches, "GS35");
 
 void PatternSwitches::awake() {
     Puzzle::awake();
-    showCells();
+    if (takesCalls()) showCells();
 }
 
 void PatternSwitches::checkData(DataCheck& check) const {
@@ -44,17 +44,18 @@ void PatternSwitches::checkData(DataCheck& check) const {
         check.fault("arrValue", "starts solved");
     else if (!pressesToLightAll(arrValue))
         check.fault("arrValue", "no presses switch this start to all on");
+    check.handlerArgs("btnWin", cells);
 }
 
-void PatternSwitches::press(int inB) {
-    if (isWin || inW <= 0 || inB < 0 || inB >= inW * inW || !has(arrValue, inB, "arrValue")) return;
+void PatternSwitches::press(int cell) {
+    if (!canPlay()) return;
     soundButton();
-    const engine::Vec2 p = gridPoint(inB, inW);
+    const engine::Vec2 p = gridPoint(cell, inW);
     for (const engine::Vec2& d : offsets) {
         const engine::Vec2 q{p.x + d.x, p.y + d.y};
         if (!isInMatrix(q)) continue;
-        const int cell = cellIndex(q, inW);
-        if (has(arrValue, cell, "arrValue")) arrValue[static_cast<size_t>(cell)] = !arrValue[static_cast<size_t>(cell)];
+        const int switched = cellIndex(q, inW);
+        arrValue[switched] = !arrValue[switched];
     }
     showCells();
     for (bool on : arrValue)
@@ -63,8 +64,7 @@ void PatternSwitches::press(int inB) {
 }
 
 void PatternSwitches::showCells() {
-    for (size_t i = 0; i < arrValue.size() && i < arrImage.size(); ++i)
-        showPicture(arrImage, i, arrValue[i] ? imgOn : imgOff);
+    for (int i = 0; i < inW * inW; ++i) arrImage[i]->picture = arrValue[i] ? imgOn : imgOff;
 }
 
 std::optional<std::vector<int>> PatternSwitches::pressesToLightAll(const std::vector<bool>& start) const {
@@ -120,6 +120,7 @@ ENGINE_COMPONENT_AS(DotPath, "GS51");
 void DotPath::awake() {
     Puzzle::awake();
     switchedLast = -1;
+    if (!takesCalls()) return;
     isGiven.assign(arrValue.size(), false);
     for (size_t i = 0; i < arrValue.size(); ++i) isGiven[i] = arrValue[i] != 0;
     showCells();
@@ -137,13 +138,14 @@ void DotPath::checkData(DataCheck& check) const {
     const engine::Image* first = arrImg.empty() ? nullptr : arrImg[0].get();
     if (const engine::Object* mark = lastMark.get(); mark && first && mark->parent() != first->object().parent())
         check.fault("mLast", "is not beside the cells");
+    check.handlerArgs("btnGames", arrImg.size());
 }
 
-void DotPath::press(int inB) {
-    if (isWin || !has(arrImg, inB, "arrImg") || !has(arrValue, inB, "arrValue")) return;
-    if (switchedLast == -1 || isNextTo(inB, switchedLast)) switchCell(inB);
+void DotPath::press(int cell) {
+    if (!canPlay()) return;
+    if (switchedLast == -1 || isNextTo(cell, switchedLast)) switchCell(cell);
     for (size_t i = 0; i < arrImg.size(); ++i)
-        if (!has(arrValue, static_cast<int>(i), "arrValue") || arrValue[i] == 0) {
+        if (arrValue[i] == 0) {
             // A press that switched nothing clicks all the same.
             soundButton();
             return;
@@ -156,30 +158,27 @@ bool DotPath::isNextTo(int mB1, int mB0) const {
     return d == 1 || d == columns;
 }
 
-void DotPath::switchCell(int inB) {
-    switchedLast = inB;
-    int& v = arrValue[static_cast<size_t>(inB)];
+void DotPath::switchCell(int cell) {
+    switchedLast = cell;
+    int& v = arrValue[cell];
     v = v == 1 ? 0 : 1;
-    if (static_cast<size_t>(inB) < isGiven.size()) isGiven[static_cast<size_t>(inB)] = false;
+    isGiven[cell] = false;
     showCells();
     showLast();
 }
 
 void DotPath::showCells() {
-    for (size_t i = 0; i < arrImg.size() && i < arrValue.size(); ++i) {
-        const bool given = i < isGiven.size() && isGiven[i] && !imgGiven.name.empty();
-        showPicture(arrImg, i, arrValue[i] == 0 ? imgOff : given ? imgGiven : imgOn);
+    for (size_t i = 0; i < arrImg.size(); ++i) {
+        const bool given = isGiven[i] && !imgGiven.name.empty();
+        arrImg[i]->picture = arrValue[i] == 0 ? imgOff : given ? imgGiven : imgOn;
     }
 }
 
 void DotPath::showLast() {
     engine::Object* mark = lastMark.get();
     if (!mark) return;
-    const engine::Image* cell = switchedLast >= 0 && static_cast<size_t>(switchedLast) < arrImg.size()
-                                    ? arrImg[static_cast<size_t>(switchedLast)].get()
-                                    : nullptr;
-    mark->setActive(cell != nullptr);
-    if (cell) mark->anchoredPosition = cell->object().anchoredPosition;
+    mark->setActive(switchedLast >= 0);
+    if (switchedLast >= 0) mark->anchoredPosition = arrImg[switchedLast]->object().anchoredPosition;
 }
 
 // ---- Nonogram, NonogramOfLevel42: the nonogram ---------------------------------------------
@@ -196,7 +195,7 @@ ENGINE_COMPONENT_AS(NonogramOfLevel42, "GS42");
 
 void Nonogram::awake() {
     Puzzle::awake();
-    showCells();
+    if (takesCalls()) showCells();
 }
 
 void Nonogram::checkData(DataCheck& check) const {
@@ -204,24 +203,23 @@ void Nonogram::checkData(DataCheck& check) const {
     const bool values = check.length(arrValue, arrImg.size(), "arrValue");
     const bool answers = check.length(arrAnswer, arrImg.size(), "arrAnswer");
     if (values && answers && !arrImg.empty() && solved()) check.fault("arrValue", "starts solved");
+    check.handlerArgs("btnGames", arrImg.size());
 }
 
-void Nonogram::press(int inB) {
-    if (isWin || !has(arrImg, inB, "arrImg")) return;
-    if (!has(arrValue, inB, "arrValue")) return;
-    arrValue[static_cast<size_t>(inB)] = !arrValue[static_cast<size_t>(inB)];
+void Nonogram::press(int cell) {
+    if (!canPlay()) return;
+    arrValue[cell] = !arrValue[cell];
     showCells();
     if (solved()) reportWin();
 }
 
 void Nonogram::showCells() {
     // An empty cell stays in place, fully transparent, so that it still takes its press.
-    for (size_t i = 0; i < arrImg.size() && i < arrValue.size(); ++i)
-        if (engine::Image* img = arrImg[i].get()) img->color = engine::Color{1, 1, 1, arrValue[i] ? 1.0f : 0.0f};
+    for (size_t i = 0; i < arrImg.size(); ++i) arrImg[i]->color = engine::Color{1, 1, 1, arrValue[i] ? 1.0f : 0.0f};
 }
 
+// Both lists hold every cell (the check asks it before it asks this).
 bool Nonogram::solved() const {
-    if (arrValue.size() < arrImg.size() || arrAnswer.size() < arrImg.size()) return false;
     for (size_t i = 0; i < arrImg.size(); ++i)
         if (arrValue[i] != arrAnswer[i]) return false;
     return true;

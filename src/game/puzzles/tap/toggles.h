@@ -30,7 +30,7 @@ public:
     static void reflect(engine::Reflect<PatternSwitches>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void press(int inB);
+    void press(int cell);
     void showCells();
     bool isInMatrix(engine::Vec2 p) const { return Puzzle::isInMatrix(p, inW, inW); }
 
@@ -54,9 +54,9 @@ public:
     static void reflect(engine::Reflect<DotPath>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void press(int inB);
+    void press(int cell);
     bool isNextTo(int mB1, int mB0) const;
-    void switchCell(int inB);
+    void switchCell(int cell);
     void showCells();
 
 private:
@@ -76,7 +76,7 @@ public:
     static void reflect(engine::Reflect<Kind>& r);
     void awake() override;
     void checkData(DataCheck& check) const override;
-    void press(int inB);
+    void press(int cell);
     void showCells();
 
 private:
