@@ -183,6 +183,11 @@ TEST_F(KnightTest, DataCheckNamesABoardThatDoesNotPlayAsDrawn) {
          "arrSpri': has 4 entries, needs 5"},
         {"a square missing", [](game::KnightsTour& g, const Square&) { g.arrImg.pop_back(); },
          "arrImg': has 8 entries, needs 9"},
+        {"a square that calls beyond the board",
+         [](game::KnightsTour&, const Square& sq) {
+             sq(4)->getComponent<engine::Button>()->onClick.bindings[0].intArg = 9;
+         },
+         "Sq4', Button: field 'onClick': calls GS49.btnGames with 9, outside 0..8"},
         {"a move that goes nowhere",
          [](game::KnightsTour& g, const Square&) {
              g.moves.push_back({0, 0});

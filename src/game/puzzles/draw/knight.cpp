@@ -21,8 +21,9 @@ ENGINE_COMPONENT_AS(KnightsTour, "GS49");
 void KnightsTour::awake() {
     Puzzle::awake();
     resetIn = 0;
-    squares.assign(static_cast<size_t>(std::max(columns, 0)),
-                   std::vector<int>(static_cast<size_t>(std::max(rows, 0)), FREE));
+    squares.assign(static_cast<size_t>(std::max(0, columns * rows)), FREE);
+    // A board whose data has faults is left as the template shows it.
+    if (!takesCalls()) return;
     resetData();
     showBoard();
 }
@@ -36,59 +37,39 @@ void KnightsTour::update(float dt) {
     }
 }
 
-engine::Vec2 KnightsTour::pointOf(int cell) const {
-    if (columns <= 0) return {-1, -1};
-    return {static_cast<float>(cell % columns), static_cast<float>(cell / columns)};
-}
-
-int KnightsTour::cellOf(engine::Vec2 point) const {
-    return static_cast<int>(point.x) + static_cast<int>(point.y) * columns;
-}
-
 bool KnightsTour::isInMatrix(engine::Vec2 point) const {
     return Puzzle::isInMatrix(point, columns, rows);
 }
 
-int KnightsTour::code(int inB) const {
-    const engine::Vec2 p = pointOf(inB);
-    if (inB < 0 || !isInMatrix(p)) return FREE;
-    return squares[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)];
-}
-
 void KnightsTour::resetData() {
-    for (auto& column : squares)
-        for (int& c : column) c = FREE;
+    for (int& c : squares) c = FREE;
     // The knight is not on the board yet: the lower-left square is the only one to put it on.
-    if (columns > 0 && rows > 0) squares[0][0] = REACH;
+    squares[0] = REACH;
 }
 
 void KnightsTour::showBoard() {
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < columns; ++col) {
-            const int c = squares[static_cast<size_t>(col)][static_cast<size_t>(row)];
+            const int i = col + columns * row;
+            const int c = squares[i];
             // Free squares keep the board's chequer; the others show what happened there.
-            const int picture = c == FREE ? (col + row) % 2 : c + 1;
-            engine::Image* img = ref(arrImg, col + row * columns, "arrImg");
-            const engine::Picture* p = at(pictures, picture, "arrSpri");
-            if (img && p) img->picture = *p;
+            arrImg[i]->picture = pictures[c == FREE ? (col + row) % 2 : c + 1];
         }
 }
 
 void KnightsTour::press(int inB) {
     if (isWin) return;
-    const engine::Vec2 p = pointOf(inB);
     // Every tap clicks, a square that cannot be entered too (also through the dead end).
     soundNumber();
-    if (inB < 0 || !isInMatrix(p) || square(p) != REACH) return;
-    for (auto& column : squares)
-        for (int& c : column) {
-            if (c == REACH)
-                c = FREE;
-            else if (c == KNIGHT)
-                c = VISITED;
-        }
-    square(p) = KNIGHT;
-    checkNewPoint(p);
+    if (squares[inB] != REACH) return;
+    for (int& c : squares) {
+        if (c == REACH)
+            c = FREE;
+        else if (c == KNIGHT)
+            c = VISITED;
+    }
+    squares[inB] = KNIGHT;
+    checkNewPoint(gridPoint(inB, columns));
     showBoard();
 }
 
@@ -96,20 +77,21 @@ void KnightsTour::checkNewPoint(engine::Vec2 point) {
     bool moved = false;
     for (const engine::Vec2& offset : moves) {
         const engine::Vec2 q = point + offset;
-        if (isInMatrix(q) && square(q) == FREE) {
-            square(q) = REACH;
+        if (!isInMatrix(q)) continue;
+        int& c = squares[cellIndex(q, columns)];
+        if (c == FREE) {
+            c = REACH;
             moved = true;
         }
     }
     if (moved) return;
-    for (const auto& column : squares)
-        for (int c : column)
-            if (c == FREE) {
-                // Stuck with squares left: the dead end stays in sight, then the tour starts again.
-                resetIn = 1;
-                setback();
-                return;
-            }
+    for (int c : squares)
+        if (c == FREE) {
+            // Stuck with squares left: the dead end stays in sight, then the tour starts again.
+            resetIn = 1;
+            setback();
+            return;
+        }
     reportWin();
 }
 
@@ -119,6 +101,7 @@ void KnightsTour::checkData(DataCheck& check) const {
         return;
     }
     check.length(arrImg, static_cast<size_t>(columns * rows), "arrImg");
+    check.handlerArgs("btnGames", 0, columns * rows);
     check.refs(arrImg, "arrImg");
     check.length(pictures, 5, "arrSpri");
     if (moves.empty()) check.fault("arrNeibor", "has no moves: the knight can never leave its first square");

@@ -30,18 +30,15 @@ public:
     void press(int inB);
     void showBoard();
 
-    engine::Vec2 pointOf(int cell) const;
-    int cellOf(engine::Vec2 point) const;
     bool isInMatrix(engine::Vec2 point) const;
-    // The code of a square (FREE when outside the board).
-    int code(int inB) const;
+    // The code of a square.
+    int code(int inB) const { return squares[inB]; }
     bool resetPending() const { return resetIn > 0; }
 
 private:
-    std::vector<std::vector<int>> squares;  // [column][row]
+    std::vector<int> squares;  // the squares' codes, by cell index
     float resetIn = 0;
 
-    int& square(engine::Vec2 p) { return squares[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)]; }
     void resetData();
     void checkNewPoint(engine::Vec2 point);
 };
