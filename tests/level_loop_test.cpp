@@ -339,4 +339,13 @@ TEST_F(SwipeLockTest, NothingHappensWhileNotPlaying) {
     EXPECT_TRUE(sounds().empty());
 }
 
+// A lock without its bar has nothing to push: its check names it (the level's own lock has it).
+TEST_F(SwipeLockTest, DataCheckNamesALockWithoutItsBar) {
+    EXPECT_TRUE(testsupport::noFault(game::dataFaults(*lock)));
+    engine::Object* root = addFixture({{"type", "Gs1"}}, nlohmann::json::array());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(game::dataFaults(*root->getComponent<game::Gs1>()),
+              std::vector<std::string>{"Fixture: object 'Fixture', Gs1: field 'mScroll': refers to no scroll bar"});
+}
+
 }  // namespace

@@ -7,15 +7,18 @@ void Gs1::reflect(engine::Reflect<Gs1>& r) {
 }
 ENGINE_COMPONENT(Gs1);
 
+// The lock is its bar: with none there is nothing to push.
+void Gs1::checkData(DataCheck& check) const {
+    if (!mScroll.get()) check.fault("mScroll", "refers to no scroll bar");
+}
+
 void Gs1::OnValueChanged(float value) {
     if (!isPlaying() || value <= 0.95f || isWin) return;
     // The flag goes up before the bar is touched: setting its value calls this handler
     // again, and that call must find the lock already open.
     isWin = true;
-    if (engine::Scrollbar* bar = mScroll.get()) {
-        bar->setValue(1);
-        bar->interactable = false;
-    }
+    mScroll->setValue(1);
+    mScroll->interactable = false;
     ControlGames::sendGameWin();
 }
 

@@ -12,6 +12,7 @@ public:
 
     static void reflect(engine::Reflect<Gs1>& r);
     void OnValueChanged(float value);
+    void checkData(DataCheck& check) const override;
 };
 
 }  // namespace game
