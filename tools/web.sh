@@ -11,6 +11,8 @@
 #   tools/web.sh test       ... then the Chromium run (tests/web/play.py) with phone emulation
 #   tools/web.sh node-tests ... then the test suite and the end-to-end scripts built for Node
 #   tools/web.sh ci         node-tests, then test (what tools/test.sh runs)
+#   tools/web.sh start      ... the game and the bare SDL page, then times their starts under 4x
+#                           CPU throttling, first and second visit (tests/web/start.py)
 #
 # Environment: TESSARINE_WEB_CACHE (the cache, ~/.cache/tessarine/web), JOBS (4), PORT (8080).
 set -euo pipefail
@@ -139,6 +141,10 @@ case "${1:-build}" in
     packages test; libraries tests; game tests; sizes
     (cd "$root/build/web" && ctest -j"$jobs" --output-on-failure)
     /usr/bin/python3 "$root/tests/web/play.py" "$root/build/web" "$root/build/web-shots" ;;
+  start)
+    packages test; libraries; game web
+    cmake --build "$root/build/web" -j"$jobs" --target tessarine_bare
+    /usr/bin/python3 "$root/tests/web/start.py" "$root/build/web" ;;
   libraries) packages; libraries tests ;;
-  *) sed -n 2,14p "$0" >&2; exit 2 ;;
+  *) sed -n 2,16p "$0" >&2; exit 2 ;;
 esac

@@ -10,7 +10,10 @@
   const canvas = document.getElementById('canvas');
 
   // What a test (or a curious developer) can read: page errors, the writes to IndexedDB.
-  const page = (window.tessarinePage = { errors: [], started: false, ended: null, writes: 0, writing: false });
+  // When the game's runtime was ready and when frames were presented (performance.now(), from
+  // the page's opening): the first and the last.
+  const page = (window.tessarinePage = { errors: [], started: false, ended: null, writes: 0, writing: false,
+    startedAt: null, firstFrame: null, lastFrame: null, frames: 0 });
   window.addEventListener('error', (e) => page.errors.push(String(e.message || e)));
   window.addEventListener('unhandledrejection', (e) => page.errors.push('unhandled rejection: ' + String(e.reason)));
 
@@ -188,12 +191,18 @@
     },
     onRuntimeInitialized: () => {
       page.started = true;
+      page.startedAt = performance.now();
       fill.style.width = '100%';
       loading.classList.add('done');
       safeArea();
       catchBack();
     },
     tessarineDataWritten: writeData,
+    tessarineFrame: () => {
+      page.lastFrame = performance.now();
+      if (page.firstFrame === null) page.firstFrame = page.lastFrame;
+      page.frames++;
+    },
     tessarineEnded: (code) => {
       page.ended = code;
       writeData();

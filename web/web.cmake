@@ -86,6 +86,16 @@ function(tessarine_web_targets)
             -P "${web}/compress.cmake"
     VERBATIM)
 
+  # The bare SDL page the game's start is measured against (tests/web/start.py), in build/web/bare:
+  # the same toolchain, SDL and memory settings, nothing of the game.
+  add_executable(tessarine_bare "${web}/bare/bare.cpp")
+  target_link_libraries(tessarine_bare PRIVATE PkgConfig::SDL2)
+  set_target_properties(tessarine_bare PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/bare" OUTPUT_NAME bare)
+  target_link_options(tessarine_bare PRIVATE ${common} -Oz -sENVIRONMENT=web -sEXIT_RUNTIME=0)
+  add_custom_command(TARGET tessarine_bare POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web}/bare/index.html" $<TARGET_FILE_DIR:tessarine_bare>
+    VERBATIM)
+
   # For Node: the machine's own files (NODERAWFS), exit codes passed on.
   set(node ${common} "--pre-js=${web}/node_env.js" -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
   add_executable(tessarine_node src/main.cpp)

@@ -958,6 +958,7 @@ std::optional<int> App::iterate() {
         // Whether the present waited for the display is measured (a renderer may claim vsync
         // and not wait): when it did not, the loop sleeps to the display's rate.
         const Uint64 presented = SDL_GetPerformanceCounter();
+        framePresented();
         sleep = p.pacer.afterPresent((presented - now) / freq, (presented - presenting) / freq);
         if (!p.iconShown) {
             p.keeper.showIcon(p.window);

@@ -207,6 +207,14 @@ void dataWritten() {
 #endif
 }
 
+void framePresented() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.tessarineFrame) Module.tessarineFrame();
+    });
+#endif
+}
+
 #if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 namespace {
 // libasound's error handler: file, line, function, error number, then a printf format.

@@ -30,6 +30,8 @@ bool hostHasThreads();
 // Told after each commit to a file in the data folder: where the files live in memory until
 // the host keeps them (a browser's IndexedDB), they are written through.
 void dataWritten();
+// Told after each frame presented: a page hears of it (its start is timed by the first one).
+void framePresented();
 
 // ---- the clock: the system clock in a window; when headless a fixed start that advances
 // with game time, so that scripts are exact.
