@@ -24,8 +24,9 @@
     status.textContent = text;
   }
 
-  // ---- the data folder, kept in IndexedDB. Writes are queued: one sync at a time, and a
-  // write asked for during one runs right after it, so the last save always reaches the disk.
+  // ---- the data folder and the picture cache, kept in IndexedDB. Writes are queued: one sync at
+  // a time, and a write asked for during one runs right after it, so the last save always
+  // reaches the disk.
   let again = false;
   const settled = [];
   function writeData() {
@@ -47,15 +48,34 @@
       }
     });
   }
+  // The pictures' rasters kept in /cache are written through a few seconds after the last
+  // change (the start writes many at once), or when the page is hidden, with the progress.
+  let cacheTimer = null;
+  function cacheWritten() {
+    if (cacheTimer !== null) clearTimeout(cacheTimer);
+    cacheTimer = setTimeout(() => {
+      cacheTimer = null;
+      writeData();
+    }, 3000);
+  }
+
   // Resolves once everything written so far is in IndexedDB.
   page.flushed = () => new Promise((resolve) => {
+    if (cacheTimer !== null) {
+      clearTimeout(cacheTimer);
+      cacheTimer = null;
+      writeData();
+    }
     if (!page.writing && !again) resolve();
     else settled.push(resolve);
   });
 
+  // Both folders are read back before the game starts.
   function readData() {
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
+    FS.mkdir('/cache');
+    FS.mount(IDBFS, {}, '/cache');
     Module.addRunDependency('data');
     FS.syncfs(true, (err) => {
       // Without IndexedDB (a private window in some browsers) the game still plays; its
@@ -198,6 +218,7 @@
       catchBack();
     },
     tessarineDataWritten: writeData,
+    tessarineCacheWritten: cacheWritten,
     tessarineFrame: () => {
       page.lastFrame = performance.now();
       if (page.firstFrame === null) page.firstFrame = page.lastFrame;

@@ -408,18 +408,21 @@ int checkAssets(bool verbose, const std::vector<AssetCheck>& extra) {
 namespace {
 
 // Rasters are kept in the given folder, else in a window in the user's cache folder; a
-// headless run keeps none unless told to, and the browser has no folder to keep them in.
+// headless run keeps none unless told to. The browser's page keeps its cache folder in
+// IndexedDB and reads all of it back before each start: it is kept smaller there (the menu's
+// and a level's pictures). Run by Node there is none.
 void setPictureCache(const std::string& given, bool headless) {
     std::string folder = given;
+    int megabytes = 256;
 #if defined(__EMSCRIPTEN__)
     folder.clear();
-#else
+    megabytes = 48;
+#endif
     if (folder.empty() && !headless) {
         const std::string cache = userFolders().cache;
         if (!cache.empty()) folder = cache + "/pictures";
     }
-#endif
-    resources().setCacheFolder(folder, static_cast<std::uint64_t>(std::max(16, settingInt("pictureCacheMB", 256)))
+    resources().setCacheFolder(folder, static_cast<std::uint64_t>(std::max(16, settingInt("pictureCacheMB", megabytes)))
                                            << 20);
 }
 

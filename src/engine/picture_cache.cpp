@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform.h"
+
 namespace fs = std::filesystem;
 
 namespace engine {
@@ -179,6 +181,7 @@ bool PictureCache::read(Reading& entry, void* to, int pitch) {
         return false;
     }
     ::utimensat(AT_FDCWD, entry.path.c_str(), nullptr, 0);  // recently used: the last to be trimmed
+    cacheWritten();
     ++hits_;
     return true;
 }
@@ -242,6 +245,7 @@ void PictureCache::store(std::uint64_t content, int w, int h, SDL_Surface* surfa
         return;
     }
     ++written_;
+    cacheWritten();
     std::lock_guard<std::mutex> lock(mutex_);
     if (folder() != at.folder) return;  // written to the folder that was: the running total is the new one's
     if (totalBytes_ < 0) {

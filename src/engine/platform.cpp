@@ -207,6 +207,14 @@ void dataWritten() {
 #endif
 }
 
+void cacheWritten() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.tessarineCacheWritten) Module.tessarineCacheWritten();
+    });
+#endif
+}
+
 void framePresented() {
 #ifdef __EMSCRIPTEN__
     EM_ASM({
@@ -251,9 +259,11 @@ void skipComposeTable(bool skip) {
 UserFolders userFolders() {
     UserFolders f;
 #ifdef __EMSCRIPTEN__
-    // The page keeps this folder in IndexedDB. A cache would live only as long as the page,
-    // in its memory: there is none.
+    // The page keeps these folders in IndexedDB (and reads them back before the game starts):
+    // the progress, and the rasters of pictures, so that a second visit draws none of its
+    // first pictures again. Run by Node there is no cache.
     f.data = f.config = "/data";
+    if (inBrowser()) f.cache = "/cache";
     return f;
 #endif
 #if defined(__linux__) && !defined(__ANDROID__)

@@ -30,6 +30,9 @@ bool hostHasThreads();
 // Told after each commit to a file in the data folder: where the files live in memory until
 // the host keeps them (a browser's IndexedDB), they are written through.
 void dataWritten();
+// Told when the picture cache's folder changed (an entry written, removed or used): where it
+// lives in memory until the host keeps it (a browser's IndexedDB), it is written through soon.
+void cacheWritten();
 // Told after each frame presented: a page hears of it (its start is timed by the first one).
 void framePresented();
 
@@ -73,7 +76,7 @@ void quietAudioLibrary();
 // ---- the user's folders, as the desktop's conventions place them: on Linux
 // $XDG_DATA_HOME/tessarine (progress), $XDG_CONFIG_HOME/tessarine (settings) and
 // $XDG_CACHE_HOME/tessarine, each defaulting under $HOME; elsewhere SDL's folder for the
-// game; in a browser /data (kept in IndexedDB) and no cache. Found, not made; "" where there
+// game; in a browser /data and /cache (both kept in IndexedDB). Found, not made; "" where there
 // is no home to put them in.
 struct UserFolders {
     std::string data, config, cache;
