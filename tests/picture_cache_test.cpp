@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -269,6 +270,51 @@ TEST_F(PictureCacheTest, TheSceneToComeIsReadyBeforeItIsMadeWithThreadsOrInSlice
         drawnPixels();
         EXPECT_EQ(counts().rasterised, 3) << "the new scene's first frame made nothing";
     }
+}
+
+// Without threads (a browser) a scene's first frame does not wait for a large picture's
+// raster: it is drawn from a small one, scaled, and its own size follows in the next frames,
+// kept on disk, so that the next start reads it and draws no small one. A large picture of one
+// colour is never made at its size at all.
+TEST_F(PictureCacheTest, WithoutThreadsALargePictureShowsFirstFromASmallRaster) {
+    writePictures();
+    engine::resources().setThreads(false);
+    engine::resources().setSliceSeconds(0);  // one picture a frame
+    engine::resources().setCacheFolder(folder_.string(), 64ull << 20);
+    addTree(R"({"name": "Root", "children": [
+        {"name": "Wall", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/rings"}]},
+        {"name": "Veil", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/veil", "color": [1, 1, 1, 0.5]}]},
+        {"name": "Dot", "size": [100, 100], "components": [{"type": "Image", "picture": "pic/dot"}]}]})");
+    const auto pixels = [](const std::pair<int, int>& s) { return s.first * s.second; };
+    firstFrame();
+    drawnPixels();
+    EXPECT_EQ(counts().drafts, 2) << "the wall and the veil";
+    EXPECT_EQ(counts().rasterised, 1) << "the dot, small, at its own size";
+    const auto first = engine::resources().textureSizes("pic/rings");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_LE(pixels(first[0]), 170000);
+
+    drawnPixels();
+    EXPECT_EQ(counts().rasterised, 2) << "the next frame's slice makes the wall at its size";
+    engine::resources().finishBackground(engine::renderer().sdl());
+    EXPECT_EQ(counts().rasterised, 2) << "the veil is filled: nothing more to make";
+    const std::vector<Uint32> sharp = drawnPixels();
+    const auto sizes = engine::resources().textureSizes("pic/rings");
+    ASSERT_FALSE(sizes.empty());
+    const int largest = pixels(*std::max_element(sizes.begin(), sizes.end(),
+                                                 [&](const auto& a, const auto& b) { return pixels(a) < pixels(b); }));
+    EXPECT_GT(largest, 2 * pixels(first[0]));
+    engine::Color veil;
+    EXPECT_TRUE(engine::resources().solidColor("pic/veil", veil));
+
+    // The next start: the wall comes from the disk at its size in the first frame.
+    forget();
+    const std::vector<Uint32> again = drawnPixels();
+    EXPECT_EQ(counts().fromDisk, 2) << "the wall and the dot";
+    EXPECT_EQ(counts().rasterised, 0);
+    EXPECT_EQ(counts().drafts, 1) << "the veil's small raster, never kept at full size";
+    ASSERT_EQ(again.size(), sharp.size());
+    EXPECT_TRUE(again == sharp) << "the second start's first frame differs from the first start's last";
 }
 
 TEST_F(PictureCacheTest, AStillPictureIsDrawnAtItsSizeAnAnimatedOneFromABucket) {

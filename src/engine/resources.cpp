@@ -138,6 +138,9 @@ bool Resources::nativeSize(const std::string& name, Vec2& size) {
 
 namespace {
 constexpr int kMaxSide = static_cast<int>(maxPictureSide);
+// Where a frame cannot wait for a large picture's raster, it is drawn first from one of about
+// this many pixels (a full-screen background's at a quarter of its width and height).
+constexpr double kDraftPixels = 160000;
 
 int side(float v) {
     if (!(v >= 1)) return 1;  // NaN too
@@ -482,9 +485,10 @@ SDL_Texture* Resources::texture(SDL_Renderer* renderer, const std::string& name,
         it->second.drawn = true;
         return it->second.texture;
     }
-    // No bucket yet: it is made in the background, and meanwhile the raster nearest in size
-    // is drawn scaled. A frame that moves a picture never waits for a raster.
-    queueBackground(name, *p, bucket);
+    // No bucket yet: it is made in the background (unless the size drawn is on its way), and
+    // meanwhile the raster nearest in size is drawn scaled. A frame that moves a picture never
+    // waits for a raster.
+    if (!queued(name, exact)) queueBackground(name, *p, bucket);
     auto nearest = p->textures.begin();
     const auto distance = [&exact](const Size& s) {
         return std::fabs(
@@ -557,10 +561,31 @@ void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest
         }
     }
     const std::vector<JobPtr> read = readIntoTextures(renderer, mine);
+    // Without threads the frame would wait for every raster the disk has not got, one after
+    // another (a full-screen background alone takes a few hundred milliseconds on a phone's
+    // browser): a large picture is drawn first from a small raster, scaled, and its own size
+    // is made in the background; the frame shows as soon as those first rasters exist.
+    std::vector<std::pair<JobPtr, SDL_Surface*>> drafts;
     if (threads_) {
         runSideBySide(mine, disk_, rasterised_, fromDisk_);
     } else {
-        for (JobPtr& j : mine) j->surface = make(disk_, *j, rasterised_, fromDisk_);
+        for (JobPtr& j : mine) {
+            const auto [w, h] = j->size;
+            if (static_cast<double>(w) * h > 2 * kDraftPixels && j->svg) {
+                if ((j->surface = disk_.enabled() ? disk_.load(j->hash, w, h) : nullptr)) {
+                    ++fromDisk_;
+                    continue;
+                }
+                const double k = std::sqrt(kDraftPixels / (static_cast<double>(w) * h));
+                drafts.emplace_back(
+                    j, rasterise(*j->svg, std::max(1, static_cast<int>(w * k)), std::max(1, static_cast<int>(h * k))));
+                continue;
+            }
+            j->surface = make(disk_, *j, rasterised_, fromDisk_);
+        }
+        std::erase_if(mine, [&drafts](const JobPtr& j) {
+            return std::any_of(drafts.begin(), drafts.end(), [&j](const auto& d) { return d.first == j; });
+        });
     }
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -569,6 +594,10 @@ void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest
             inFlight_.erase({j->name, j->size});
         }
         for (JobPtr& j : mine) {
+            j->state = Job::State::Done;
+            inFlight_.erase({j->name, j->size});
+        }
+        for (auto& [j, _] : drafts) {
             j->state = Job::State::Done;
             inFlight_.erase({j->name, j->size});
         }
@@ -588,11 +617,24 @@ void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest
             ++exactMade_;
             ++waited_;
         }
+    for (auto& [j, draft] : drafts) {
+        PictureData* p = picture(j->name);
+        if (!p || !draft) {
+            if (draft) SDL_FreeSurface(draft);
+            if (p) queueBackground(j->name, *p, j->size);
+            continue;
+        }
+        ++drafts_;
+        ++waited_;
+        keep(renderer, j->name, *p, {draft->w, draft->h}, draft);
+        queueBackground(j->name, *p, j->size);  // not for a picture of one colour
+    }
 }
 
 // ---- the background
 
 void Resources::queueBackground(const std::string& name, PictureData& p, Size size, bool ahead) {
+    if (p.solid == 1 && !p.textures.empty()) return;  // one colour: the raster it has serves every size
     std::lock_guard<std::mutex> lock(mutex_);
     auto key = std::make_pair(name, size);
     if (auto it = inFlight_.find(key); it != inFlight_.end()) {
@@ -604,6 +646,11 @@ void Resources::queueBackground(const std::string& name, PictureData& p, Size si
     inFlight_[key] = job;
     queue_.push_back(job);
     if (threads_ && !workerRunning_) startWorker();
+}
+
+bool Resources::queued(const std::string& name, Size size) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return inFlight_.count({name, size}) > 0;
 }
 
 void Resources::startWorker() {
@@ -985,6 +1032,7 @@ void Resources::setCacheFolder(const std::string& folder, std::uint64_t maxBytes
 Resources::Counts Resources::counts() const {
     Counts c;
     c.rasterised = rasterised_;
+    c.drafts = drafts_;
     c.fromDisk = fromDisk_;
     c.made = made_;
     c.exactMade = exactMade_;
@@ -1032,7 +1080,7 @@ void Resources::clear() {
     templatesRead_ = 0;
     rasterised_ = 0;
     fromDisk_ = 0;
-    made_ = exactMade_ = released_ = waited_ = 0;
+    made_ = exactMade_ = released_ = waited_ = drafts_ = 0;
 }
 
 }  // namespace engine

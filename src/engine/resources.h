@@ -116,6 +116,7 @@ public:
 
     struct Counts {
         int rasterised = 0;              // SVG rasters made
+        int drafts = 0;                  // small first rasters of large pictures (no threads)
         int fromDisk = 0;                // rasters read from the disk cache
         int made = 0;                    // textures made
         int exactMade = 0;               // of which at a size some graphic was drawn at, at rest
@@ -180,6 +181,7 @@ private:
     // makes the next texture; those are kept and returned, and taken out of `jobs`.
     std::vector<JobPtr> readIntoTextures(SDL_Renderer* renderer, std::vector<JobPtr>& jobs);
     void queueBackground(const std::string& name, PictureData& p, Size size, bool ahead = false);
+    bool queued(const std::string& name, Size size) const;  // that raster is in the background's hands
     void startWorker();
     void workerLoop();
     void stopBackground();
@@ -224,7 +226,7 @@ private:
     bool workerRunning_ = false, stopping_ = false;
 
     std::atomic<int> rasterised_{0}, fromDisk_{0};
-    int made_ = 0, exactMade_ = 0, released_ = 0, waited_ = 0, templatesRead_ = 0;
+    int made_ = 0, exactMade_ = 0, released_ = 0, waited_ = 0, templatesRead_ = 0, drafts_ = 0;
 };
 
 Resources& resources();
