@@ -55,6 +55,7 @@ protected:
     void TearDown() override {
         engine::resources().setCacheFolder("", 0);
         engine::resources().setThreads(engine::hostHasThreads());
+        engine::resources().setDrafts(false);
         engine::resources().setUnusedBudget(4ull << 20);
         engine::resources().setSliceSeconds(0.004);
         fs::remove_all(folder_);
@@ -279,6 +280,7 @@ TEST_F(PictureCacheTest, TheSceneToComeIsReadyBeforeItIsMadeWithThreadsOrInSlice
 TEST_F(PictureCacheTest, WithoutThreadsALargePictureShowsFirstFromASmallRaster) {
     writePictures();
     engine::resources().setThreads(false);
+    engine::resources().setDrafts(true);     // as in a window
     engine::resources().setSliceSeconds(0);  // one picture a frame
     engine::resources().setCacheFolder(folder_.string(), 64ull << 20);
     addTree(R"({"name": "Root", "children": [

@@ -213,15 +213,19 @@
       page.started = true;
       page.startedAt = performance.now();
       fill.style.width = '100%';
-      loading.classList.add('done');
       safeArea();
       catchBack();
     },
     tessarineDataWritten: writeData,
     tessarineCacheWritten: cacheWritten,
+    // The loading screen stays up, saying "Starting…", until the game's first frame is
+    // presented: never a blank screen between the two.
     tessarineFrame: () => {
       page.lastFrame = performance.now();
-      if (page.firstFrame === null) page.firstFrame = page.lastFrame;
+      if (page.firstFrame === null) {
+        page.firstFrame = page.lastFrame;
+        loading.classList.add('done');
+      }
       page.frames++;
     },
     tessarineEnded: (code) => {

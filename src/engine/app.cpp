@@ -843,6 +843,7 @@ std::optional<int> App::init() {
         return std::nullopt;
     }
     if (!openWindow(config, p.keeper, p.window, p.sdlRenderer, p.vsync)) return 1;
+    resources().setDrafts(true);  // a player's frames wait for no large raster (where there are no threads)
     if (p.lateAudio) p.lateAudio->start();
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(p.window, &mode) == 0 && mode.refresh_rate > 0)

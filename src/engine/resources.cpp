@@ -571,7 +571,7 @@ void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest
     } else {
         for (JobPtr& j : mine) {
             const auto [w, h] = j->size;
-            if (static_cast<double>(w) * h > 2 * kDraftPixels && j->svg) {
+            if (draftsOn_ && static_cast<double>(w) * h > 2 * kDraftPixels && j->svg) {
                 if ((j->surface = disk_.enabled() ? disk_.load(j->hash, w, h) : nullptr)) {
                     ++fromDisk_;
                     continue;

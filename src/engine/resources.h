@@ -9,7 +9,8 @@
 // frame needs side by side before it is drawn, and those a scene to come will need (see
 // prepareTemplate) in the background while the current one plays; textures are made on the
 // thread that draws. Where there are no threads (setThreads(false), and always in the
-// browser) the background work runs in slices at the start of each frame drawn.
+// browser) the background work runs in slices at the start of each frame drawn, and a
+// window's new scene shows its large pictures first from small rasters (setDrafts).
 
 #include <SDL.h>
 
@@ -106,6 +107,10 @@ public:
     void setThreads(bool on) { threads_ = on; }
     bool threads() const { return threads_; }
     void setSliceSeconds(double s) { sliceSeconds_ = s; }
+    // Without threads, whether a frame shown to a player draws a large picture first from a
+    // small raster rather than wait for its own (see prepare). Off by default: a headless run
+    // draws every frame whole, as its screenshots expect; the window turns it on.
+    void setDrafts(bool on) { draftsOn_ = on; }
     // Bytes of textures that neither the current scene nor the one to come uses, kept for
     // when they come back; beyond it the least recently drawn are released.
     void setUnusedBudget(std::uint64_t bytes) { unusedBudget_ = bytes; }
@@ -202,6 +207,7 @@ private:
 
     PictureCache disk_;
     bool threads_ = hostHasThreads();
+    bool draftsOn_ = false;
     double sliceSeconds_ = 0.004;
     std::uint64_t unusedBudget_ = 4ull << 20;
     long nextReleaseCheck_ = 0;  // the world's frame
