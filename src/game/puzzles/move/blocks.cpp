@@ -1,7 +1,6 @@
 #include "game/puzzles/move/blocks.h"
 
 #include <cmath>
-#include <iterator>
 #include <string>
 
 #include "engine/camera.h"
@@ -71,16 +70,17 @@ void SlidingBlocks::checkData(DataCheck& check) const {
         check.fault("inW", "the grid is " + std::to_string(columns) + " x " + std::to_string(rows));
         return;
     }
-    check.length(occupied, static_cast<size_t>(columns * rows), "arrValue");
+    const size_t gridCells = static_cast<size_t>(columns * rows);
+    check.length(occupied, gridCells, "arrValue");
     if (blocks.empty()) check.fault("arrItem", "holds no block; block 0 is the one to bring to the exit");
     check.refs(blocks, "arrItem");
     // A control names its block: a press and a let-go of block i pass i.
-    check.handlerArgs("setDrag", 0, std::ssize(blocks));
-    check.handlerArgs("setDragUp", 0, std::ssize(blocks));
+    check.handlerArgs("setDrag", blocks.size());
+    check.handlerArgs("setDragUp", blocks.size());
     const std::vector<engine::Vec2> four = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
     if (directions != four)
         check.fault("arrDir", "must be left (-1, 0), right (1, 0), up (0, 1), down (0, -1), in that order");
-    std::vector<int> owner(static_cast<size_t>(columns * rows), -1);
+    std::vector<int> owner(gridCells, -1);
     for (size_t i = 0; i < blocks.size(); ++i) {
         const SlidingBlock* o = blocks[i].get();
         if (!o) continue;
@@ -100,7 +100,7 @@ void SlidingBlocks::checkData(DataCheck& check) const {
                 check.fault(name, "starts with a cell off the grid");
                 continue;
             }
-            int& at = owner[static_cast<size_t>(cellIndex(c, columns))];
+            int& at = owner[cellIndex(c, columns)];
             if (at >= 0) check.fault(name, "starts on a cell of block " + std::to_string(at));
             at = static_cast<int>(i);
         }
