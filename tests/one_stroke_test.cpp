@@ -3,6 +3,7 @@
 
 #include "game/puzzles/draw/one_stroke.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,38 @@ TEST_F(OneStrokeTest, DataCheckFindsAnEdgePictureAwayFromItsDotsAndADrawnStart) 
     find("Fixture/E0")->anchoredPosition.y += 50;
     gs10->edgeDrawn[0] = true;
     EXPECT_TRUE(testsupport::faultsName(game::dataFaults(*gs10), {"arrLineStatus[0]", "arrLine[0]", "arrLine[1]"}));
+}
+
+// What the figure's rules read past the edges and dots they are given: a dot's button beyond
+// the dots, and lists of ends or states longer than the edges.
+TEST_F(OneStrokeTest, DataCheckNamesCallsAndListsBeyondTheFigure) {
+    struct Case {
+        const char* name;
+        std::function<void(game::OneStroke&)> spoil;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"a dot that calls beyond the dots",
+         [this](game::OneStroke&) {
+             find("Fixture/D1")->getComponent<engine::Button>()->onClick.bindings[0].intArg = 3;
+         },
+         "D1', Button: field 'onClick': calls GS10.btnGames with 3, outside 0..2"},
+        {"ends beyond the edges",
+         [](game::OneStroke& g) {
+             g.edgeEnds.push_back({0, 2});
+         },
+         "'arrLineData': has 3 entries, needs 2"},
+        {"a state beyond the edges", [](game::OneStroke& g) { g.edgeDrawn.push_back(false); },
+         "'arrLineStatus': has 3 entries, needs 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshLevelScene();
+        game::OneStroke* gs10 = figure(3, {{0, 1}, {1, 2}});
+        ASSERT_NE(gs10, nullptr);
+        c.spoil(*gs10);
+        EXPECT_TRUE(testsupport::oneFault(game::dataFaults(*gs10), c.fault));
+    }
 }
 
 TEST_F(OneStrokeTest, EnvelopeIsCheckedAndWonByItsSolution) {

@@ -1,6 +1,8 @@
 #include "game/puzzles/draw/one_stroke.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -82,7 +84,7 @@ void OneStroke::press(int inP) {
 }
 
 void OneStroke::tapDot(int inP) {
-    if (!canPlay() || !has(dotPictures, inP, "arrPoint")) return;
+    if (!canPlay()) return;
     if (current < 0) {
         soundButton();
         current = inP;
@@ -95,11 +97,9 @@ void OneStroke::tapDot(int inP) {
         showDot(current, dotOther);
         current = inP;
         showDot(inP, dotCurrent);
-        edgeDrawn[static_cast<size_t>(e)] = true;
+        edgeDrawn[e] = true;
         showEdge(e, mLineOn);
-        for (size_t i = 0; i < edgePictures.size(); ++i)
-            if (i >= edgeDrawn.size() || !edgeDrawn[i]) return;
-        reportWin();
+        if (std::all_of(edgeDrawn.begin(), edgeDrawn.end(), [](bool drawn) { return drawn; })) reportWin();
         return;
     }
     // Back to the current dot, along an edge already drawn, or to a dot not joined to it:
@@ -111,9 +111,8 @@ void OneStroke::tapDot(int inP) {
 // The edge not yet drawn that joins the current dot to inP, or -1.
 int OneStroke::edgeFromCurrent(int inP) const {
     if (current < 0) return -1;
-    const float a = static_cast<float>(inP), b = static_cast<float>(current);
-    const int e = std::max(returnEdge({a, b}), returnEdge({b, a}));
-    if (e < 0 || !has(edgeDrawn, e, "arrLineStatus") || edgeDrawn[static_cast<size_t>(e)]) return -1;
+    const int e = edgeBetween(inP, current);
+    if (e < 0 || edgeDrawn[e]) return -1;
     return e;
 }
 
@@ -121,14 +120,13 @@ int OneStroke::edgeFromCurrent(int inP) const {
 int OneStroke::dotUnder(engine::Vec2 screen) const {
     int best = -1;
     float bestDistance = 0;
-    for (size_t i = 0; i < dotPictures.size(); ++i) {
-        const engine::Image* img = dotPictures[i].get();
+    for (int i = 0; i < std::ssize(dotPictures); ++i) {
+        const engine::Object& dot = dotPictures[i]->object();
         engine::Vec2 local;
-        if (!img || !img->object().activeInHierarchy() || !engine::screenToLocal(img->object(), screen, local))
-            continue;
+        if (!dot.activeInHierarchy() || !engine::screenToLocal(dot, screen, local)) continue;
         const float d = local.length();
-        if (d <= img->object().size.x / 2 && (best < 0 || d < bestDistance)) {
-            best = static_cast<int>(i);
+        if (d <= dot.size.x / 2 && (best < 0 || d < bestDistance)) {
+            best = i;
             bestDistance = d;
         }
     }
@@ -137,36 +135,38 @@ int OneStroke::dotUnder(engine::Vec2 screen) const {
 
 void OneStroke::wipe() {
     current = -1;
-    for (size_t i = 0; i < dotPictures.size(); ++i) showDot(static_cast<int>(i), dotOther);
-    for (size_t i = 0; i < edgePictures.size(); ++i) {
-        showEdge(static_cast<int>(i), mLineOff);
-        if (i < edgeDrawn.size()) edgeDrawn[i] = false;
-    }
+    for (size_t i = 0; i < dotPictures.size(); ++i) showDot(i, dotOther);
+    for (size_t i = 0; i < edgePictures.size(); ++i) showEdge(i, mLineOff);
+    std::fill(edgeDrawn.begin(), edgeDrawn.end(), false);
 }
 
-int OneStroke::returnEdge(engine::Vec2 pair) const {
-    for (size_t i = 0; i < edgePictures.size() && i < edgeEnds.size(); ++i)
-        if (edgeEnds[i].x == pair.x && edgeEnds[i].y == pair.y) return static_cast<int>(i);
+// The edge that joins dots a and b, in either order, or -1.
+int OneStroke::edgeBetween(int a, int b) const {
+    for (int i = 0; i < std::ssize(edgeEnds); ++i) {
+        const engine::Vec2 ends = edgeEnds[i];
+        if ((ends.x == a && ends.y == b) || (ends.x == b && ends.y == a)) return i;
+    }
     return -1;
 }
 
-void OneStroke::showDot(int index, const engine::Picture& picture) {
-    engine::Image* img = ref(dotPictures, index, "arrPoint");
-    if (!img) return;
-    img->picture = picture;
-    img->setNativeSize();
+void OneStroke::showDot(size_t index, const engine::Picture& picture) {
+    engine::Image& img = *dotPictures[index];
+    img.picture = picture;
+    img.setNativeSize();
 }
 
-void OneStroke::showEdge(int index, const engine::Picture& picture) {
-    if (engine::Image* img = ref(edgePictures, index, "arrLine")) img->picture = picture;
+void OneStroke::showEdge(size_t index, const engine::Picture& picture) {
+    edgePictures[index]->picture = picture;
 }
 
 void OneStroke::checkData(DataCheck& check) const {
     check.refs(dotPictures, "arrPoint");
     check.refs(edgePictures, "arrLine");
     if (edgePictures.empty()) check.fault("arrLine", "has no edges: the figure is drawn at once");
-    check.length(edgeEnds, edgePictures.size(), "arrLineData");
-    check.length(edgeDrawn, edgePictures.size(), "arrLineStatus");
+    exactLength(check, edgeEnds, edgePictures.size(), "arrLineData");
+    exactLength(check, edgeDrawn, edgePictures.size(), "arrLineStatus");
+    const int dots = static_cast<int>(dotPictures.size());
+    check.handlerArgs("btnGames", 0, dots);
     for (size_t i = 0; i < edgeDrawn.size(); ++i)
         if (edgeDrawn[i]) check.fault("arrLineStatus[" + std::to_string(i) + "]", "starts drawn");
     check.shownPictures(edgePictures, "arrLine", [this](size_t) { return &mLineOff; });
@@ -184,7 +184,6 @@ void OneStroke::checkData(DataCheck& check) const {
     // The edges: each joins two different dots, is listed once (a second entry for a pair
     // could never be drawn, so the figure could never be finished), and its picture lies
     // between its dots, turned along them.
-    const int dots = static_cast<int>(dotPictures.size());
     std::vector<int> degree(dotPictures.size(), 0);
     std::vector<std::pair<int, int>> edges;
     std::set<std::pair<int, int>> seen;
@@ -204,11 +203,11 @@ void OneStroke::checkData(DataCheck& check) const {
             check.fault(field, "joins a pair of dots listed before");
             continue;
         }
-        ++degree[static_cast<size_t>(a)];
-        ++degree[static_cast<size_t>(b)];
+        ++degree[a];
+        ++degree[b];
         edges.push_back({a, b});
-        const engine::Image* ea = dotPictures[static_cast<size_t>(a)].get();
-        const engine::Image* eb = dotPictures[static_cast<size_t>(b)].get();
+        const engine::Image* ea = dotPictures[a].get();
+        const engine::Image* eb = dotPictures[b].get();
         const engine::Image* edge = edgePictures[i].get();
         if (!ea || !eb || !edge) continue;
         const engine::Object& frame = object();
@@ -225,19 +224,19 @@ void OneStroke::checkData(DataCheck& check) const {
     // odd number of them.
     int odd = 0;
     for (int d = 0; d < dots; ++d) {
-        if (degree[static_cast<size_t>(d)] == 0) check.fault("arrPoint[" + std::to_string(d) + "]", "has no edge");
-        odd += degree[static_cast<size_t>(d)] % 2;
+        if (degree[d] == 0) check.fault("arrPoint[" + std::to_string(d) + "]", "has no edge");
+        odd += degree[d] % 2;
     }
     if (odd > 2)
         check.fault("arrLineData",
                     std::to_string(odd) + " dots have an odd number of edges: no single stroke draws it");
     std::vector<int> group(dotPictures.size());
-    for (int d = 0; d < dots; ++d) group[static_cast<size_t>(d)] = d;
+    for (int d = 0; d < dots; ++d) group[d] = d;
     auto findGroup = [&](int d) {
-        while (group[static_cast<size_t>(d)] != d) d = group[static_cast<size_t>(d)];
+        while (group[d] != d) d = group[d];
         return d;
     };
-    for (auto [a, b] : edges) group[static_cast<size_t>(findGroup(a))] = findGroup(b);
+    for (auto [a, b] : edges) group[findGroup(a)] = findGroup(b);
     std::set<int> parts;
     for (auto [a, b] : edges) parts.insert(findGroup(a));
     if (parts.size() > 1)

@@ -45,9 +45,9 @@ private:
     void dragOnto(int inP);
     int dotUnder(engine::Vec2 screen) const;
     int edgeFromCurrent(int inP) const;
-    int returnEdge(engine::Vec2 pair) const;
-    void showDot(int index, const engine::Picture& picture);
-    void showEdge(int index, const engine::Picture& picture);
+    int edgeBetween(int a, int b) const;
+    void showDot(size_t index, const engine::Picture& picture);
+    void showEdge(size_t index, const engine::Picture& picture);
 };
 
 }  // namespace game
