@@ -333,6 +333,11 @@ TEST_F(CardsTest, LevelDataIsCheckedAndFaultsAreNamed) {
              g.cardImages.push_back(g.cardImages[1]);
          },
          "kind 8 has no face i/26_8"},
+        {"a card that calls beyond the table",
+         [](game::MemoryCards& g) {
+             g.cardImages[3]->object().getComponent<engine::Button>()->onClick.bindings[0].intArg = 16;
+         },
+         "Card3', Button: field 'onClick': calls GS26.btnGames with 16, outside 0..15"},
         {"a card shown face up", [](game::MemoryCards& g) { g.cardImages[4]->picture.name = "i/26_1"; },
          "arrImage[4]': shows 'i/26_1'"},
     };

@@ -110,37 +110,41 @@ void MemoryCards::awake() {
     isWin = true;  // input opens with runLoadData
     object().tag = CG::TAG_GAMES;
     firstOfPair = wrongFirst = wrongSecond = -1;
+    // A table whose data has faults is left as the template shows it, and never opens.
+    if (!takesCalls()) return;
     deal();
     invoke(&MemoryCards::runLoadData, OPEN_DELAY);
 }
 
 void MemoryCards::deal() {
     const int n = static_cast<int>(kinds.size());
-    for (int i = 0; i < n; ++i) kinds[static_cast<size_t>(i)] = i / 2;
+    for (int i = 0; i < n; ++i) kinds[i] = i / 2;
     for (int k = 0; k < SWAPS && n > 0; ++k) {
         const int a = engine::world().randomRange(0, n);
         const int b = engine::world().randomRange(0, n);
-        if (a != b) std::swap(kinds[static_cast<size_t>(a)], kinds[static_cast<size_t>(b)]);
+        if (a != b) std::swap(kinds[a], kinds[b]);
     }
     // The cards are children of this object and wake after it, with the faces dealt here; a
     // card told its kind later takes the new face all the same.
-    for (int i = 0; i < n; ++i)
-        if (MemoryCard* c = card(i)) c->setKind(kinds[static_cast<size_t>(i)]);
+    for (int i = 0; i < n; ++i) card(i)->setKind(kinds[i]);
 }
 
 MemoryCard* MemoryCards::card(int i) const {
-    engine::Image* img = ref(cardImages, i, "arrImage");
-    return img ? img->object().getComponent<MemoryCard>() : nullptr;
+    return cardOn(*cardImages[i]);
+}
+
+MemoryCard* MemoryCards::cardOn(const engine::Image& image) {
+    return image.object().getComponent<MemoryCard>();
 }
 
 void MemoryCards::runLoadData() {
-    if (isWon) return;
+    // The hint panel calls this directly; a table with faults takes no hint either.
+    if (isWon || !takesCalls()) return;
     isWin = false;
     const int s = ControlData::getLevelStatus(CG::mLevel);
     if (s != CG::LEVEL_HINT && s != CG::LEVEL_SKIP && s != CG::LEVEL_WIN && s != CG::LEVEL_WIN_PERFECT_HINT) return;
-    for (size_t i = 0; i < cardImages.size(); ++i) {
-        MemoryCard* c = card(static_cast<int>(i));
-        if (!c) continue;
+    for (const auto& image : cardImages) {
+        MemoryCard* c = cardOn(*image);
         if (c->kind() < FIXED_KINDS)
             c->fixFaceUp();
         else
@@ -150,15 +154,13 @@ void MemoryCards::runLoadData() {
 }
 
 void MemoryCards::dropFirstCardIfDown() {
-    if (firstOfPair == -1) return;
-    const MemoryCard* first = card(firstOfPair);
-    if (!first || !first->isTurnedUp()) firstOfPair = -1;
+    if (firstOfPair != -1 && !card(firstOfPair)->isTurnedUp()) firstOfPair = -1;
 }
 
 void MemoryCards::press(int i) {
     if (isWin || closingWrongPair || i == wrongFirst || i == wrongSecond) return;
     MemoryCard* pressed = card(i);
-    if (!pressed || !pressed->canTurnUp()) return;
+    if (!pressed->canTurnUp()) return;
     dropFirstCardIfDown();
     if (firstOfPair == -1) {
         firstOfPair = i;
@@ -168,8 +170,7 @@ void MemoryCards::press(int i) {
     }
     if (i == firstOfPair) return;
     pressed->turnUp();
-    MemoryCard* first = card(firstOfPair);
-    if (!first || first->kind() != pressed->kind()) {
+    if (card(firstOfPair)->kind() != pressed->kind()) {
         wrongFirst = firstOfPair;
         wrongSecond = i;
         invoke(&MemoryCards::turnBackWrongPair, CLOSE_DELAY);
@@ -186,22 +187,19 @@ void MemoryCards::press(int i) {
 void MemoryCards::turnBackWrongPair() {
     closingWrongPair = false;
     if (wrongFirst >= 0 && wrongSecond >= 0) {
-        if (MemoryCard* c = card(wrongFirst)) c->turnDown();
-        if (MemoryCard* c = card(wrongSecond)) c->turnDown();
+        card(wrongFirst)->turnDown();
+        card(wrongSecond)->turnDown();
         wrongFirst = wrongSecond = -1;
     }
     // The pairs found before turn back too: only a run without a wrong pair wins.
-    for (size_t i = 0; i < cardImages.size(); ++i)
-        if (MemoryCard* c = card(static_cast<int>(i))) c->turnDown();
+    for (const auto& image : cardImages) cardOn(*image)->turnDown();
 }
 
 void MemoryCards::judgeTable() {
     // Two right pairs a moment apart each judge the table; the win is reported once.
     if (isWon) return;
-    for (size_t i = 0; i < cardImages.size(); ++i) {
-        const MemoryCard* c = card(static_cast<int>(i));
-        if (!c || !c->showsFace()) return;
-    }
+    for (const auto& image : cardImages)
+        if (!cardOn(*image)->showsFace()) return;
     isWon = true;
     isWin = true;
     CG::sendGameWin();
@@ -217,6 +215,8 @@ void MemoryCards::checkData(DataCheck& check) const {
         check.fault("arrImage",
                     "has " + std::to_string(cardImages.size()) + " cards for " + std::to_string(n) + " kinds");
     check.refs(cardImages, "arrImage");
+    const int cards = static_cast<int>(n);
+    check.handlerArgs("btnGames", 0, cards);
     for (size_t i = 0; i < cardImages.size(); ++i)
         if (const engine::Image* img = cardImages[i].get())
             if (!img->object().getComponent<MemoryCard>())
@@ -226,10 +226,9 @@ void MemoryCards::checkData(DataCheck& check) const {
     engine::Vec2 size;
     if (!engine::resources().nativeSize(back.name, size))
         check.fault("arrImage", "the back " + back.name + " is missing");
-    for (size_t k = 0; k < n / 2; ++k)
-        if (!engine::resources().nativeSize(MemoryCard::facePicture(static_cast<int>(k)), size))
-            check.fault("arrValue",
-                        "kind " + std::to_string(k) + " has no face " + MemoryCard::facePicture(static_cast<int>(k)));
+    for (int k = 0; k < cards / 2; ++k)
+        if (!engine::resources().nativeSize(MemoryCard::facePicture(k), size))
+            check.fault("arrValue", "kind " + std::to_string(k) + " has no face " + MemoryCard::facePicture(k));
 }
 
 }  // namespace game

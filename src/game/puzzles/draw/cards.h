@@ -90,6 +90,8 @@ public:
     void judgeTable();
 
     MemoryCard* card(int i) const;
+    // The card an image of the table carries.
+    static MemoryCard* cardOn(const engine::Image& image);
     int firstCard() const { return firstOfPair; }
     bool isWaitingToClose() const { return closingWrongPair; }
 
