@@ -4,7 +4,7 @@
 #include "engine/scroll.h"
 #include "game/level/game_general.h"
 #include "game/level/level.h"
-#include "game/puzzles/gs1.h"
+#include "game/puzzles/swipe_lock.h"
 #include "support.h"
 
 using game::ControlAudio;
@@ -294,10 +294,10 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         open("SceneGames", 1);
-        lock = find("GS1")->getComponent<game::Gs1>();
-        bar = lock->mScroll.get();
+        lock = find("GS1")->getComponent<game::SwipeLock>();
+        bar = lock->bar.get();
     }
-    game::Gs1* lock = nullptr;
+    game::SwipeLock* lock = nullptr;
     engine::Scrollbar* bar = nullptr;
 };
 
@@ -344,7 +344,7 @@ TEST_F(SwipeLockTest, DataCheckNamesALockWithoutItsBar) {
     EXPECT_TRUE(testsupport::noFault(game::dataFaults(*lock)));
     engine::Object* root = addFixture({{"type", "Gs1"}}, nlohmann::json::array());
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(game::dataFaults(*root->getComponent<game::Gs1>()),
+    EXPECT_EQ(game::dataFaults(*root->getComponent<game::SwipeLock>()),
               std::vector<std::string>{"Fixture: object 'Fixture', Gs1: field 'mScroll': refers to no scroll bar"});
 }
 

@@ -200,6 +200,6 @@ bool ColourWheels::solved() const {
     return allEqual(arrAnswer, arrValue);
 }
 
-ENGINE_COMPONENT(GS14);
+ENGINE_COMPONENT_AS(EmptyPuzzle, "GS14");
 
 }  // namespace game

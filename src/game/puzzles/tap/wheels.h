@@ -10,7 +10,7 @@
 //                 of its own.
 //   CoupledCode   ("GS48") four digits, and each of four buttons steps two or three of them.
 //   ColourWheels  ("GS54") wheels stepping through an authored list of pictures.
-//   GS14          nothing at all: level 14 counts legs and so plays the code lock.
+//   EmptyPuzzle   ("GS14") nothing at all: level 14 counts legs and so plays the code lock.
 
 #include <string>
 #include <vector>
@@ -96,9 +96,9 @@ private:
     bool solved() const;
 };
 
-class GS14 : public Puzzle {
+class EmptyPuzzle : public Puzzle {
 public:
-    static void reflect(engine::Reflect<GS14>&) {}
+    static void reflect(engine::Reflect<EmptyPuzzle>&) {}
 };
 
 }  // namespace game

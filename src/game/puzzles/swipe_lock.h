@@ -6,12 +6,13 @@
 
 namespace game {
 
-class Gs1 : public Puzzle {
+class SwipeLock : public Puzzle {
 public:
-    engine::Ref<engine::Scrollbar> mScroll;
+    engine::Ref<engine::Scrollbar> bar;
 
-    static void reflect(engine::Reflect<Gs1>& r);
-    void OnValueChanged(float value);
+    static void reflect(engine::Reflect<SwipeLock>& r);
+    // The bar was moved to `value` (0 at the left end, 1 at the right).
+    void barMoved(float value);
     void checkData(DataCheck& check) const override;
 };
 
