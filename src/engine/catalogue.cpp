@@ -200,7 +200,11 @@ std::string pickLanguage(const std::vector<std::string>& preferred, const std::v
         if (dot != std::string::npos) s.resize(dot);
         return s;
     };
-    auto lang = [](const std::string& s) { return s.substr(0, s.find('_')); };
+    // The language part of "pt_br"; the whole name when it has no country.
+    auto lang = [](const std::string& s) {
+        const size_t underscore = s.find('_');
+        return underscore == std::string::npos ? s : s.substr(0, underscore);
+    };
     auto lower = [](std::string s) {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
