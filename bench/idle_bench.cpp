@@ -93,6 +93,7 @@ void idle(benchmark::State& state, const char* scene, bool turning, bool panel =
             ok = ok && play(app, kSettle);
         }
         const long drawn0 = engine::renderer().framesDrawn(), run0 = engine::world().frame();
+        const long inPart0 = engine::renderer().framesRedrawnInPart();
         const double cpu0 = processSeconds(), wall0 = wallSeconds();
         ok = ok && play(app, kMeasure);
         const double cpu = processSeconds() - cpu0, wall = wallSeconds() - wall0;
@@ -100,6 +101,7 @@ void idle(benchmark::State& state, const char* scene, bool turning, bool panel =
         state.counters["cpu_percent"] = 100 * cpu / wall;
         state.counters["frames_drawn"] = static_cast<double>(engine::renderer().framesDrawn() - drawn0);
         state.counters["frames_run"] = static_cast<double>(engine::world().frame() - run0);
+        state.counters["drawn_in_part"] = static_cast<double>(engine::renderer().framesRedrawnInPart() - inPart0);
         state.counters["drawn_per_s"] = (engine::renderer().framesDrawn() - drawn0) / wall;
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(engine::renderer().sdl(), &info) == 0) state.SetLabel(info.name);

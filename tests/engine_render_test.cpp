@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -114,6 +115,33 @@ TEST_F(EngineRender, AnOpaquePictureCopiedLooksAsItDidBlended) {
     EXPECT_LE(largestDifference(copied, blended), 1);
 }
 
+// Rays are lit from the centre outward, fading to nothing at the rim, with dark gaps between
+// them, and they turn with their object.
+TEST_F(EngineRender, RaysFadeOutwardBetweenGapsAndTurn) {
+    addTree(R"({"name": "Glow", "size": [800, 800], "components": [{"type": "Rays", "count": 6, "spread": 0.5,
+        "centreColor": [1, 1, 1, 1], "middleColor": [1, 1, 1, 0.5], "rimColor": [1, 1, 1, 0]}]})");
+    firstFrame();
+    // The brightness (red channel) at a distance and an angle from the centre of the screen.
+    auto at = [](const std::vector<Uint32>& px, float r, float degrees) {
+        const float a = degrees * 3.14159265f / 180;
+        const int x = static_cast<int>(540 + r * std::cos(a)), y = static_cast<int>(960 - r * std::sin(a));
+        return static_cast<int>((px[static_cast<size_t>(y) * 1080 + x] >> 16) & 255);
+    };
+    const std::vector<Uint32> px = drawnPixels();
+    const int background = at(px, 600, 15);
+    // A ray fills 0 to 30 degrees, the gap 30 to 60.
+    EXPECT_GT(at(px, 40, 15), at(px, 160, 15));
+    EXPECT_GT(at(px, 160, 15), at(px, 300, 15));
+    EXPECT_GT(at(px, 300, 15), background);
+    EXPECT_LE(at(px, 398, 15), background + 3) << "nothing at the rim";
+    EXPECT_EQ(at(px, 200, 45), background) << "a gap";
+    EXPECT_EQ(at(px, 200, 105), background) << "another gap";
+    find("Glow")->rotation = 30;
+    const std::vector<Uint32> turned = drawnPixels();
+    EXPECT_GT(at(turned, 200, 45), background) << "turned into the gap";
+    EXPECT_EQ(at(turned, 200, 15), background);
+}
+
 TEST_F(EngineRender, ColoursOverTheWholeScreenDrawSdlsVeryPixels) {
     writeAsset(
         "pic/white.svg",
@@ -179,21 +207,23 @@ protected:
         firstFrame();
         ASSERT_TRUE(engine::renderer().render(engine::world())) << "the first frame draws";
     }
-    // One frame of 1/60 s, then whether drawing it drew anything. A drawn frame is cleared
-    // first, so a mark painted beside the renderer's back survives only frames left alone.
+    // One frame of 1/60 s, then whether drawing it drew anything. A frame drawn whole is
+    // cleared first, so a mark painted beside the renderer's back survives only frames left
+    // alone (and those drawn again only round what changed, elsewhere).
     static bool frameDraws() {
         SDL_Renderer* r = engine::renderer().sdl();
         SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
         const SDL_Rect mark{0, 0, 4, 4};
         SDL_RenderFillRect(r, &mark);
         engine::runFrames(1);
-        const long before = engine::renderer().framesDrawn();
+        const long before = engine::renderer().framesDrawn(), inPart = engine::renderer().framesRedrawnInPart();
         const bool drew = engine::renderer().render(engine::world());
         Uint32 pixel = 0;
         const SDL_Rect corner{0, 0, 1, 1};
         SDL_RenderReadPixels(r, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
         EXPECT_EQ(engine::renderer().framesDrawn() - before, drew ? 1 : 0);
-        EXPECT_EQ(pixel == 0xffff00ffu, !drew) << "a frame left alone neither clears nor draws";
+        if (engine::renderer().framesRedrawnInPart() == inPart)
+            EXPECT_EQ(pixel == 0xffff00ffu, !drew) << "a frame left alone neither clears nor draws";
         return drew;
     }
 };
@@ -304,6 +334,60 @@ TEST_F(EngineStillFrames, FramesFromKeptLowerLayersLookAsIfDrawnWhole) {
     EXPECT_TRUE(engine::renderer().render(engine::world()));
     EXPECT_EQ(engine::renderer().framesFromKeptLayers(), before) << "switched off";
     engine::renderer().setLowerLayersKept(true);
+}
+
+// Where little changes (rays turning behind a prize, a piece stepping, a turned picture),
+// only the rectangle round it is drawn again, and the frame looks as if drawn whole: the
+// layers below from the kept copy, those above clipped to it, a clip inside it and a veil
+// under it too.
+TEST_F(EngineStillFrames, FramesDrawnInPartLookAsIfDrawnWhole) {
+    writeAsset(
+        "pic/white.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect width="16" height="16" fill="#ffffff"/></svg>)");
+    addTree(R"({"name": "Top", "children": [
+        {"name": "Back", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/ring"}]},
+        {"name": "Veil", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/white", "color": [0, 0, 0, 0.5]}]},
+        {"name": "Rays", "pos": [0, 200], "size": [500, 500], "components": [{"type": "Rays", "count": 9, "spread": 0.4,
+          "centreColor": [1, 0.9, 0.7, 0.8], "middleColor": [1, 0.8, 0.5, 0.4], "rimColor": [1, 0.8, 0.5, 0],
+          "glowRadius": 0.5, "glowColor": [1, 1, 0.8, 0.4]}]},
+        {"name": "Turned", "pos": [-300, -500], "size": [200, 120], "components": [{"type": "Image", "picture": "pic/teal"}]},
+        {"name": "Over", "pos": [120, 260], "size": [260, 160], "components": [{"type": "Image", "picture": "pic/teal", "color": [1, 1, 1, 0.7]}]},
+        {"name": "Window", "pos": [0, 150], "size": [300, 300], "clip": true, "children": [
+          {"name": "Inside", "pos": [100, 0], "size": [300, 120], "components": [{"type": "Image", "picture": "pic/ring"}]}]}]})");
+    for (int i = 0; i < 3; ++i) {
+        engine::runFrames(1);
+        engine::renderer().render(engine::world());
+        engine::resources().finishBackground(engine::renderer().sdl());
+    }
+    const long inPart = engine::renderer().framesRedrawnInPart();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"rays turning", [this] { find("Top/Rays")->rotation += 0.6f; }},
+        {"a piece stepping", [this] { find("Top/Over")->anchoredPosition.x += 3; }},
+        {"a picture turning", [this] { find("Top/Turned")->rotation += 5; }},
+        {"turning and stepping",
+         [this] {
+             find("Top/Rays")->rotation -= 1.5f;
+             find("Top/Window/Inside")->anchoredPosition.y += 2;
+         }},
+    };
+    for (const Step& step : steps)
+        for (int i = 0; i < 4; ++i) {
+            step.change();
+            engine::runFrames(1);
+            ASSERT_TRUE(engine::renderer().render(engine::world())) << step.what;
+            const std::vector<Uint32> drawn = enginetest::readPixels();
+            EXPECT_EQ(largestDifference(drawn, drawnPixels()), 0) << step.what << ", frame " << i;
+        }
+    EXPECT_GE(engine::renderer().framesRedrawnInPart(), inPart + 10) << "most drawn again only round what changed";
+    // Something large changing is drawn whole.
+    const long before = engine::renderer().framesRedrawnInPart();
+    find("Top/Back")->anchoredPosition.x += 4;
+    engine::runFrames(1);
+    EXPECT_TRUE(engine::renderer().render(engine::world()));
+    EXPECT_EQ(engine::renderer().framesRedrawnInPart(), before);
 }
 
 TEST_F(EngineStillFrames, ForcedFramesAndScreenshotsAlwaysDraw) {

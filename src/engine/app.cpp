@@ -958,7 +958,7 @@ std::optional<int> App::iterate() {
     double sleep;
     if (renderer().render(world())) {
         const Uint64 presenting = SDL_GetPerformanceCounter();
-        SDL_RenderPresent(p.sdlRenderer);
+        renderer().present();
         // Whether the present waited for the display is measured (a renderer may claim vsync
         // and not wait): when it did not, the loop sleeps to the display's rate.
         const Uint64 presented = SDL_GetPerformanceCounter();

@@ -1,5 +1,6 @@
 #include "engine/effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render.h"
@@ -49,6 +50,69 @@ void Line::draw(Renderer& r) {
         }
     }
     r.drawTriangles(tris, color);
+}
+
+// ---- Rays
+
+void Rays::reflect(Reflect<Rays>& r) {
+    r.field("count", &Rays::count)
+        .field("spread", &Rays::spread)
+        .field("middle", &Rays::middle)
+        .field("centreColor", &Rays::centreColor)
+        .field("middleColor", &Rays::middleColor)
+        .field("rimColor", &Rays::rimColor)
+        .field("glowRadius", &Rays::glowRadius)
+        .field("glowColor", &Rays::glowColor)
+        .field("color", &Rays::color);
+}
+ENGINE_COMPONENT(Rays);
+
+void Rays::draw(Renderer& r) {
+    const Object& o = object();
+    const float radius = std::min(o.size.x, o.size.y) / 2;
+    if (radius <= 0 || color.a <= 0) return;
+    const Affine m = o.canvasMatrix();
+    const Vec2 centre{o.left() + o.size.x / 2, o.bottom() + o.size.y / 2};
+    auto tinted = [this](Color c) { return Color{c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a}; };
+    constexpr float kTurn = 6.2831853f;
+    std::vector<Vec2> points;
+    std::vector<Color> colors;
+    auto corner = [&](Vec2 canvasPoint, Color c) {
+        points.push_back(canvasPoint);
+        colors.push_back(c);
+    };
+    if (glowRadius > 0 && glowColor.a > 0) {
+        // The disc does not turn: its corners stand still on the screen while the rays turn.
+        const Vec2 at = m.apply(centre);
+        // Its size to a sixteenth of a unit: the scale read back from a turned matrix wavers
+        // in its last bits from one angle to the next.
+        const float rim = std::round(radius * glowRadius * std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * 16) / 16;
+        const Color inner = tinted(glowColor), outer{inner.r, inner.g, inner.b, 0};
+        constexpr int kSides = 48;
+        for (int k = 0; k < kSides; ++k) {
+            const float a0 = kTurn * k / kSides, a1 = kTurn * (k + 1) / kSides;
+            corner(at, inner);
+            corner(at + Vec2{std::cos(a0), std::sin(a0)} * rim, outer);
+            corner(at + Vec2{std::cos(a1), std::sin(a1)} * rim, outer);
+        }
+        r.drawTriangles(points, colors);
+        points.clear();
+        colors.clear();
+    }
+    if (count <= 0 || spread <= 0) return;
+    const Color c0 = tinted(centreColor), c1 = tinted(middleColor), c2 = tinted(rimColor);
+    const float mid = std::clamp(middle, 0.01f, 0.99f);
+    auto at = [&](float angle, float share) {
+        return m.apply(centre + Vec2{std::cos(angle), std::sin(angle)} * (radius * share));
+    };
+    for (int k = 0; k < count; ++k) {
+        const float a0 = kTurn * k / count, a1 = a0 + kTurn * std::min(spread, 1.0f) / count;
+        // From the centre to the middle, then from the middle to the rim.
+        corner(m.apply(centre), c0), corner(at(a0, mid), c1), corner(at(a1, mid), c1);
+        corner(at(a0, mid), c1), corner(at(a0, 1), c2), corner(at(a1, 1), c2);
+        corner(at(a0, mid), c1), corner(at(a1, 1), c2), corner(at(a1, mid), c1);
+    }
+    r.drawTriangles(points, colors);
 }
 
 // ---- Animator

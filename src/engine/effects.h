@@ -27,6 +27,26 @@ public:
     void setPositions(const std::vector<Vec2>& worldPoints) { points = worldPoints; }
 };
 
+// Rays from the centre of the object's rectangle to its rim, turning with the object, each
+// fading outward through a middle colour, over a soft disc of light that does not turn: the
+// glow behind a prize. Drawn as triangles whose corners carry the colours, it costs little
+// on a processor that draws (a turned picture as large is made anew at every angle).
+class Rays : public Graphic {
+public:
+    int count = 14;             // rays round the circle
+    float spread = 0.5f;        // the share of each ray's turn that it fills
+    float middle = 0.4f;        // where the middle colour is, from the centre (0) to the rim (1)
+    Color centreColor{1, 1, 1, 1}, middleColor{1, 1, 1, 0.5f}, rimColor{1, 1, 1, 0};
+    float glowRadius = 0;       // of the disc of light, a share of the rim's (0: none)
+    Color glowColor{1, 1, 1, 0.5f};  // at its centre, fading to nothing at its edge
+    // `color` tints all of it.
+
+    Rays() { raycastTarget = false; }
+    static void reflect(Reflect<Rays>& r);
+    void draw(Renderer& r) override;
+    bool hitTest(Vec2) const override { return false; }
+};
+
 // Integer parameters choose which authored clip plays; a clip's tracks move properties of
 // objects under the animator over time. The first clip whose conditions all hold plays;
 // switching clips starts the new one from its beginning.

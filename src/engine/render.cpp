@@ -289,6 +289,17 @@ void Renderer::drawTriangles(const std::vector<Vec2>& pts, Color color) {
     addGeometry(nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
 }
 
+void Renderer::drawTriangles(const std::vector<Vec2>& pts, const std::vector<Color>& colors) {
+    if (!renderer_ || pts.size() < 3 || colors.size() != pts.size()) return;
+    const Viewport& vp = viewport();
+    scratch_.resize(pts.size() / 3 * 3);
+    for (size_t i = 0; i < scratch_.size(); ++i) {
+        const Vec2 s = vp.canvasToScreen(pts[i]);
+        scratch_[i] = {{s.x, s.y}, toSdl(colors[i]), {0, 0}};
+    }
+    addGeometry(nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
+}
+
 void Renderer::setClip(const SDL_Rect* clip) {
     Command cmd;
     cmd.kind = Command::Clip;
@@ -368,6 +379,16 @@ bool Renderer::render(const World& world, bool force) {
     return true;
 }
 
+void Renderer::present() {
+    if (!renderer_) return;
+    if (lastInPart_ && softwareWindow_) {
+        // The rest of the window already shows what the frame holds there.
+        SDL_RenderFlush(renderer_);
+        if (SDL_UpdateWindowSurfaceRects(softwareWindow_, &lastDamage_, 1) == 0) return;
+    }
+    SDL_RenderPresent(renderer_);
+}
+
 size_t Renderer::commonStart(const DrawList& a, const DrawList& b) {
     if (a.outputW != b.outputW || a.outputH != b.outputH) return 0;
     auto sameVertex = [](const SDL_Vertex& x, const SDL_Vertex& y) {
@@ -404,14 +425,82 @@ void Renderer::dropKeptLayers() {
 }
 
 namespace {
-// The pixels of one surface into another of the same size and format.
-void copyPixels(const SDL_Surface* from, SDL_Surface* to) {
-    const size_t row = static_cast<size_t>(from->w) * from->format->BytesPerPixel;
-    for (int y = 0; y < from->h; ++y)
-        std::memcpy(static_cast<Uint8*>(to->pixels) + static_cast<size_t>(y) * to->pitch,
-                    static_cast<const Uint8*>(from->pixels) + static_cast<size_t>(y) * from->pitch, row);
+// The pixels of one surface into another of the same size and format (within `rect`, a part
+// of both, when given).
+void copyPixels(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect* rect = nullptr) {
+    const SDL_Rect r = rect ? *rect : SDL_Rect{0, 0, from->w, from->h};
+    const size_t bpp = from->format->BytesPerPixel, row = static_cast<size_t>(r.w) * bpp;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(static_cast<Uint8*>(to->pixels) + static_cast<size_t>(y) * to->pitch + r.x * bpp,
+                    static_cast<const Uint8*>(from->pixels) + static_cast<size_t>(y) * from->pitch + r.x * bpp, row);
 }
 }  // namespace
+
+bool Renderer::boundsOf(const DrawList& list, const Command& c, SDL_Rect& out) {
+    float x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
+    if (c.kind == Command::Copy && c.angle != 0) {
+        // A turned copy reaches as far as its turned corners.
+        const double a = c.angle * 3.14159265358979 / 180;
+        const float hw = static_cast<float>(std::fabs(c.w / 2 * std::cos(a)) + std::fabs(c.h / 2 * std::sin(a)));
+        const float hh = static_cast<float>(std::fabs(c.w / 2 * std::sin(a)) + std::fabs(c.h / 2 * std::cos(a)));
+        const float cx = c.x + c.w / 2, cy = c.y + c.h / 2;
+        x0 = cx - hw, x1 = cx + hw, y0 = cy - hh, y1 = cy + hh;
+    } else if (c.kind == Command::Geometry) {
+        if (c.count == 0) return false;
+        x0 = y0 = 1e9f, x1 = y1 = -1e9f;
+        for (std::uint32_t i = c.first; i < c.first + c.count; ++i) {
+            const SDL_FPoint& p = list.vertices[i].position;
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    } else if (c.kind == Command::Clip) {
+        return false;
+    }
+    // A pixel's worth round it: the renderer's own rounding at the edges.
+    const float lo = -4e6f, hi = 4e6f;
+    const int ix0 = static_cast<int>(std::floor(std::clamp(x0, lo, hi))) - 1;
+    const int iy0 = static_cast<int>(std::floor(std::clamp(y0, lo, hi))) - 1;
+    const int ix1 = static_cast<int>(std::ceil(std::clamp(x1, lo, hi))) + 1;
+    const int iy1 = static_cast<int>(std::ceil(std::clamp(y1, lo, hi))) + 1;
+    out = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+    return out.w > 0 && out.h > 0;
+}
+
+bool Renderer::damagedRect(const DrawList& list, size_t common, SDL_Rect& out) const {
+    const DrawList& last = drawn_;
+    if (list.outputW != last.outputW || list.outputH != last.outputH ||
+        list.commands.size() != last.commands.size())
+        return false;
+    const SDL_Rect screen{0, 0, list.outputW, list.outputH};
+    bool any = false;
+    SDL_Rect damage{0, 0, 0, 0};
+    auto add = [&](const DrawList& l, const Command& c) {
+        SDL_Rect box;
+        if (!boundsOf(l, c, box) || !SDL_IntersectRect(&box, &screen, &box)) return;
+        if (any) SDL_UnionRect(&damage, &box, &damage);
+        else damage = box;
+        any = true;
+    };
+    for (size_t i = common; i < list.commands.size(); ++i) {
+        const Command& now = list.commands[i];
+        const Command& before = last.commands[i];
+        const bool same = now == before &&
+                          (now.kind != Command::Geometry ||
+                           std::equal(list.vertices.begin() + now.first, list.vertices.begin() + now.first + now.count,
+                                      last.vertices.begin() + before.first, [](const SDL_Vertex& a, const SDL_Vertex& b) {
+                                          return std::memcmp(&a, &b, sizeof a) == 0;
+                                      }));
+        if (same) continue;
+        // A clip that changed, or indexed triangles, change what the commands after them draw.
+        if (now.kind == Command::Clip || before.kind == Command::Clip || now.indices || before.indices) return false;
+        add(list, now);
+        add(last, before);
+    }
+    // Worth it while the rectangle is less than half the screen (no copy of the whole).
+    if (!any || static_cast<double>(damage.w) * damage.h > static_cast<double>(list.outputW) * list.outputH / 2)
+        return false;
+    out = damage;
+    return true;
+}
 
 void Renderer::replay(const DrawList& list, size_t common, bool force) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -449,17 +538,48 @@ void Renderer::replay(const DrawList& list, size_t common, bool force) {
         if (area >= static_cast<double>(list.outputW) * list.outputH / 4) keepAt = common;
     }
     if (!force) lastCommon_ = common;
-    size_t first = start;
+
+    // Where only a few commands changed (a turning glow behind a prize, a blinking cursor) and
+    // the frame's pixels are the last frame's, only the rectangle round what they drew and
+    // draw is drawn again: everything that reaches into it, clipped to it.
+    SDL_Rect damage{0, 0, 0, 0};
+    const bool partial = frame && !keepAt && !invalid_ && damagedRect(list, common, damage);
+    if (partial) ++framesRedrawnInPart_;
+    lastInPart_ = partial && softwareWindow_ && !frame_;
+    lastDamage_ = damage;
     SDL_Rect clipNow{0, 0, 0, 0};
+    bool clipEmpty = false;
+    // The clip a command asks for (or none), within the damaged rectangle when drawing in part.
+    auto setClipNow = [&](const SDL_Rect* clip) {
+        SDL_Rect r = partial ? damage : SDL_Rect{0, 0, 0, 0};
+        clipEmpty = false;
+        if (partial && clip) clipEmpty = !SDL_IntersectRect(clip, &damage, &r);
+        else if (clip) r = *clip;
+        SDL_RenderSetClipRect(renderer_, clipEmpty ? nullptr : partial || clip ? &r : nullptr);
+    };
+    auto effectiveClip = [&](SDL_Rect& r) -> const SDL_Rect* {
+        if (!clipped && !partial) return nullptr;
+        if (clipped && partial) SDL_IntersectRect(&clipNow, &damage, &r);
+        else r = clipped ? clipNow : damage;
+        return &r;
+    };
+
+    size_t first = start;
     if (frame && kept_ && keptAt_ > start && kept_->w == frame->w && kept_->h == frame->h &&
         kept_->format->format == frame->format->format) {
         SDL_RenderFlush(renderer_);
-        copyPixels(kept_, frame);
+        copyPixels(kept_, frame, partial ? &damage : nullptr);
         first = keptAt_;
         clipped = keptClipped_;
         clipNow = keptClip_;
-        SDL_RenderSetClipRect(renderer_, keptClipped_ ? &keptClip_ : nullptr);
+        setClipNow(keptClipped_ ? &keptClip_ : nullptr);
         ++framesFromKept_;
+    } else if (partial) {
+        setClipNow(nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 8, 8, 14, 255);
+        SDL_RenderFillRect(renderer_, &damage);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     } else {
         SDL_SetRenderDrawColor(renderer_, 8, 8, 14, 255);
         SDL_RenderClear(renderer_);
@@ -478,6 +598,10 @@ void Renderer::replay(const DrawList& list, size_t common, bool force) {
         }
         if (i == list.commands.size()) break;
         const Command& c = list.commands[i];
+        if (partial && c.kind != Command::Clip) {
+            SDL_Rect box;
+            if (clipEmpty || !boundsOf(list, c, box) || !SDL_HasIntersection(&box, &damage)) continue;
+        }
         switch (c.kind) {
             case Command::Copy: {
                 const SDL_FRect dst{c.x, c.y, c.w, c.h};
@@ -492,7 +616,7 @@ void Renderer::replay(const DrawList& list, size_t common, bool force) {
                 break;
             }
             case Command::Fill: {
-                if (screenFillsHere_ && c.color.a < 255 && wholeScreen(c, clipped) &&
+                if (screenFillsHere_ && c.color.a < 255 && !partial && wholeScreen(c, clipped) &&
                     blendOverFrame(c.color, list.outputW, list.outputH))
                     break;
                 const SDL_FRect rect{c.x, c.y, c.w, c.h};
@@ -501,6 +625,8 @@ void Renderer::replay(const DrawList& list, size_t common, bool force) {
                 break;
             }
             case Command::Geometry: {
+                SDL_Rect within;
+                if (!c.texture && blendTrianglesIntoFrame(list, c, effectiveClip(within))) break;
                 // Triangles (turned corners, a picture's bands beyond the canvas) always blend.
                 SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
                 if (c.texture) SDL_GetTextureBlendMode(c.texture, &mode);
@@ -514,9 +640,9 @@ void Renderer::replay(const DrawList& list, size_t common, bool force) {
             case Command::Clip: {
                 const SDL_Rect clip{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w),
                                     static_cast<int>(c.h)};
-                SDL_RenderSetClipRect(renderer_, c.w < 0 ? nullptr : &clip);
                 clipped = c.w >= 0;
                 clipNow = clip;
+                setClipNow(clipped ? &clip : nullptr);
                 break;
             }
         }
@@ -539,6 +665,108 @@ void blendRow(Uint32* p, int n, Uint32 inva, Uint32 add) {
     }
 }
 }  // namespace
+
+namespace {
+// One triangle whose corners' colours blend across it, blended into 32-bit pixels within
+// `box`, at the pixels whose centres it covers. An edge two triangles share is drawn by one
+// of them: the edges on one side of a triangle take the centres on them, the others do not.
+void blendTriangle(SDL_Surface* s, const SDL_Vertex* v, const SDL_Rect& box) {
+    const float ax = v[0].position.x, ay = v[0].position.y;
+    const float bx = v[1].position.x - ax, by = v[1].position.y - ay;
+    const float cx = v[2].position.x - ax, cy = v[2].position.y - ay;
+    const float area = bx * cy - cx * by;
+    if (!(std::fabs(area) > 1e-6f)) return;
+    // Each channel is a plane over the screen: f = f0 + dx * (x - ax) + dy * (y - ay).
+    float f0[4], dx[4], dy[4];
+    auto channels = [](const SDL_Color& c, float* out) { out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a; };
+    float c0[4], c1[4], c2[4];
+    channels(v[0].color, c0), channels(v[1].color, c1), channels(v[2].color, c2);
+    for (int k = 0; k < 4; ++k) {
+        const float d1 = c1[k] - c0[k], d2 = c2[k] - c0[k];
+        f0[k] = c0[k];
+        dx[k] = (d1 * cy - d2 * by) / area;
+        dy[k] = (d2 * bx - d1 * cx) / area;
+    }
+    // The edges, each as e(x, y) = ex * x + ey * y + e0, positive inside.
+    const float sign = area > 0 ? 1.0f : -1.0f;
+    struct Edge {
+        float ex, ey, e0;
+        bool takesOn;
+    } edges[3];
+    for (int i = 0; i < 3; ++i) {
+        const SDL_FPoint& p = v[i].position;
+        const SDL_FPoint& q = v[(i + 1) % 3].position;
+        const float ex = -(q.y - p.y) * sign, ey = (q.x - p.x) * sign;
+        edges[i] = {ex, ey, -(ex * p.x + ey * p.y), ex > 0 || (ex == 0 && ey > 0)};
+    }
+    const float top = std::min({v[0].position.y, v[1].position.y, v[2].position.y});
+    const float bottom = std::max({v[0].position.y, v[1].position.y, v[2].position.y});
+    const int y0 = std::max(box.y, static_cast<int>(std::floor(top))),
+              y1 = std::min(box.y + box.h, static_cast<int>(std::ceil(bottom)) + 1);
+    // Copies of the format's fields: the pixels written could alias them. The top byte is
+    // alpha or unused (blendTrianglesIntoFrame sees to it), and blended as alpha.
+    const int rs = s->format->Rshift, gs = s->format->Gshift, bs = s->format->Bshift;
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        int x0 = box.x, x1 = box.x + box.w;  // the row's pixels inside: [x0, x1)
+        for (const Edge& e : edges) {
+            const float rowValue = e.ey * py + e.e0;
+            if (e.ex == 0) {
+                if (rowValue < 0 || (rowValue == 0 && !e.takesOn)) x1 = x0;
+                continue;
+            }
+            // The centre x + 0.5 is inside where ex * (x + 0.5) + rowValue > 0 (or = 0, taken on).
+            const float t = std::clamp(-rowValue / e.ex - 0.5f, static_cast<float>(box.x - 1),
+                                       static_cast<float>(box.x + box.w + 1));
+            if (e.ex > 0)
+                x0 = std::max(x0, static_cast<int>(e.takesOn ? std::ceil(t) : std::floor(t) + 1));
+            else
+                x1 = std::min(x1, static_cast<int>(e.takesOn ? std::floor(t) + 1 : std::ceil(t)));
+        }
+        if (x0 >= x1) continue;
+        // The channels in 16.16 fixed point along the row: within a byte at both its ends,
+        // so everywhere between them.
+        const int n = x1 - x0;
+        const float ox = static_cast<float>(x0) + 0.5f - ax, oy = py - ay;
+        std::int32_t ch[4], step[4];
+        for (int k = 0; k < 4; ++k) {
+            const float first = std::clamp(f0[k] + dx[k] * ox + dy[k] * oy, 0.0f, 255.0f);
+            const float last = std::clamp(first + dx[k] * static_cast<float>(n - 1), 0.0f, 254.99f);
+            ch[k] = static_cast<std::int32_t>(first * 65536.0f) + 32768;  // rounded to the nearest
+            step[k] = n > 1 ? static_cast<std::int32_t>((last - first) * 65536.0f / static_cast<float>(n - 1)) : 0;
+        }
+        std::int32_t r = ch[0], g = ch[1], b = ch[2], a = ch[3];
+        const std::int32_t dr = step[0], dg = step[1], db = step[2], da = step[3];
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch) + x0;
+        // Two channels at a time, each in 16 bits of its own (blendRow's arithmetic): bytes 0
+        // and 2, then 1 and 3.
+        for (int i = 0; i < n; ++i, r += dr, g += dg, b += db, a += da) {
+            const Uint32 sa = static_cast<Uint32>(a >> 16), inva = 255 - sa, p = row[i];
+            const Uint32 src = static_cast<Uint32>(r >> 16) << rs | static_cast<Uint32>(g >> 16) << gs |
+                               static_cast<Uint32>(b >> 16) << bs | 0xff000000u;
+            Uint32 lo = (src & 0x00ff00ffu) * sa + (p & 0x00ff00ffu) * inva;
+            Uint32 hi = ((src >> 8) & 0x00ff00ffu) * sa + ((p >> 8) & 0x00ff00ffu) * inva;
+            lo = ((lo + 0x00010001u + ((lo >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+            hi = ((hi + 0x00010001u + ((hi >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+            row[i] = lo | hi << 8;
+        }
+    }
+}
+}  // namespace
+
+bool Renderer::blendTrianglesIntoFrame(const DrawList& list, const Command& c, const SDL_Rect* clip) {
+    SDL_Surface* s = softwareFrame();
+    if (!s || s->w != list.outputW || s->h != list.outputH || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s) ||
+        c.indices)
+        return false;
+    const SDL_PixelFormat* f = s->format;
+    if ((f->Amask != 0 && f->Amask != 0xff000000u) || ((f->Rmask | f->Gmask | f->Bmask) & 0xff000000u)) return false;
+    SDL_Rect box{0, 0, s->w, s->h};
+    if (clip && !SDL_IntersectRect(&box, clip, &box)) return true;
+    SDL_RenderFlush(renderer_);  // what lies below is in the pixels first
+    for (std::uint32_t i = 0; i + 3 <= c.count; i += 3) blendTriangle(s, list.vertices.data() + c.first + i, box);
+    return true;
+}
 
 bool Renderer::blendOverFrame(SDL_Color c, int outputW, int outputH) {
     SDL_Surface* s = softwareFrame();

@@ -52,8 +52,13 @@ public:
     // layer every time, to compare.
     void setLowerLayersKept(bool on) { keepLayers_ = on; }
     long framesFromKeptLayers() const { return framesFromKept_; }
+    // Frames in which only the rectangle round the commands that changed was drawn again
+    // (a software frame, which holds the last frame's pixels).
+    long framesRedrawnInPart() const { return framesRedrawnInPart_; }
     // Off draws every frame, changed or not (to compare against).
     void setLeaveStillFrames(bool on) { leaveStill_ = on; }
+    // Shows the frame drawn last: a software window's only where it was drawn again.
+    void present();
     // Frames drawn since the renderer was attached.
     long framesDrawn() const { return framesDrawn_; }
     // Something came to life: before the next frame is drawn, the pictures it will need are
@@ -81,6 +86,8 @@ public:
     void drawScreenRect(const SDL_FRect& dst, SDL_Texture* tex, const SDL_FRect& uv, Color color);
     // Triangles given in canvas units (y up).
     void drawTriangles(const std::vector<Vec2>& canvasPoints, Color color);
+    // The same with a colour at each corner, blended across the triangle between them.
+    void drawTriangles(const std::vector<Vec2>& canvasPoints, const std::vector<Color>& colors);
     // A font of the bundled family at an output pixel size, good until the next call: only
     // the sizes asked for in the last few seconds of play are kept open (text shrunk to fit
     // tries many sizes, and each open font holds its own tables and glyphs).
@@ -118,12 +125,20 @@ private:
     void addGeometry(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* indices, int nIndices);
     std::uintptr_t serialOf(SDL_Texture* tex);
     static size_t commonStart(const DrawList& a, const DrawList& b);
+    // The screen rectangle a command draws in, a pixel round; false when it draws nowhere.
+    static bool boundsOf(const DrawList& list, const Command& c, SDL_Rect& out);
+    // The rectangle round what the commands from `common` on that differ from the frame on
+    // screen drew and draw; false when the whole frame is to be drawn.
+    bool damagedRect(const DrawList& list, size_t common, SDL_Rect& out) const;
     // Draws the list; its first `common` commands are those of the frame on screen.
     void replay(const DrawList& list, size_t common, bool force);
     SDL_Surface* softwareFrame() const;
     void dropKeptLayers();
     // Blends the colour over every pixel of the software frame; false when there is none to reach.
     bool blendOverFrame(SDL_Color color, int outputW, int outputH);
+    // Blends flat triangles (a colour at each corner) into the software frame within the clip
+    // (nullptr: none); false when there is no frame to reach, and SDL draws them.
+    bool blendTrianglesIntoFrame(const DrawList& list, const Command& c, const SDL_Rect* clip);
     SDL_Renderer* renderer_ = nullptr;
     bool preparePictures_ = false;
     bool solidAsFills_ = true;
@@ -132,6 +147,9 @@ private:
     bool screenFillsHere_ = true;
     bool keepLayers_ = true;
     long framesFromKept_ = 0;
+    long framesRedrawnInPart_ = 0;
+    bool lastInPart_ = false;  // the frame drawn last was drawn only within lastDamage_
+    SDL_Rect lastDamage_{0, 0, 0, 0};
     SDL_Surface* kept_ = nullptr;  // the pixels after the first keptAt_ commands
     size_t keptAt_ = 0;            // 0: nothing kept
     bool keptClipped_ = false;     // the clip in force there
