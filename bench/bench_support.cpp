@@ -77,10 +77,12 @@ engine::Object* addFiveHundred() {
 }
 
 std::string drawFrameLine() {
-    // One file for the benchmark's whole run, removed when it ends.
+    // One file for the benchmark's whole run, removed when it ends; a BMP, written as the frame's
+    // pixels are, so that the time is the frame's drawing and not a PNG's compression (~35 ms
+    // of a 1080 x 1920 frame).
     static const struct Frame {
         std::filesystem::path file =
-            std::filesystem::temp_directory_path() / ("tessarine-bench-" + std::to_string(getpid()) + ".png");
+            std::filesystem::temp_directory_path() / ("tessarine-bench-" + std::to_string(getpid()) + ".bmp");
         ~Frame() {
             std::error_code ec;
             std::filesystem::remove(file, ec);

@@ -116,7 +116,7 @@ std::string freshDataDir() {
 
 // Process start to the first frame: the game starts, boots its controllers, loads the level
 // scene (which makes level 1) and runs its first frame; `quit` ends it. With `screenshot`
-// the frame is also drawn, and encoded as PNG (an upper bound).
+// the frame is also drawn (its pictures made) and written out as it is (an upper bound).
 void starts(benchmark::State& state, const std::string& line) {
     const std::string data = freshDataDir();
     for (auto _ : state) {
