@@ -222,8 +222,9 @@ protected:
         const SDL_Rect corner{0, 0, 1, 1};
         SDL_RenderReadPixels(r, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
         EXPECT_EQ(engine::renderer().framesDrawn() - before, drew ? 1 : 0);
-        if (engine::renderer().framesRedrawnInPart() == inPart)
+        if (engine::renderer().framesRedrawnInPart() == inPart) {
             EXPECT_EQ(pixel == 0xffff00ffu, !drew) << "a frame left alone neither clears nor draws";
+        }
         return drew;
     }
 };

@@ -381,12 +381,13 @@ bool Renderer::render(const World& world, bool force) {
 
 void Renderer::present() {
     if (!renderer_) return;
-    if (lastInPart_ && softwareWindow_) {
+    if (lastInPart_ && softwareWindow_ && !unshown_) {
         // The rest of the window already shows what the frame holds there.
         SDL_RenderFlush(renderer_);
         if (SDL_UpdateWindowSurfaceRects(softwareWindow_, &lastDamage_, 1) == 0) return;
     }
     SDL_RenderPresent(renderer_);
+    unshown_ = false;
 }
 
 size_t Renderer::commonStart(const DrawList& a, const DrawList& b) {
@@ -547,6 +548,7 @@ void Renderer::replay(const DrawList& list, size_t common, bool force) {
     if (partial) ++framesRedrawnInPart_;
     lastInPart_ = partial && softwareWindow_ && !frame_;
     lastDamage_ = damage;
+    if (force) unshown_ = true;  // a screenshot's frame, drawn whole and not shown
     SDL_Rect clipNow{0, 0, 0, 0};
     bool clipEmpty = false;
     // The clip a command asks for (or none), within the damaged rectangle when drawing in part.
