@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/log.h"
 #include "game/effects/look_cues.h"
 #include "game/puzzles/kit.h"
 #include "support.h"
@@ -248,6 +249,8 @@ TEST_F(PiecesTest, PackingCellsCountFromTheGridCorner) {
 
 TEST_F(PiecesTest, PackingWinsOnlyWithEveryCellInsideFreeAndOnce) {
     // A 3 x 2 grid: a vertical domino, an L of three and a single cell, placed by their cells.
+    // With cell (2, 1) blocked the pieces bring one cell more than are free: that board can
+    // never be won, so it takes no input at all, wherever its pieces lie.
     struct Case {
         const char* name;
         bool blocked;  // cell (2, 1) blocked
@@ -265,6 +268,8 @@ TEST_F(PiecesTest, PackingWinsOnlyWithEveryCellInsideFreeAndOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshLevelScene();
+        engine::forgetLoggedOnce();  // each case's refusal is logged afresh
+        enginetest::LogCapture log;
         nlohmann::json board = {0, 0, 0, 0, 0, c.blocked ? -1 : 0};
         auto centre = [](Vec2 cell) {
             return game::PackingBoard::cellCentre(static_cast<int>(cell.x), static_cast<int>(cell.y));
@@ -280,6 +285,13 @@ TEST_F(PiecesTest, PackingWinsOnlyWithEveryCellInsideFreeAndOnce) {
         ASSERT_NE(gs34, nullptr);
         gs34->checkWin();
         EXPECT_EQ(gs34->isWin, c.wins);
+        if (!c.blocked) continue;
+        // A drag of the single moves nothing, silently.
+        sounds();
+        const Vec2 single = pos("Single");
+        drag(single, {single + Vec2{60, 0}, single + Vec2{120, 0}});
+        EXPECT_EQ(pos("Single"), single);
+        expectTakesNoInput(log.lines(), *gs34, "field 'arrItem': the pieces have 6 cells for 5 free cells");
     }
 }
 
@@ -473,6 +485,52 @@ TEST_F(PiecesTest, TapTurnsAndCanWinButNotThePieceBeingDragged) {
     drag(turnedTile, {turnedTile + Vec2{0, 50}, turnedTile + Vec2{0, 200}});
     EXPECT_EQ(obj->rotationIndex(), 1);
     EXPECT_EQ(pos("A"), at0);
+}
+
+// What the boards' rules read plainly: a piece's control hands its own index, the grids hold
+// one value a cell, and a piece with faults of its own keeps its board from play.
+TEST_F(PiecesTest, DataCheckNamesWhatTheBoardsWouldReadBeyond) {
+    const char *move = "processTouchEnter", *up = "processTouchUp";
+    nlohmann::json fifth = valuePiece("P", {80, 80}, 1, 0);
+    fifth["components"][0]["arrPos"].push_back({2, 2});
+    struct Case {
+        const char* name;
+        nlohmann::json puzzle, piece;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"a value piece that drags another",
+         {{"type", "GS24"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0}}, {"arrMaAnswer", {1}}, {"arrObj", {"P"}}},
+         valuePiece("P", {80, 80}, 1, 1),
+         "object 'Fixture/P', EventTrigger: field 'onDrag': calls GS24.processTouchEnter with 1, outside 0..0"},
+        {"a value grid longer than the board",
+         {{"type", "GS24"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0, 0}}, {"arrMaAnswer", {1}}, {"arrObj", {"P"}}},
+         valuePiece("P", {80, 80}, 1, 0),
+         "'arrMa': has 2 entries, needs 1"},
+        {"an answer longer than the board",
+         {{"type", "GS24"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0}}, {"arrMaAnswer", {1, 0}}, {"arrObj", {"P"}}},
+         valuePiece("P", {80, 80}, 1, 0),
+         "'arrMaAnswer': has 2 entries, needs 1"},
+        {"a value piece with a fifth candidate",
+         {{"type", "GS24"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0}}, {"arrMaAnswer", {1}}, {"arrObj", {"P"}}},
+         fifth,
+         "'arrObj[0]': has faults of its own"},
+        {"a packing grid longer than the board",
+         {{"type", "GS34"}, {"inW", 1}, {"inH", 1}, {"arrMa", {0, -1}}, {"arrItem", {"P"}}},
+         piece("P", {{"type", "GS34Item"}, {"arrPos", {{0, 0}}}}, {0, 0}, {{0, 0}}, "GS34", "setDrag", "setDragUp", 0),
+         "'arrMa': has 2 entries, needs 1"},
+        {"a piece that lets go of another",
+         {{"type", "GS21"}, {"arrMove", {"P"}}},
+         piece("P", {{"type", "GS21Move"}, {"mPosBegin", {0, 0}}}, {-300, 300}, {{0, 0}}, "GS21", move, up, 3),
+         "field 'onEndDrag': calls GS21.processTouchUp with 3, outside 0..0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshLevelScene();
+        auto* puzzle = fixture<game::Puzzle>(c.puzzle, nlohmann::json::array({c.piece}));
+        ASSERT_NE(puzzle, nullptr);
+        EXPECT_TRUE(testsupport::someFault(game::dataFaults(*puzzle), c.fault));
+    }
 }
 
 TEST_F(PiecesTest, RotationListsThatDoNotTurnWithThePictureAreFaults) {

@@ -1,10 +1,12 @@
 #include "game/puzzles/draw/pieces.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "game/puzzles/draw/board_layout.h"
 
 namespace game {
 
@@ -30,16 +32,27 @@ std::string pieceField(const char* field, size_t i) {
     return std::string(field) + "[" + std::to_string(i) + "]";
 }
 
-// A piece lies in its puzzle's own frame: a direct child, anchored at the centre, not
-// scaled or turned, or its position and the pointer's local point would disagree.
-void checkPieceFrame(DataCheck& check, const engine::Object& puzzle, const engine::Object* piece, const char* field,
-                     size_t i) {
-    if (!piece) return;
-    if (piece->parent() != &puzzle)
-        check.fault(pieceField(field, i), "is not a child of the puzzle's object");
-    else if (piece->anchor.x != 0.5f || piece->anchor.y != 0.5f || piece->pivot.x != 0.5f || piece->pivot.y != 0.5f ||
-             piece->scale.x != 1 || piece->scale.y != 1)
-        check.fault(pieceField(field, i), "is not anchored and pivoted at the centre at scale 1");
+// The pieces of a puzzle: each one there, lying in the puzzle's own frame (a direct child,
+// anchored at the centre, not scaled or turned, or its position and the pointer's local point
+// would disagree), with data of its own that has no faults (those are named with the piece:
+// the puzzle then takes no input, as for its own). Each piece's controls hand the drag and
+// release handlers (and the tap's) its index.
+template <class Piece>
+void checkPieces(DataCheck& check, const engine::Object& puzzle, const std::vector<engine::Ref<Piece>>& pieces,
+                 const char* field, std::initializer_list<const char*> handlers) {
+    check.refs(pieces, field);
+    for (const char* handler : handlers) check.handlerArgs(handler, 0, static_cast<int>(pieces.size()));
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece* p = pieces[i].get();
+        if (!p) continue;
+        const engine::Object& piece = p->object();
+        if (piece.parent() != &puzzle)
+            check.fault(pieceField(field, i), "is not a child of the puzzle's object");
+        else if (piece.anchor.x != 0.5f || piece.anchor.y != 0.5f || piece.pivot.x != 0.5f || piece.pivot.y != 0.5f ||
+                 piece.scale.x != 1 || piece.scale.y != 1)
+            check.fault(pieceField(field, i), "is not anchored and pivoted at the centre at scale 1");
+        if (!dataFaults(*p).empty()) check.fault(pieceField(field, i), "has faults of its own (named with it)");
+    }
 }
 
 // The cells a piece shows are the cells its lists say it covers: every raycast child (a
@@ -79,7 +92,6 @@ engine::Vec2 PiecePuzzle::pressHere() const {
 }
 
 void DragPiece::moveTo(engine::Vec2 p, engine::Vec2 pressed) {
-    if (!rect) return;
     if (dragStarts) {
         dragStarts = false;
         gliding = false;  // taken again while it glides: the finger has it
@@ -89,7 +101,6 @@ void DragPiece::moveTo(engine::Vec2 p, engine::Vec2 pressed) {
 }
 
 void DragPiece::letGo(engine::Vec2 p) {
-    if (!rect) return;
     dragStarts = true;
     rect->anchoredPosition = p - grabOffset;
 }
@@ -100,7 +111,7 @@ void DragPiece::landOn(engine::Vec2 target) {
 }
 
 void DragPiece::update(float dt) {
-    if (gliding && rect && glide(rect->anchoredPosition, landingAt, SPEED, dt, SNAP)) gliding = false;
+    if (gliding && glide(rect->anchoredPosition, landingAt, SPEED, dt, SNAP)) gliding = false;
 }
 
 // ---- TurningPieces: pieces that lay values ----------------------------------------------
@@ -124,41 +135,41 @@ void TurningPiece::awake() {
 
 void TurningPiece::turnQuarter() {
     quarterTurns = (quarterTurns + 1) % 4;
-    if (rect) rect->rotation = static_cast<float>(quarterTurns * 90);
+    rect->rotation = static_cast<float>(quarterTurns * 90);
 }
 
 void TurningPiece::checkData(DataCheck& check) const {
     const std::vector<int>* lists[4] = {&arrDir0, &arrDir1, &arrDir2, &arrDir3};
     const char* names[4] = {"arrDir0", "arrDir1", "arrDir2", "arrDir3"};
-    bool sized = check.length(arrPos, 4, "arrPos");
-    for (int r = 0; r < 4; ++r) sized = check.length(*lists[r], 4, names[r]) && sized;
+    // Four candidates, the cells of the piece's 2 x 2 box, and a value for each per rotation.
+    bool sized = exactLength(check, arrPos, 4, "arrPos");
+    for (int r = 0; r < 4; ++r) sized = exactLength(check, *lists[r], 4, names[r]) && sized;
     if (!sized) return;
     // The lists must turn with the picture: a quarter turn anticlockwise about the box's
     // centre carries candidate k onto candidate j, and the next rotation lays on j what
     // this one laid on k.
     engine::Vec2 centre{0, 0};
-    for (int k = 0; k < 4; ++k) centre = centre + arrPos[static_cast<size_t>(k)] * 0.25f;
+    for (int k = 0; k < 4; ++k) centre = centre + arrPos[k] * 0.25f;
     for (int k = 0; k < 4; ++k) {
-        const engine::Vec2 d = arrPos[static_cast<size_t>(k)] - centre;
+        const engine::Vec2 d = arrPos[k] - centre;
         const engine::Vec2 turned = centre + engine::Vec2{-d.y, d.x};
         int j = -1;
         for (int m = 0; m < 4; ++m)
-            if (engine::distance(arrPos[static_cast<size_t>(m)], turned) < 0.01f) j = m;
+            if (engine::distance(arrPos[m], turned) < 0.01f) j = m;
         if (j < 0) {
             check.fault("arrPos", "a quarter turn carries candidate " + std::to_string(k) + " off the piece's cells");
             return;
         }
         for (int r = 0; r < 4; ++r)
-            if ((*lists[(r + 1) % 4])[static_cast<size_t>(j)] != (*lists[r])[static_cast<size_t>(k)])
-                check.fault(pieceField(names[(r + 1) % 4], static_cast<size_t>(j)),
+            if ((*lists[(r + 1) % 4])[j] != (*lists[r])[k])
+                check.fault(pieceField(names[(r + 1) % 4], j),
                             "does not turn with the picture: " + std::string(names[r]) + "[" + std::to_string(k) +
-                                "] is " + std::to_string((*lists[r])[static_cast<size_t>(k)]));
+                                "] is " + std::to_string((*lists[r])[k]));
     }
     // The picture as authored is rotation 0: its tiles sit on the cells arrDir0 covers.
     std::vector<engine::Vec2> centres;
     for (int k = 0; k < 4; ++k)
-        if (arrDir0[static_cast<size_t>(k)] != 0)
-            centres.push_back(arrPos[static_cast<size_t>(k)] * TurningPieces::CELL - engine::Vec2{80, 80});
+        if (arrDir0[k] != 0) centres.push_back(arrPos[k] * TurningPieces::CELL - engine::Vec2{80, 80});
     checkTiles(check, object(), centres);
 }
 
@@ -184,18 +195,18 @@ engine::Vec2 TurningPieces::cellAt(engine::Vec2 local) {
 }
 
 void TurningPieces::drag(int inT) {
-    if (dragPiece(pieces, inT, "arrObj")) dragged = inT;
+    if (dragPiece(pieces, inT)) dragged = inT;
 }
 
 void TurningPieces::drop(int inT) {
-    TurningPiece* piece = dropPiece(pieces, inT, "arrObj");
+    TurningPiece* piece = dropPiece(pieces, inT);
     if (!piece) return;
     dragged = -1;
     // Onto the cells it is judged in, when it lays any on the grid.
     const Grid grid{columns, rows};
     const engine::Vec2 g = gridPointOf(piece->position());
     const std::vector<int>& values = piece->values();
-    for (size_t k = 0; k < values.size() && k < piece->arrPos.size(); ++k)
+    for (size_t k = 0; k < values.size(); ++k)
         if (values[k] != 0 && grid.isInMatrix(g + piece->arrPos[k])) {
             piece->landOn(positionOf(g));
             break;
@@ -205,38 +216,31 @@ void TurningPieces::drop(int inT) {
 
 void TurningPieces::turn(int inT) {
     if (isWin || inT == dragged) return;
-    TurningPiece* piece = ref(pieces, inT, "arrObj");
-    if (!piece) return;
-    piece->turnQuarter();
+    pieces[inT]->turnQuarter();
     checkWin();
 }
 
 void TurningPieces::checkWin() {
     const Grid grid{columns, rows};
-    if (!has(board, grid.count() - 1, "arrMa")) return;
     for (int& v : board) v = 0;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const TurningPiece* piece = pieces[i].get();
-        if (!piece) continue;
+    for (const auto& piece : pieces) {
         const engine::Vec2 g = gridPointOf(piece->restingPosition());
         const std::vector<int>& values = piece->values();
-        for (size_t k = 0; k < 4 && k < values.size() && k < piece->arrPos.size(); ++k) {
+        for (size_t k = 0; k < values.size(); ++k) {
             if (values[k] == 0) continue;
             const engine::Vec2 c = g + piece->arrPos[k];
-            if (grid.isInMatrix(c)) board[static_cast<size_t>(grid.index(c))] = values[k];
+            if (grid.isInMatrix(c)) board[grid.index(c)] = values[k];
         }
     }
-    if (static_cast<int>(answer.size()) >= grid.count() && allEqual(board, answer)) reportWin();
+    if (allEqual(board, answer)) reportWin();
 }
 
 void TurningPieces::checkData(DataCheck& check) const {
     const size_t cells = static_cast<size_t>(std::max(0, columns * rows));
     if (cells == 0) check.fault("inW", "the grid has no cells");
-    check.length(board, cells, "arrMa");
-    check.length(answer, cells, "arrMaAnswer");
-    check.refs(pieces, "arrObj");
-    for (size_t i = 0; i < pieces.size(); ++i)
-        if (const TurningPiece* p = pieces[i].get()) checkPieceFrame(check, object(), &p->object(), "arrObj", i);
+    exactLength(check, board, cells, "arrMa");
+    exactLength(check, answer, cells, "arrMaAnswer");
+    checkPieces(check, object(), pieces, "arrObj", {"processTouchEnter", "processTouchUp", "processSel"});
 }
 
 // ---- PackingBoard: packing --------------------------------------------------------------
@@ -245,6 +249,11 @@ void PackingPiece::reflect(engine::Reflect<PackingPiece>& r) {
     r.field("pOffset", &PackingPiece::pOffset).field("arrPos", &PackingPiece::arrPos);
 }
 ENGINE_COMPONENT_AS(PackingPiece, "GS34Item");
+
+void PackingPiece::awake() {
+    logDataFaults(*this);
+    DragPiece::awake();
+}
 
 void PackingPiece::checkData(DataCheck& check) const {
     if (arrPos.empty()) check.fault("arrPos", "the piece has no cells");
@@ -268,11 +277,11 @@ engine::Vec2 PackingBoard::cellAt(engine::Vec2 local) {
 }
 
 void PackingBoard::drag(int inI) {
-    dragPiece(pieces, inI, "arrItem");
+    dragPiece(pieces, inI);
 }
 
 void PackingBoard::drop(int inI) {
-    PackingPiece* piece = dropPiece(pieces, inI, "arrItem");
+    PackingPiece* piece = dropPiece(pieces, inI);
     if (!piece) return;
     // Onto the cells it is judged in, when any of them is on the grid.
     const Grid grid{columns, rows};
@@ -288,42 +297,36 @@ void PackingBoard::drop(int inI) {
 void PackingBoard::checkWin() {
     if (isWin) return;
     const Grid grid{columns, rows};
-    if (!has(board, grid.count() - 1, "arrMa")) return;
     for (int& v : board)
         if (v != -1) v = 0;
-    for (const auto& item : pieces) {
-        const PackingPiece* piece = item.get();
-        if (!piece) return;
+    for (const auto& piece : pieces) {
         const engine::Vec2 g = cellAt(piece->getPoint());
         for (const engine::Vec2& off : piece->arrPos) {
             const engine::Vec2 c = g + off;
             // Off the grid, on a blocked cell, or on a cell already covered: no win.
             if (!grid.isInMatrix(c)) return;
-            int& cell = board[static_cast<size_t>(grid.index(c))];
+            int& cell = board[grid.index(c)];
             if (cell != 0) return;
             cell = 1;
         }
     }
-    for (int i = 0; i < grid.count(); ++i)
-        if (board[static_cast<size_t>(i)] == 0) return;
+    for (int v : board)
+        if (v == 0) return;
     reportWin();
 }
 
 void PackingBoard::checkData(DataCheck& check) const {
-    const int cells = std::max(0, columns * rows);
+    const size_t cells = static_cast<size_t>(std::max(0, columns * rows));
     if (cells == 0) check.fault("inW", "the grid has no cells");
-    check.length(board, static_cast<size_t>(cells), "arrMa");
-    check.refs(pieces, "arrItem");
-    int free = 0;
-    for (int i = 0; i < cells && i < static_cast<int>(board.size()); ++i) free += board[static_cast<size_t>(i)] != -1;
+    exactLength(check, board, cells, "arrMa");
+    checkPieces(check, object(), pieces, "arrItem", {"setDrag", "setDragUp"});
+    size_t free = 0;
+    for (int v : board) free += v != -1;
     size_t covered = 0;
-    for (size_t i = 0; i < pieces.size(); ++i)
-        if (const PackingPiece* p = pieces[i].get()) {
-            covered += p->arrPos.size();
-            checkPieceFrame(check, object(), &p->object(), "arrItem", i);
-        }
+    for (const auto& p : pieces)
+        if (p) covered += p->arrPos.size();
     // Every free cell once: the pieces must bring exactly as many cells as are free.
-    if (static_cast<int>(covered) != free)
+    if (covered != free)
         check.fault("arrItem", "the pieces have " + std::to_string(covered) + " cells for " + std::to_string(free) +
                                    " free cells");
 }
@@ -357,11 +360,11 @@ void PiecesToPlaces::reflect(engine::Reflect<PiecesToPlaces>& r) {
 ENGINE_COMPONENT_AS(PiecesToPlaces, "GS21");
 
 void PiecesToPlaces::drag(int inT) {
-    dragPiece(pieces, inT, "arrMove");
+    dragPiece(pieces, inT);
 }
 
 void PiecesToPlaces::drop(int inT) {
-    PieceToPlace* piece = dropPiece(pieces, inT, "arrMove");
+    PieceToPlace* piece = dropPiece(pieces, inT);
     if (!piece) return;
     if (engine::distance(piece->position(), piece->place()) < PieceToPlace::LAND) piece->landOn(piece->place());
     checkWin();
@@ -370,15 +373,13 @@ void PiecesToPlaces::drop(int inT) {
 void PiecesToPlaces::checkWin() {
     if (pieces.empty()) return;
     for (const auto& m : pieces)
-        if (!m || !m->isWin()) return;
+        if (!m->isWin()) return;
     reportWin();
 }
 
 void PiecesToPlaces::checkData(DataCheck& check) const {
     if (pieces.empty()) check.fault("arrMove", "has no pieces");
-    check.refs(pieces, "arrMove");
-    for (size_t i = 0; i < pieces.size(); ++i)
-        if (const PieceToPlace* m = pieces[i].get()) checkPieceFrame(check, object(), &m->object(), "arrMove", i);
+    checkPieces(check, object(), pieces, "arrMove", {"processTouchEnter", "processTouchUp"});
 }
 
 }  // namespace game

@@ -60,20 +60,19 @@ private:
 // the puzzle is won the pieces stay where they are.
 class PiecePuzzle : public Puzzle {
 protected:
-    // A movement of the drag of piece `index`; the piece, or nullptr when there is none to move.
+    // A movement of the drag of piece `index`; the piece, or nullptr once the puzzle is won.
     template <class Piece>
-    Piece* dragPiece(const std::vector<engine::Ref<Piece>>& pieces, int index, const char* field) {
+    Piece* dragPiece(const std::vector<engine::Ref<Piece>>& pieces, int index) {
         if (isWin) return nullptr;
-        Piece* piece = ref(pieces, index, field);
-        if (piece) piece->moveTo(pointerHere(), pressHere());
+        Piece* piece = pieces[index].get();
+        piece->moveTo(pointerHere(), pressHere());
         return piece;
     }
-    // The release of piece `index`; the piece, or nullptr when there is none to let go.
+    // The release of piece `index`; the piece, or nullptr once the puzzle is won.
     template <class Piece>
-    Piece* dropPiece(const std::vector<engine::Ref<Piece>>& pieces, int index, const char* field) {
+    Piece* dropPiece(const std::vector<engine::Ref<Piece>>& pieces, int index) {
         if (isWin) return nullptr;
-        Piece* piece = ref(pieces, index, field);
-        if (!piece) return nullptr;
+        Piece* piece = pieces[index].get();
         soundNumber();
         piece->letGo(pointerHere());
         return piece;
@@ -96,7 +95,7 @@ public:
     void checkData(DataCheck& check) const override;
     void turnQuarter();
     int rotationIndex() const { return quarterTurns; }
-    const std::vector<int>& values() const { return valuesByTurn[static_cast<size_t>(quarterTurns)]; }
+    const std::vector<int>& values() const { return valuesByTurn[quarterTurns]; }
 
 private:
     std::array<std::vector<int>, 4> valuesByTurn;
@@ -141,6 +140,7 @@ public:
     std::vector<engine::Vec2> arrPos;  // the piece's cells, from the reference point's cell
 
     static void reflect(engine::Reflect<PackingPiece>& r);
+    void awake() override;
     void checkData(DataCheck& check) const override;
     engine::Vec2 getPoint() const { return restingPosition() + pOffset; }
 };
