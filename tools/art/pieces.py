@@ -4,7 +4,9 @@ and 24.
 Pieces are made of tiles, one picture a cell, so that a piece takes touches on its own cells
 only. Each piece has its own colour and its own emblem on every tile, so that two pieces
 never differ by colour alone; on level 24 the emblem of a piece's corner tile is also drawn,
-faintly, on the board's cell where that corner belongs.
+faintly, on the board's cell where that corner belongs, and the way each L's tiles are drawn
+(each tile drawn as its share of the L: joined to the L's other tiles, with its stretch of
+the L's outline) makes them one slab, so that which cells make one piece is a shape too.
 """
 
 import json
@@ -245,10 +247,158 @@ def _level24():
     for node in frame["children"]:
         obj = next((c for c in node.get("components", []) if c["type"] == "GS24Obj"), None)
         if obj:
-            letter = node["children"][0]["components"][0]["picture"][-1]
+            letter = _tiles24(node)[0][0]
             lists = [obj["arrDir%d" % r] for r in range(4)]
             pieces.append((letter, obj["arrPos"], lists))
     return gs24["inW"], gs24["arrMaAnswer"], pieces
+
+
+def _tiles24(node):
+    """A piece's tiles as (letter, name, column, row): its 2 x 2 box's cells, row 0 at the top."""
+    out = []
+    for child in node.get("children", []):
+        picture = child["components"][0].get("picture", "")
+        if picture.startswith("i/gs24_tile_"):
+            x, y = child["pos"]
+            out.append((picture[len("i/gs24_tile_")], child["name"], int(x + 80) // 160, int(80 - y) // 160))
+    return out
+
+
+def _pieces24():
+    """Each piece's letter and its tiles (name, (column, row from the top)) as the template
+    lays them."""
+    with open(os.path.join(ROOT, "assets", "p", "GS24.json"), encoding="utf-8") as f:
+        doc = json.load(f)
+    frame = next(c for c in doc["children"] if c["name"] == "Frame")
+    out = {}
+    for node in frame["children"]:
+        tiles = _tiles24(node)
+        if tiles:
+            out[tiles[0][0]] = [(name, (c, r)) for _, name, c, r in tiles]
+    return out
+
+
+def _outline_parts(cells, cell, inset, convex_r, concave_r, x0=0, y0=0):
+    """The outline of a group of cells, `inset` inside their outer edge, its convex corners
+    rounded by convex_r and its concave ones by concave_r, cell (0, 0)'s corner at (x0, y0):
+    its pieces in order round it, ("L", start, end) and ("A", start, end, radius, sweep)."""
+    edges = {}
+    for c, r in cells:
+        left, top, right, bottom = c * cell, r * cell, (c + 1) * cell, (r + 1) * cell
+        for a, b in (((left, top), (right, top)), ((right, top), (right, bottom)), ((right, bottom), (left, bottom)),
+                     ((left, bottom), (left, top))):
+            if (b, a) in edges:
+                del edges[(b, a)]
+            else:
+                edges[(a, b)] = True
+    following = {a: b for a, b in edges}
+    start = min(following)
+    loop, at = [start], following[start]
+    while at != start:
+        loop.append(at)
+        at = following[at]
+
+    def direction(a, b):
+        return ((b[0] > a[0]) - (b[0] < a[0]), (b[1] > a[1]) - (b[1] < a[1]))
+
+    arcs = []
+    n = len(loop)
+    for i in range(n):
+        din = direction(loop[i - 1], loop[i])
+        dout = direction(loop[i], loop[(i + 1) % n])
+        if din == dout:
+            continue
+        # Inside lies to the right of the way round (clockwise, y down).
+        nx, ny = -din[1] - dout[1], din[0] + dout[0]
+        x, y = x0 + loop[i][0] + inset * nx, y0 + loop[i][1] + inset * ny
+        convex = din[0] * dout[1] - din[1] * dout[0] > 0
+        rad = convex_r if convex else concave_r
+        arcs.append(("A", (x - din[0] * rad, y - din[1] * rad), (x + dout[0] * rad, y + dout[1] * rad), rad,
+                     1 if convex else 0))
+    parts = []
+    for k, arc in enumerate(arcs):
+        parts.append(arc)
+        parts.append(("L", arc[2], arcs[(k + 1) % len(arcs)][1]))
+    return parts
+
+
+def _outline(cells, cell, inset, convex_r, concave_r, x0=0, y0=0):
+    """The same outline as one closed path."""
+    d = []
+    for part in _outline_parts(cells, cell, inset, convex_r, concave_r, x0, y0):
+        if part[0] == "A":
+            (sx, sy), (ex, ey), rad, sweep = part[1:]
+            d.append("%s%s %s A%s %s 0 0 %d %s %s" % ("L" if d else "M", num(sx), num(sy), num(rad), num(rad), sweep,
+                                                     num(ex), num(ey)))
+    return " ".join(d) + " Z"
+
+
+def _corner_rect(x0, y0, x1, y1, r, rounded):
+    """A rectangle as a path whose corners (top-left, top-right, bottom-right, bottom-left)
+    are rounded by r where `rounded` says so and square elsewhere."""
+    tl, tr, br, bl = (r if k else 0 for k in rounded)
+    d = "M%s %s H%s" % (num(x0 + tl), num(y0), num(x1 - tr))
+    if tr:
+        d += " A%s %s 0 0 1 %s %s" % (num(tr), num(tr), num(x1), num(y0 + tr))
+    d += " V%s" % num(y1 - br)
+    if br:
+        d += " A%s %s 0 0 1 %s %s" % (num(br), num(br), num(x1 - br), num(y1))
+    d += " H%s" % num(x0 + bl)
+    if bl:
+        d += " A%s %s 0 0 1 %s %s" % (num(bl), num(bl), num(x0), num(y1 - bl))
+    d += " V%s" % num(y0 + tl)
+    if tl:
+        d += " A%s %s 0 0 1 %s %s" % (num(tl), num(tl), num(x0 + tl), num(y0))
+    return d + " Z"
+
+
+def slab_tile(p, cells, own, cell, light, mid, lip, pad=4):
+    """One tile of a piece (the cell `own` of `cells`, column and row from the top), drawn as
+    its share of the whole piece: toward the piece's other tiles it runs to its edge square,
+    so that they join into one slab, and it carries its stretch of one dark outline round
+    all the piece's cells, so that a piece reads as one shape and two pieces side by side
+    stay apart by more than the gaps inside one (which are none)."""
+    c, r = own
+    left, right, up, down = ((c + dc, r + dr) in cells for dc, dr in ((-1, 0), (1, 0), (0, -1), (0, 1)))
+    x0, x1 = (0 if left else pad), (cell if right else cell - pad)
+    y0 = 0 if up else pad
+    rad = cell * 0.16
+    corners = (not left and not up, not right and not up, not right and not down, not left and not down)
+    # The gradient runs over the piece's two rows as one.
+    face = p.linear([(0, light), (100, mid)], 0, pad - cell * r, 0, 2 * cell - 2 * pad - cell * r, user=True)
+    out = []
+    if not down:
+        out.append(el("path", d=_corner_rect(x0, y0 + (0 if up else 4), x1, cell, rad, corners), fill=lip))
+    out.append(el("path", d=_corner_rect(x0, y0, x1, cell if down else cell - 2 * pad, rad, corners), fill=face))
+    if not up:
+        # The shine along the slab's upper edges, joined with a neighbour's that shines too.
+        shines = [(c + dc, r) in cells and (c + dc, r - 1) not in cells for dc in (-1, 1)]
+        gx0 = 0 if shines[0] else x0 + 6
+        gx1 = cell if shines[1] else x1 - 6
+        gr = rad * 0.8
+        p_ = _corner_rect(gx0, pad + 4, gx1, pad + 4 + (cell - 2 * pad) * 0.4, gr,
+                          (not shines[0], not shines[1], not shines[1], not shines[0]))
+        out.append(el("path", d=p_, fill=p.linear([(0, WHITE, 0.3), (100, WHITE, 0)])))
+    d = []
+    for part in _outline_parts(cells, cell, pad + 3, rad - 3, 6, -cell * c, -cell * r):
+        (sx, sy), (ex, ey) = part[1], part[2]
+        if part[0] == "A":
+            mx, my = (sx + ex) / 2, (sy + ey) / 2
+            if 0 <= mx < cell and 0 <= my < cell:
+                d.append("M%s %s A%s %s 0 0 %d %s %s" % (num(sx), num(sy), num(part[3]), num(part[3]), part[4],
+                                                        num(ex), num(ey)))
+            continue
+        # A straight stretch, cut to the tile's square.
+        if sx == ex and 0 <= sx < cell:
+            lo, hi = max(min(sy, ey), 0), min(max(sy, ey), cell)
+            if lo < hi:
+                d.append("M%s %s L%s %s" % (num(sx), num(lo), num(sx), num(hi)))
+        elif sy == ey and 0 <= sy < cell:
+            lo, hi = max(min(sx, ex), 0), min(max(sx, ex), cell)
+            if lo < hi:
+                d.append("M%s %s L%s %s" % (num(lo), num(sy), num(hi), num(sy)))
+    out.append(el("path", d=" ".join(d), fill="none", stroke=INK, stroke_width=6, stroke_opacity=0.9))
+    return out
 
 
 def _placed(w, answer, pieces):
@@ -288,9 +438,11 @@ def gs24_board(p):
                 p.add(emblem(SYMBOL_KINDS[v], x + 80, y + 80, 40, fill=CREAM, fill_opacity=0.3))
 
 
-for _letter, (_light, _mid, _lip, _kind) in LOOKS.items():
-    SHEET.add("gs24_tile_" + _letter, 160, 160,
-              lambda p, l=_light, m=_mid, lp=_lip: p.add(tile(p, 160, l, m, lp, None)))
+for _letter, _tiles in _pieces24().items():
+    for _name, _own in _tiles:
+        SHEET.add("gs24_tile_%s%s" % (_letter, _name[-1]), 160, 160,
+                  lambda p, c=[t for _, t in _tiles], o=_own, lk=LOOKS[_letter]:
+                  p.add(slab_tile(p, c, o, 160, lk[0], lk[1], lk[2])))
 
 for _v, _kind in SYMBOL_KINDS.items():
     SHEET.add("gs24_sym%d" % _v, 90, 90,
@@ -305,11 +457,13 @@ def h24(p):
     p.add(rrect(4, 4, 412, 412, 30, fill=SLATE_DARK, stroke=SLATE_EDGE, stroke_width=3))
     for letter, cells in _placed(w, answer, pieces):
         light, mid, lip, _ = LOOKS[letter]
+        # Each L drawn whole, one shape, so that the hint tells the pieces apart by their
+        # outlines as well as by their colours.
+        p.add(el("path", d=_outline([(c, w - 1 - r) for c, r in cells], cell, 3, 14, 4, x0, y0),
+                 fill=p.linear([(0, light), (100, mid)]), stroke=lip, stroke_width=3))
         for (c, r), v in cells.items():
-            x, y = x0 + cell * c, y0 + cell * (w - 1 - r)
-            p.add(rrect(x + 3, y + 3, cell - 6, cell - 6, 14, fill=p.linear([(0, light), (100, mid)]),
-                        stroke=lip, stroke_width=3))
             if v in SYMBOL_KINDS:
+                x, y = x0 + cell * c, y0 + cell * (w - 1 - r)
                 p.add(emblem(SYMBOL_KINDS[v], x + cell / 2, y + cell / 2, 24, fill=INK, fill_opacity=0.85))
 
 
