@@ -228,7 +228,7 @@ TEST_F(GroupsTest, SolutionWinsThroughTheArrows) {
 // A speed of 0 or less would leave a piece gliding for ever (and the board dead): a fault of
 // the template, like a piece off its cell, on the closed centre, or two sharing a cell.
 TEST_F(GroupsTest, DataCheckNamesSpeedsCellsAndSharedCells) {
-    // The board's faults and its pieces'.
+    // The board's faults (a piece with faults among them) and its pieces'.
     auto faults = [](game::GroupBoard* gs) { return game::dataFaultsOfTree(gs->object()); };
     struct Case {
         const char* what;
@@ -238,9 +238,15 @@ TEST_F(GroupsTest, DataCheckNamesSpeedsCellsAndSharedCells) {
     };
     const Case cases[] = {
         {"sound", {0, 0}, {4, 0}, {1, 1}, {3, 3}, 800, {}},
-        {"no speed", {0, 0}, {4, 0}, {1, 1}, {3, 3}, 0, {"mSpeed", "mSpeed"}},
+        {"no speed", {0, 0}, {4, 0}, {1, 1}, {3, 3}, 0, {"arrItem[0]", "arrItem[1]", "mSpeed", "mSpeed"}},
         {"one start, one win cell", {1, 0}, {1, 0}, {3, 3}, {3, 3}, 800, {"start on one cell", "share their win"}},
-        {"on the centre and off the board", {2, 2}, {4, 0}, {1, 1}, {5, 3}, 800, {"mMaPos", "mMaPosWin"}},
+        {"on the centre and off the board",
+         {2, 2},
+         {4, 0},
+         {1, 1},
+         {5, 3},
+         800,
+         {"arrItem[0]", "arrItem[1]", "mMaPos", "mMaPosWin"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,7 +259,8 @@ TEST_F(GroupsTest, DataCheckNamesSpeedsCellsAndSharedCells) {
     game::GroupBoard* gs = board({0, 0}, {4, 0}, SAME, MIRROR);
     ASSERT_NE(gs, nullptr);
     gs->pieces[1]->object().anchoredPosition = {0, -300};
-    EXPECT_TRUE(testsupport::oneFault(faults(gs), "does not stand on its cell"));
+    EXPECT_TRUE(
+        testsupport::faultsHold(faults(gs), {"arrItem[1]': has faults of its own", "does not stand on its cell"}));
     drop(gs);
     // A fifth control hands the board a direction it does not have.
     gs = board({0, 0}, {4, 0}, SAME, MIRROR, {1, 1}, {3, 3}, 800, 5);

@@ -66,6 +66,8 @@ inline void unmark(engine::Graphic* g) {
     mark(g, 1.0f);
 }
 
+std::vector<std::string> dataFaults(const engine::Component& c);
+
 // Collects the faults of one puzzle's authored data. `where` names the file, object and
 // component ("p/GS28.json: object 'GS28/Ring0', GS28Move"); each fault adds the field and
 // what is wrong, as the loader's faults do ("...: field 'arrAnswer': has 3 entries, needs 4").
@@ -111,6 +113,16 @@ public:
     bool handlerArgs(const char* handler, int lo, int hi);
     // The same for an index of a list of `count` entries: 0 to count - 1.
     bool handlerArgs(const char* handler, size_t count) { return handlerArgs(handler, 0, static_cast<int>(count)); }
+
+    // The companions of the list (a board's pieces, a chain's rings) have data without faults
+    // of their own: those are named with each companion, and one fault here stands for them, so
+    // that the puzzle takes no input, as for a fault of its own.
+    template <class T>
+    void companionsWhole(const std::vector<engine::Ref<T>>& list, const char* field) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (const T* c = list[i].get(); c && !dataFaults(*c).empty())
+                fault(std::string(field) + "[" + std::to_string(i) + "]", "has faults of its own (named with it)");
+    }
 
     bool ok() const { return faults_.empty(); }
     const std::vector<std::string>& faults() const { return faults_; }

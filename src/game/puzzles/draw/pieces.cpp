@@ -51,8 +51,8 @@ void checkPieces(DataCheck& check, const engine::Object& puzzle, const std::vect
         else if (piece.anchor.x != 0.5f || piece.anchor.y != 0.5f || piece.pivot.x != 0.5f || piece.pivot.y != 0.5f ||
                  piece.scale.x != 1 || piece.scale.y != 1)
             check.fault(pieceField(field, i), "is not anchored and pivoted at the centre at scale 1");
-        if (!dataFaults(*p).empty()) check.fault(pieceField(field, i), "has faults of its own (named with it)");
     }
+    check.companionsWhole(pieces, field);
 }
 
 // The cells a piece shows are the cells its lists say it covers: every raycast child (a

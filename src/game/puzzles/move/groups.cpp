@@ -85,21 +85,12 @@ ENGINE_COMPONENT_AS(GroupBoard, "GS52");
 void GroupBoard::awake() {
     Puzzle::awake();
     lookIn = 0.5f;
-    // The moves read the pieces' steps: a board with a piece whose data has faults takes no
-    // input either, its pieces' faults named once.
-    piecesWhole = true;
-    for (const engine::Ref<GroupPiece>& piece : pieces)
-        if (piece.get() && !dataFaults(*piece).empty()) {
-            logDataFaults(*piece);
-            piecesWhole = false;
-        }
-    if (Puzzle::takesCalls() && !piecesWhole)
-        engine::logOnce(templateName() + ": " + typeName() +
-                        " takes no input: the data of a piece has faults (see above)");
 }
 
 void GroupBoard::checkData(DataCheck& check) const {
     check.handlerArgs("setDir", 0, GroupPiece::CONTROLS);
+    // The moves read the pieces' steps.
+    check.companionsWhole(pieces, "arrItem");
     if (check.length(pieces, 2, "arrItem") && check.refs(pieces, "arrItem")) {
         if (pieces[0]->cell == pieces[1]->cell) check.fault("arrItem", "pieces 0 and 1 start on one cell");
         if (pieces[0]->winCell == pieces[1]->winCell) check.fault("arrItem", "pieces 0 and 1 share their win cell");

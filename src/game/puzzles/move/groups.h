@@ -61,12 +61,9 @@ public:
     void awake() override;
     void update(float dt) override;
     void checkData(DataCheck& check) const override;
-    // No calls reach it while a piece's data has faults either.
-    bool takesCalls() const override { return Puzzle::takesCalls() && piecesWhole; }
     void press(int control);
 
 private:
-    bool piecesWhole = true;
     float lookIn = 0.5f;
 };
 
