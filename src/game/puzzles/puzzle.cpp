@@ -37,9 +37,4 @@ std::string Puzzle::templateName() const {
     return root.templatePath.empty() ? root.name : root.templatePath;
 }
 
-void Puzzle::templateFault(const char* listName, int index, size_t size) const {
-    engine::logOnce(templateName() + ": " + typeName() + " uses " + listName + "[" + std::to_string(index) +
-                    "] but the list has " + std::to_string(size) + " entries (a fault of the template)");
-}
-
 }  // namespace game

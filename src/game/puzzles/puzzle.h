@@ -50,29 +50,6 @@ protected:
     static engine::Vec2 gridPoint(int index, int w) { return Grid{w, 1}.point(index); }
     static int cellIndex(engine::Vec2 p, int w) { return Grid{w, 1}.index(p); }
 
-    // True when `index` is inside `list`; otherwise logs the template fault once.
-    template <class T>
-    bool has(const std::vector<T>& list, int index, const char* listName) const {
-        if (index >= 0 && static_cast<size_t>(index) < list.size()) return true;
-        templateFault(listName, index, list.size());
-        return false;
-    }
-    // The entry, or nullptr (logged once) when the index is outside the list.
-    template <class T>
-    T* at(std::vector<T>& list, int index, const char* listName) const {
-        return has(list, index, listName) ? &list[static_cast<size_t>(index)] : nullptr;
-    }
-    template <class T>
-    const T* at(const std::vector<T>& list, int index, const char* listName) const {
-        return has(list, index, listName) ? &list[static_cast<size_t>(index)] : nullptr;
-    }
-    // A referenced component of a list entry (texts, images), or nullptr.
-    template <class T>
-    T* ref(const std::vector<engine::Ref<T>>& list, int index, const char* listName) const {
-        const engine::Ref<T>* r = at(list, index, listName);
-        return r ? r->get() : nullptr;
-    }
-
     // Sounds through the sound controller.
     static void soundButton() { sound::button(); }
     static void soundNumber() { sound::number(); }
@@ -91,7 +68,6 @@ private:
     bool refusesInput = false;  // the data check found faults when it woke
     int inSetbacks = 0;
     int inSetbackAt = -1;
-    void templateFault(const char* listName, int index, size_t size) const;
 };
 
 }  // namespace game
