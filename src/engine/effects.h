@@ -33,11 +33,11 @@ public:
 // on a processor that draws (a turned picture as large is made anew at every angle).
 class Rays : public Graphic {
 public:
-    int count = 14;             // rays round the circle
-    float spread = 0.5f;        // the share of each ray's turn that it fills
-    float middle = 0.4f;        // where the middle colour is, from the centre (0) to the rim (1)
+    int count = 14;       // rays round the circle
+    float spread = 0.5f;  // the share of each ray's turn that it fills
+    float middle = 0.4f;  // where the middle colour is, from the centre (0) to the rim (1)
     Color centreColor{1, 1, 1, 1}, middleColor{1, 1, 1, 0.5f}, rimColor{1, 1, 1, 0};
-    float glowRadius = 0;       // of the disc of light, a share of the rim's (0: none)
+    float glowRadius = 0;            // of the disc of light, a share of the rim's (0: none)
     Color glowColor{1, 1, 1, 0.5f};  // at its centre, fading to nothing at its edge
     // `color` tints all of it.
 

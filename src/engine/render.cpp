@@ -468,8 +468,7 @@ bool Renderer::boundsOf(const DrawList& list, const Command& c, SDL_Rect& out) {
 
 bool Renderer::damagedRect(const DrawList& list, size_t common, SDL_Rect& out) const {
     const DrawList& last = drawn_;
-    if (list.outputW != last.outputW || list.outputH != last.outputH ||
-        list.commands.size() != last.commands.size())
+    if (list.outputW != last.outputW || list.outputH != last.outputH || list.commands.size() != last.commands.size())
         return false;
     const SDL_Rect screen{0, 0, list.outputW, list.outputH};
     bool any = false;
@@ -477,19 +476,21 @@ bool Renderer::damagedRect(const DrawList& list, size_t common, SDL_Rect& out) c
     auto add = [&](const DrawList& l, const Command& c) {
         SDL_Rect box;
         if (!boundsOf(l, c, box) || !SDL_IntersectRect(&box, &screen, &box)) return;
-        if (any) SDL_UnionRect(&damage, &box, &damage);
-        else damage = box;
+        if (any)
+            SDL_UnionRect(&damage, &box, &damage);
+        else
+            damage = box;
         any = true;
     };
     for (size_t i = common; i < list.commands.size(); ++i) {
         const Command& now = list.commands[i];
         const Command& before = last.commands[i];
-        const bool same = now == before &&
-                          (now.kind != Command::Geometry ||
-                           std::equal(list.vertices.begin() + now.first, list.vertices.begin() + now.first + now.count,
-                                      last.vertices.begin() + before.first, [](const SDL_Vertex& a, const SDL_Vertex& b) {
-                                          return std::memcmp(&a, &b, sizeof a) == 0;
-                                      }));
+        const bool same =
+            now == before &&
+            (now.kind != Command::Geometry ||
+             std::equal(list.vertices.begin() + now.first, list.vertices.begin() + now.first + now.count,
+                        last.vertices.begin() + before.first,
+                        [](const SDL_Vertex& a, const SDL_Vertex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
         if (same) continue;
         // A clip that changed, or indexed triangles, change what the commands after them draw.
         if (now.kind == Command::Clip || before.kind == Command::Clip || now.indices || before.indices) return false;
@@ -555,14 +556,18 @@ void Renderer::replay(const DrawList& list, size_t common, bool force) {
     auto setClipNow = [&](const SDL_Rect* clip) {
         SDL_Rect r = partial ? damage : SDL_Rect{0, 0, 0, 0};
         clipEmpty = false;
-        if (partial && clip) clipEmpty = !SDL_IntersectRect(clip, &damage, &r);
-        else if (clip) r = *clip;
+        if (partial && clip)
+            clipEmpty = !SDL_IntersectRect(clip, &damage, &r);
+        else if (clip)
+            r = *clip;
         SDL_RenderSetClipRect(renderer_, clipEmpty ? nullptr : partial || clip ? &r : nullptr);
     };
     auto effectiveClip = [&](SDL_Rect& r) -> const SDL_Rect* {
         if (!clipped && !partial) return nullptr;
-        if (clipped && partial) SDL_IntersectRect(&clipNow, &damage, &r);
-        else r = clipped ? clipNow : damage;
+        if (clipped && partial)
+            SDL_IntersectRect(&clipNow, &damage, &r);
+        else
+            r = clipped ? clipNow : damage;
         return &r;
     };
 
@@ -739,7 +744,8 @@ void blendTriangle(SDL_Surface* s, const SDL_Vertex* v, const SDL_Rect& box) {
         }
         std::int32_t r = ch[0], g = ch[1], b = ch[2], a = ch[3];
         const std::int32_t dr = step[0], dg = step[1], db = step[2], da = step[3];
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch) + x0;
+        Uint32* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch) + x0;
         // Two channels at a time, each in 16 bits of its own (blendRow's arithmetic): bytes 0
         // and 2, then 1 and 3.
         for (int i = 0; i < n; ++i, r += dr, g += dg, b += db, a += da) {

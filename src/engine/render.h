@@ -150,7 +150,7 @@ private:
     long framesRedrawnInPart_ = 0;
     bool lastInPart_ = false;  // the frame drawn last was drawn only within lastDamage_
     SDL_Rect lastDamage_{0, 0, 0, 0};
-    bool unshown_ = false;  // a frame was drawn whole and not shown: the next shows whole
+    bool unshown_ = false;         // a frame was drawn whole and not shown: the next shows whole
     SDL_Surface* kept_ = nullptr;  // the pixels after the first keptAt_ commands
     size_t keptAt_ = 0;            // 0: nothing kept
     bool keptClipped_ = false;     // the clip in force there
