@@ -11,7 +11,7 @@ namespace game {
 // ---- PatternSwitches: presses switch a pattern of cells ------------------------------------
 
 void PatternSwitches::reflect(engine::Reflect<PatternSwitches>& r) {
-    r.field("inW", &PatternSwitches::inW)
+    r.field("inW", &PatternSwitches::side)
         .field("arrValue", &PatternSwitches::arrValue)
         .field("arrImage", &PatternSwitches::arrImage)
         .field("mS_On", &PatternSwitches::imgOn)
@@ -27,11 +27,11 @@ void PatternSwitches::awake() {
 }
 
 void PatternSwitches::checkData(DataCheck& check) const {
-    if (inW <= 0) {
+    if (side <= 0) {
         check.fault("inW", "must be above 0");
         return;
     }
-    const size_t cells = static_cast<size_t>(inW * inW);
+    const size_t cells = static_cast<size_t>(side * side);
     check.refs(arrImage, "arrImage");
     check.length(arrImage, cells, "arrImage");
     if (offsets.empty()) check.fault("arrDir", "is empty: no press switches anything");
@@ -50,11 +50,11 @@ void PatternSwitches::checkData(DataCheck& check) const {
 void PatternSwitches::press(int cell) {
     if (!canPlay()) return;
     soundButton();
-    const engine::Vec2 p = gridPoint(cell, inW);
+    const engine::Vec2 p = gridPoint(cell, side);
     for (const engine::Vec2& d : offsets) {
         const engine::Vec2 q{p.x + d.x, p.y + d.y};
         if (!isInMatrix(q)) continue;
-        const int switched = cellIndex(q, inW);
+        const int switched = cellIndex(q, side);
         arrValue[switched] = !arrValue[switched];
     }
     showCells();
@@ -64,21 +64,21 @@ void PatternSwitches::press(int cell) {
 }
 
 void PatternSwitches::showCells() {
-    for (int i = 0; i < inW * inW; ++i) arrImage[i]->picture = arrValue[i] ? imgOn : imgOff;
+    for (int i = 0; i < side * side; ++i) arrImage[i]->picture = arrValue[i] ? imgOn : imgOff;
 }
 
 std::optional<std::vector<int>> PatternSwitches::pressesToLightAll(const std::vector<bool>& start) const {
     // Switching is addition mod 2 and presses commute, so this is a linear system over GF(2):
     // one column per press (the cells it switches), one row per cell (whether it must change),
     // the last column the change wanted.
-    if (inW <= 0 || start.size() < static_cast<size_t>(inW * inW)) return std::nullopt;
-    const size_t n = static_cast<size_t>(inW * inW);
+    if (side <= 0 || start.size() < static_cast<size_t>(side * side)) return std::nullopt;
+    const size_t n = static_cast<size_t>(side * side);
     std::vector<std::vector<char>> rows(n, std::vector<char>(n + 1, 0));
     for (size_t press = 0; press < n; ++press) {
-        const engine::Vec2 p = gridPoint(static_cast<int>(press), inW);
+        const engine::Vec2 p = gridPoint(static_cast<int>(press), side);
         for (const engine::Vec2& d : offsets) {
             const engine::Vec2 q{p.x + d.x, p.y + d.y};
-            if (isInMatrix(q)) rows[static_cast<size_t>(cellIndex(q, inW))][press] ^= 1;
+            if (isInMatrix(q)) rows[static_cast<size_t>(cellIndex(q, side))][press] ^= 1;
         }
     }
     for (size_t cell = 0; cell < n; ++cell) rows[cell][n] = start[cell] ? 0 : 1;

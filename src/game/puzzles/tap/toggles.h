@@ -21,7 +21,7 @@ namespace game {
 
 class PatternSwitches : public Puzzle {
 public:
-    int inW = 0;
+    int side = 0;                // the grid is side x side cells
     std::vector<bool> arrValue;  // true = on
     std::vector<engine::Ref<engine::Image>> arrImage;
     engine::Picture imgOn, imgOff;
@@ -32,7 +32,7 @@ public:
     void checkData(DataCheck& check) const override;
     void press(int cell);
     void showCells();
-    bool isInMatrix(engine::Vec2 p) const { return Puzzle::isInMatrix(p, inW, inW); }
+    bool isInMatrix(engine::Vec2 p) const { return Puzzle::isInMatrix(p, side, side); }
 
     // Cells to press once each (in any order) that switch the grid from `start` to all on;
     // nothing when no presses can.
