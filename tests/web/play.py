@@ -11,6 +11,7 @@ over an emulated fast 4G network is timed and its download weighed. Screenshots 
 go to the given folder.
 
 usage: play.py BUILD_DIR SCREENSHOT_DIR
+       play.py --frames BUILD_DIR OUT.json [LEVELS]   the frame recorder (see `frames`)
 """
 import base64
 import json
@@ -414,7 +415,134 @@ def run(build, shots):
             httpd.shutdown()
 
 
+# The frame recorder: from the moment the page opens, the time between one display frame the page
+# is given and the next (requestAnimationFrame), which is what a player sees as a stutter.
+FRAME_RECORDER = """
+window.tessarineFrames = { t0: performance.now(), times: [], marks: [] };
+(function tick(t) { window.tessarineFrames.times.push(t); requestAnimationFrame(tick); })(performance.now());
+"""
+THROTTLE = 4  # a mid-range phone's processor, as Chromium's developer tools slow it
+LONG_FRAME_MS = 100
+
+
+def solution_lines(level):
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'solutions', f'GS{level}.txt')
+    with open(path) as f:
+        return [line.split('#')[0].strip() for line in f if line.split('#')[0].strip()]
+
+
+def play_solution(p, level):
+    """A level's solution (tests/solutions/GSN.txt) played by touch, as the automation plays it."""
+    held = None
+    for line in solution_lines(level):
+        word, *args = line.split()
+        if word == 'press':
+            p.tap_object(args[0])
+            time.sleep(0.15)
+        elif word in ('down', 'move', 'up'):
+            x, y = float(args[0]), float(args[1])
+            p.touch({'down': 'touchStart', 'move': 'touchMove', 'up': 'touchEnd'}[word], x, y)
+            held = None if word == 'up' else (x, y)
+            time.sleep(0.05)
+        elif word == 'wait':
+            time.sleep(float(args[0]))
+        else:
+            raise Failure(f'GS{level}.txt: the recorder cannot play "{line}"')
+    if held:
+        p.touch('touchEnd', *held)
+
+
+def frames(build, out, levels=6):
+    """The page opened on a fresh profile (a first visit) under THROTTLE x CPU throttling, then
+    played from the menu's Play through the first `levels` levels by their solutions, Next on
+    each level-complete panel (the rating prompt dismissed): every display frame's length is
+    written to `out` with marks of where the game was, and the longest frames are printed."""
+    httpd = serve(build)
+    url = f'http://127.0.0.1:{httpd.server_address[1]}/'
+    with tempfile.TemporaryDirectory() as profile:
+        d = browser(profile)
+        d.set_script_timeout(60)
+        p = Page(d, os.path.dirname(os.path.abspath(out)))
+        marks = []
+
+        def mark(what):
+            marks.append([p.js('return performance.now()'), what])
+
+        try:
+            d.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': FRAME_RECORDER})
+            d.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': THROTTLE})
+            d.get(url)
+            p.wait('the menu', lambda: p.scene() == 'SceneMenu', timeout=120)
+            mark('menu')
+            time.sleep(2.0)
+            p.tap_object('BtnPlay')
+            mark('play')
+            for level in range(1, levels + 1):
+                p.wait(f'level {level}', lambda: p.scene() == 'SceneGames' and p.text('Hud/Level') == f'Lv: {level}',
+                       timeout=60)
+                mark(f'level {level}')
+                time.sleep(1.5)
+                play_solution(p, level)
+                p.wait(f'the level-complete panel of level {level}',
+                       lambda: (p.inspect('BtnNext') or {}).get('active'), timeout=60)
+                mark(f'level {level} won')
+                time.sleep(1.5)
+                p.tap_object('BtnNext')
+                mark(f'next after level {level}')
+                time.sleep(0.5)
+                if level < levels and p.scene() == 'SceneRate':
+                    mark('rating prompt')
+                    time.sleep(1.0)
+                    p.tap_object('BtnCancel')
+            time.sleep(1.5)
+            mark('end')
+            rec = p.js('return window.tessarineFrames')
+            origin = p.js('return performance.timeOrigin')
+            p.check_errors()
+            trace = os.environ.get('TESSARINE_FRAMES_TRACE')
+            if trace:
+                with open(trace, 'w') as f:
+                    for e in p.console:
+                        f.write(f"{e['timestamp'] - origin:10.1f} {e['message']}\n")
+        finally:
+            d.quit()
+            httpd.shutdown()
+    times = rec['times']
+    lengths = [(times[i], times[i] - times[i - 1]) for i in range(1, len(times))]
+
+    def where(t):
+        name = 'loading'
+        for at, what in marks:
+            if at <= t:
+                name = what
+        return name
+
+    long_frames = [(round(t), round(ms, 1), where(t)) for t, ms in lengths if ms > LONG_FRAME_MS]
+    after_menu = [ms for t, ms in lengths if t >= marks[0][0]]
+    report = {'throttle': THROTTLE, 'frames': len(lengths), 'marks': marks,
+              'worst_ms': max(ms for _, ms in lengths), 'worst_after_menu_ms': max(after_menu),
+              'over_100ms': len(long_frames), 'over_100ms_after_menu': sum(1 for ms in after_menu if ms > 100),
+              'over_50ms_after_menu': sum(1 for ms in after_menu if ms > 50),
+              'long_frames': long_frames, 'lengths': [[round(t, 1), round(ms, 1)] for t, ms in lengths]}
+    with open(out, 'w') as f:
+        json.dump(report, f)
+    print(f'web: {len(lengths)} frames under {THROTTLE}x throttling, page opening to the end of level {levels}: '
+          f'worst {report["worst_ms"]:.0f} ms, {len(long_frames)} over {LONG_FRAME_MS} ms; after the menu showed: '
+          f'worst {report["worst_after_menu_ms"]:.0f} ms, {report["over_100ms_after_menu"]} over 100 ms, '
+          f'{report["over_50ms_after_menu"]} over 50 ms')
+    for t, ms, what in long_frames:
+        print(f'   {ms:7.1f} ms at {t / 1000:6.2f} s ({what})')
+    return report
+
+
 if __name__ == '__main__':
+    if len(sys.argv) in (4, 5) and sys.argv[1] == '--frames':
+        try:
+            frames(sys.argv[2], sys.argv[3], *(int(a) for a in sys.argv[4:]))
+        except Failure as f:
+            print(f'FAIL: {f}')
+            sys.exit(1)
+        sys.exit(0)
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     try:
