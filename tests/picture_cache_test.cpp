@@ -244,7 +244,7 @@ TEST_F(PictureCacheTest, TheSceneToComeIsReadyBeforeItIsMadeWithThreadsOrInSlice
         engine::world().clear();
         engine::resources().clear();
         engine::resources().setThreads(threads);
-        engine::resources().setSliceSeconds(0);  // one picture a frame
+        engine::resources().setSliceSeconds(0);  // one band of rows a frame
         engine::Object* anchor = addTree(R"({"name": "Anchor", "size": [1080, 1920]})");
         firstFrame();
         drawnPixels();
@@ -255,10 +255,18 @@ TEST_F(PictureCacheTest, TheSceneToComeIsReadyBeforeItIsMadeWithThreadsOrInSlice
         engine::world().step(1.0 / 60);
         drawnPixels();
         if (!threads) {
-            EXPECT_EQ(counts().rasterised, 1) << "a slice a frame";
-            drawnPixels();
-            drawnPixels();
+            // A band of a picture's rows a frame, the largest picture first: it takes frames.
+            EXPECT_EQ(counts().bands, 1);
+            EXPECT_EQ(counts().rasterised, 0) << "a whole picture in one frame";
+            int frames = 1;
+            while (counts().rasterised < 3 && frames < 400) {
+                const int bands = counts().bands;
+                drawnPixels();
+                ++frames;
+                EXPECT_EQ(counts().bands, bands + 1) << "frame " << frames;
+            }
             EXPECT_EQ(counts().rasterised, 3);
+            EXPECT_GE(frames, 6);
         }
         engine::resources().finishBackground(engine::renderer().sdl());
         EXPECT_EQ(counts().rasterised, 3);
@@ -281,7 +289,7 @@ TEST_F(PictureCacheTest, WithoutThreadsALargePictureShowsFirstFromASmallRaster) 
     writePictures();
     engine::resources().setThreads(false);
     engine::resources().setDrafts(true);     // as in a window
-    engine::resources().setSliceSeconds(0);  // one picture a frame
+    engine::resources().setSliceSeconds(0);  // one band of rows a frame
     engine::resources().setCacheFolder(folder_.string(), 64ull << 20);
     addTree(R"({"name": "Root", "children": [
         {"name": "Wall", "size": [1080, 1920], "components": [{"type": "Image", "picture": "pic/rings"}]},
@@ -296,8 +304,11 @@ TEST_F(PictureCacheTest, WithoutThreadsALargePictureShowsFirstFromASmallRaster) 
     ASSERT_EQ(first.size(), 1u);
     EXPECT_LE(pixels(first[0]), 170000);
 
-    drawnPixels();
-    EXPECT_EQ(counts().rasterised, 2) << "the next frame's slice makes the wall at its size";
+    // The next frames' slices make the wall at its size, a band of its rows a frame.
+    int frames = 0;
+    while (counts().rasterised < 2 && frames < 400) drawnPixels(), ++frames;
+    EXPECT_EQ(counts().rasterised, 2);
+    EXPECT_GT(frames, 3);
     engine::resources().finishBackground(engine::renderer().sdl());
     EXPECT_EQ(counts().rasterised, 2) << "the veil is filled: nothing more to make";
     const std::vector<Uint32> sharp = drawnPixels();

@@ -22,6 +22,7 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/render.h"
+#include "engine/svg_bands.h"
 #include "engine/svg_check.h"
 #include "engine/world.h"
 
@@ -181,24 +182,6 @@ Resources::Size Resources::bucketSize(const PictureData& p, float pixelW, float 
 }
 
 namespace {
-// The SVG drawn into exactly w x h pixels. The rasteriser keeps the picture's proportions,
-// so a picture drawn stretched is drawn at the fitting size and stretched once here.
-SDL_Surface* rasterise(const std::string& svg, int w, int h) {
-    if (svg.empty()) return nullptr;  // no bytes, no stream to read them from
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!s || (s->w == w && s->h == h)) return s;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
-    if (out && SDL_SoftStretchLinear(s, nullptr, out, nullptr) != 0) {
-        SDL_FreeSurface(out);
-        out = nullptr;
-    }
-    SDL_FreeSurface(s);
-    return out;
-}
-
 // True when every pixel of a 32-bit raster is the same (the first differing pixel ends the
 // look, so a drawn picture costs next to nothing); `first` is then that pixel.
 bool allOnePixel(const void* pixels, int w, int h, int pitch, Uint32& first) {
@@ -267,7 +250,7 @@ SDL_Surface* Resources::make(PictureCache& disk, const Job& job, std::atomic<int
             ++fromDisk;
             return s;
         }
-    SDL_Surface* s = job.svg ? rasterise(*job.svg, w, h) : nullptr;
+    SDL_Surface* s = job.svg ? rasteriseSvg(*job.svg, w, h) : nullptr;
     if (s) {
         ++rasterised;
         disk.store(job.hash, w, h, s);
@@ -560,6 +543,8 @@ void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest
             }
         }
     }
+    // Without threads, the one raster made elsewhere is the slices' (band by band): finished here.
+    if (slicing_ && std::find(theirs.begin(), theirs.end(), slicing_) != theirs.end()) finishSlicing();
     const std::vector<JobPtr> read = readIntoTextures(renderer, mine);
     // Without threads the frame would wait for every raster the disk has not got, one after
     // another (a full-screen background alone takes a few hundred milliseconds on a phone's
@@ -577,8 +562,8 @@ void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest
                     continue;
                 }
                 const double k = std::sqrt(kDraftPixels / (static_cast<double>(w) * h));
-                drafts.emplace_back(
-                    j, rasterise(*j->svg, std::max(1, static_cast<int>(w * k)), std::max(1, static_cast<int>(h * k))));
+                drafts.emplace_back(j, rasteriseSvg(*j->svg, std::max(1, static_cast<int>(w * k)),
+                                                    std::max(1, static_cast<int>(h * k))));
                 continue;
             }
             j->surface = make(disk_, *j, rasterised_, fromDisk_);
@@ -639,18 +624,23 @@ void Resources::queueBackground(const std::string& name, PictureData& p, Size si
     auto key = std::make_pair(name, size);
     if (auto it = inFlight_.find(key); it != inFlight_.end()) {
         it->second->ahead = it->second->ahead || ahead;
+        it->second->wanted = frame_;
         return;
     }
     auto job = std::make_shared<Job>(Job{name, size, p.svgText, p.hash});
     job->ahead = ahead;
+    job->wanted = frame_;
     inFlight_[key] = job;
     queue_.push_back(job);
     if (threads_ && !workerRunning_) startWorker();
 }
 
-bool Resources::queued(const std::string& name, Size size) const {
+bool Resources::queued(const std::string& name, Size size) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return inFlight_.count({name, size}) > 0;
+    auto it = inFlight_.find({name, size});
+    if (it == inFlight_.end()) return false;
+    it->second->wanted = frame_;  // still wanted: a frame drew the picture meanwhile
+    return true;
 }
 
 void Resources::startWorker() {
@@ -678,23 +668,95 @@ void Resources::workerLoop() {
     SDL_TLSCleanup();  // what SDL keeps for this thread (its error text) ends with it
 }
 
+Resources::JobPtr Resources::nextSliceJob() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (!queue_.empty()) {
+        JobPtr job = queue_.front();
+        queue_.pop_front();
+        // A size no frame has asked for lately (one a zoom passed through at its end) is not
+        // made: it would only be released as stale once made.
+        if (stale(*job)) {
+            inFlight_.erase({job->name, job->size});
+            continue;
+        }
+        job->state = Job::State::Running;
+        return job;
+    }
+    return nullptr;
+}
+
 void Resources::runSlice(double seconds) {
-    // At least one raster a slice, so that the work always moves on.
+    // At least one band of rows a slice, so that the work always moves on; a picture takes as
+    // many slices as its bands need.
     const double until = now() + seconds;
     do {
-        JobPtr job;
-        {
+        if (slicing_ && stale(*slicing_)) {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (queue_.empty()) return;
-            job = queue_.front();
-            queue_.pop_front();
-            job->state = Job::State::Running;
+            inFlight_.erase({slicing_->name, slicing_->size});
+            slicing_.reset();
         }
-        SDL_Surface* s = make(disk_, *job, rasterised_, fromDisk_);
+        if (!slicing_ && !(slicing_ = nextSliceJob())) return;
+        const JobPtr job = slicing_;
+        const auto [w, h] = job->size;
+        SDL_Surface* s = nullptr;
+        bool done = false;
+        if (!job->bands) {
+            if (disk_.enabled() && !job->diskTried) {
+                job->diskTried = true;
+                if ((s = disk_.load(job->hash, w, h))) {
+                    ++fromDisk_;
+                    done = true;
+                }
+            }
+            if (!done && !(job->svg && (job->bands = BandedRaster::start(job->svg, w, h)))) {
+                s = make(disk_, *job, rasterised_, fromDisk_);  // a file no band can be cut from: whole
+                done = true;
+            }
+        }
+        const int bandsBefore = job->bands ? job->bands->bands() : 0;
+        if (!done && job->bands->step(std::max(0.0, until - now()))) {
+            bands_ += job->bands->bands() - bandsBefore;
+            s = job->bands->take();
+            job->bands.reset();
+            if (s) {
+                ++rasterised_;
+                disk_.store(job->hash, w, h, s);
+            }
+            done = true;
+        }
+        if (!done) {  // the time is up: the bands go on in the next slice
+            bands_ += job->bands->bands() - bandsBefore;
+            return;
+        }
+        slicing_.reset();
         std::lock_guard<std::mutex> lock(mutex_);
         job->surface = s;
         job->state = Job::State::Done;
     } while (now() < until);
+}
+
+// The raster the slices are making, finished now (a frame that cannot do without it).
+void Resources::finishSlicing() {
+    if (!slicing_) return;
+    const JobPtr job = slicing_;
+    slicing_.reset();
+    SDL_Surface* s = nullptr;
+    if (job->bands) {
+        const int bandsBefore = job->bands->bands();
+        while (!job->bands->step(1e9)) {
+        }
+        bands_ += job->bands->bands() - bandsBefore;
+        if ((s = job->bands->take())) {
+            ++rasterised_;
+            disk_.store(job->hash, job->size.first, job->size.second, s);
+        }
+        job->bands.reset();
+    } else {
+        s = make(disk_, *job, rasterised_, fromDisk_);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    job->surface = s;
+    job->state = Job::State::Done;
 }
 
 void Resources::collectDone(SDL_Renderer* renderer) {
@@ -732,6 +794,7 @@ void Resources::stopBackground() {
         stopping_ = true;
     }
     if (worker_.joinable()) worker_.join();
+    slicing_.reset();
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
     workerRunning_ = false;
@@ -749,6 +812,7 @@ void Resources::prepareTemplate(const std::string& path, const Object& parent) {
 
 void Resources::prepareTemplates(std::vector<Coming> templates) {
     pending_ = std::move(templates);
+    pendingStarted_ = false;
     pendingFrom_ = world().frame() + kPrepareAfterFrames;
     if (pending_.empty()) {
         comingPictures_.clear();
@@ -814,39 +878,44 @@ void Resources::namedByCode(const Object& root, std::vector<PictureRequest>& req
     }
 }
 
+// The scene to come's next file: laid out, and its pictures queued. One a frame, so that a
+// scene of several files (a level with its panel, fireworks and the next level) is never
+// laid out in one frame.
 void Resources::buildPendingTemplate() {
-    const std::vector<Coming> templates = std::move(pending_);
-    pending_.clear();
-    comingPictures_.clear();
-    comingTemplates_.clear();
-    for (const Coming& coming : templates) {
-        comingTemplates_.push_back(coming.path);
-        const nlohmann::json* doc = templateJson(coming.path);
-        if (!doc) continue;
-        std::vector<std::string> errors;
-        std::unique_ptr<Object> tree = Loader::build(*doc, coming.path + ".json", errors);
-        if (!tree) continue;  // its faults are reported when it is made for real
-        // Laid out under a stand-in for the object it will be made under; never brought to life.
-        Object parent("Prepared");
-        parent.size = coming.parentSize;
-        Object* root = parent.addChild(std::move(tree));
-        std::vector<PictureRequest> requests;
-        std::function<void(const Object&)> visit = [&](const Object& o) {
-            if (!o.activeSelf() && !coming.hiddenToo) return;
-            for (auto& c : o.components())
-                if (auto* g = dynamic_cast<const Graphic*>(c.get())) g->neededPictures(requests, viewport().scale);
-            for (auto& ch : o.children()) visit(*ch);
-        };
-        visit(parent);
-        namedByCode(*root, requests);
-        for (const PictureRequest& r : requests) {
-            PictureData* p = picture(r.name);
-            if (!p) continue;
-            comingPictures_.insert(r.name);
-            if (!p->svg) continue;
-            const Size size = exactSize(*p, r.pixelW, r.pixelH);
-            if (!p->textures.count(size)) queueBackground(r.name, *p, size, true);
-        }
+    if (pending_.empty()) return;
+    if (!pendingStarted_) {
+        comingPictures_.clear();
+        comingTemplates_.clear();
+        pendingStarted_ = true;
+    }
+    const Coming coming = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    comingTemplates_.push_back(coming.path);
+    const nlohmann::json* doc = templateJson(coming.path);
+    if (!doc) return;
+    std::vector<std::string> errors;
+    std::unique_ptr<Object> tree = Loader::build(*doc, coming.path + ".json", errors);
+    if (!tree) return;  // its faults are reported when it is made for real
+    // Laid out under a stand-in for the object it will be made under; never brought to life.
+    Object parent("Prepared");
+    parent.size = coming.parentSize;
+    Object* root = parent.addChild(std::move(tree));
+    std::vector<PictureRequest> requests;
+    std::function<void(const Object&)> visit = [&](const Object& o) {
+        if (!o.activeSelf() && !coming.hiddenToo) return;
+        for (auto& c : o.components())
+            if (auto* g = dynamic_cast<const Graphic*>(c.get())) g->neededPictures(requests, viewport().scale);
+        for (auto& ch : o.children()) visit(*ch);
+    };
+    visit(parent);
+    namedByCode(*root, requests);
+    for (const PictureRequest& r : requests) {
+        PictureData* p = picture(r.name);
+        if (!p) continue;
+        comingPictures_.insert(r.name);
+        if (!p->svg) continue;
+        const Size size = exactSize(*p, r.pixelW, r.pixelH);
+        if (!p->textures.count(size)) queueBackground(r.name, *p, size, true);
     }
 }
 
@@ -856,7 +925,7 @@ void Resources::beginFrame(SDL_Renderer* renderer, const World& world) {
     if (!pending_.empty() && world.frame() >= pendingFrom_) {
         // What the scenes before left goes first, all of it: the room is the next scene's, and
         // three scenes' pictures are never held at once.
-        releaseUnused(world, 0);
+        if (!pendingStarted_) releaseUnused(world, 0);
         buildPendingTemplate();
     }
     if (!threads_) runSlice(sliceSeconds_);
@@ -906,7 +975,7 @@ void Resources::releaseStaleSizes() {
 }
 
 void Resources::finishBackground(SDL_Renderer* renderer) {
-    if (!pending_.empty()) buildPendingTemplate();
+    while (!pending_.empty()) buildPendingTemplate();
     if (threads_) {
         std::unique_lock<std::mutex> lock(mutex_);
         if (!queue_.empty() && !workerRunning_) startWorker();
@@ -919,9 +988,10 @@ void Resources::finishBackground(SDL_Renderer* renderer) {
         while (true) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                if (queue_.empty()) break;
+                if (queue_.empty() && !slicing_) break;
             }
             runSlice(0);
+            finishSlicing();
         }
     }
     collectDone(renderer);
@@ -1037,6 +1107,7 @@ Resources::Counts Resources::counts() const {
     c.made = made_;
     c.exactMade = exactMade_;
     c.waited = waited_;
+    c.bands = bands_;
     c.released = released_;
     c.textureBytes = textureBytes_;
     c.templatesRead = templatesRead_;
@@ -1080,7 +1151,7 @@ void Resources::clear() {
     templatesRead_ = 0;
     rasterised_ = 0;
     fromDisk_ = 0;
-    made_ = exactMade_ = released_ = waited_ = drafts_ = 0;
+    made_ = exactMade_ = released_ = waited_ = drafts_ = bands_ = 0;
 }
 
 }  // namespace engine

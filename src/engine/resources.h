@@ -9,8 +9,9 @@
 // frame needs side by side before it is drawn, and those a scene to come will need (see
 // prepareTemplate) in the background while the current one plays; textures are made on the
 // thread that draws. Where there are no threads (setThreads(false), and always in the
-// browser) the background work runs in slices at the start of each frame drawn, and a
-// window's new scene shows its large pictures first from small rasters (setDrafts).
+// browser) the background work runs in slices at the start of each frame drawn, a large
+// picture a band of rows at a time (svg_bands.h), so that no frame waits for a whole one,
+// and a window's new scene shows its large pictures first from small rasters (setDrafts).
 
 #include <SDL.h>
 
@@ -34,6 +35,7 @@
 
 namespace engine {
 
+class BandedRaster;
 class Object;
 class World;
 
@@ -103,7 +105,8 @@ public:
     void setCacheFolder(const std::string& folder, std::uint64_t maxBytes);
     PictureCache& diskCache() { return disk_; }
     // Worker threads (the default where there are threads), or everything on the drawing
-    // thread, the background in slices of about `sliceSeconds` a frame.
+    // thread, the background in slices of about `sliceSeconds` a frame (at least one band of
+    // a picture's rows a frame: 0 is a band a frame).
     void setThreads(bool on) { threads_ = on; }
     bool threads() const { return threads_; }
     void setSliceSeconds(double s) { sliceSeconds_ = s; }
@@ -127,6 +130,7 @@ public:
         int exactMade = 0;               // of which at a size some graphic was drawn at, at rest
         int released = 0;                // textures released
         int waited = 0;                  // rasters the drawing thread made or waited for
+        int bands = 0;                   // bands of rows the slices drew (no threads)
         std::uint64_t textureBytes = 0;  // held now
         int templatesRead = 0;           // template files parsed
     };
@@ -168,8 +172,10 @@ private:
         std::uint64_t hash = 0;
         SDL_Surface* surface = nullptr;
         enum class State { Queued, Running, Done } state = State::Queued;
-        bool diskTried = false;  // the disk cache was looked in already: the raster is drawn
-        bool ahead = false;      // for the scene to come, not for a size drawn now
+        bool diskTried = false;               // the disk cache was looked in already: the raster is drawn
+        bool ahead = false;                   // for the scene to come, not for a size drawn now
+        std::uint64_t wanted = 0;             // the frame a graphic last asked for it
+        std::shared_ptr<BandedRaster> bands;  // made in slices: the rows drawn so far
     };
     using JobPtr = std::shared_ptr<Job>;
 
@@ -186,12 +192,20 @@ private:
     // makes the next texture; those are kept and returned, and taken out of `jobs`.
     std::vector<JobPtr> readIntoTextures(SDL_Renderer* renderer, std::vector<JobPtr>& jobs);
     void queueBackground(const std::string& name, PictureData& p, Size size, bool ahead = false);
-    bool queued(const std::string& name, Size size) const;  // that raster is in the background's hands
+    // That raster is in the background's hands (and wanted still, as a frame drew its picture).
+    bool queued(const std::string& name, Size size);
     void startWorker();
     void workerLoop();
     void stopBackground();
     void collectDone(SDL_Renderer* renderer);
     void runSlice(double seconds);
+    // The next raster for the slices to make, past those no longer wanted.
+    JobPtr nextSliceJob();
+    void finishSlicing();
+    // Not for the scene to come, and not asked for in the last few frames: a size a picture
+    // was at rest at, or a bucket it moved through, that it has left (a zoom's last frames).
+    bool stale(const Job& job) const { return !job.ahead && job.wanted + kUnwantedFrames < frame_; }
+    static constexpr std::uint64_t kUnwantedFrames = 3;
     void buildPendingTemplate();
     void namedByCode(const Object& root, std::vector<PictureRequest>& requests);
     static void runSideBySide(std::vector<JobPtr>& jobs, PictureCache& disk, std::atomic<int>& rasterised,
@@ -219,7 +233,8 @@ private:
     // The scene to come: its templates, until built; then the pictures it needs.
     std::vector<Coming> pending_;
     static constexpr int kPrepareAfterFrames = 30;
-    long pendingFrom_ = 0;  // the world's frame
+    long pendingFrom_ = 0;         // the world's frame
+    bool pendingStarted_ = false;  // some of its files are built
     std::set<std::string> comingPictures_;
     std::vector<std::string> comingTemplates_;
 
@@ -228,11 +243,12 @@ private:
     std::condition_variable done_;
     std::map<std::pair<std::string, Size>, JobPtr> inFlight_;
     std::deque<JobPtr> queue_;
+    JobPtr slicing_;  // the raster the slices are making, band by band
     std::thread worker_;
     bool workerRunning_ = false, stopping_ = false;
 
     std::atomic<int> rasterised_{0}, fromDisk_{0};
-    int made_ = 0, exactMade_ = 0, released_ = 0, waited_ = 0, templatesRead_ = 0, drafts_ = 0;
+    int made_ = 0, exactMade_ = 0, released_ = 0, waited_ = 0, templatesRead_ = 0, drafts_ = 0, bands_ = 0;
 };
 
 Resources& resources();
