@@ -13,6 +13,8 @@
 #   tools/web.sh ci         node-tests, then test (what tools/test.sh runs)
 #   tools/web.sh start      ... the game and the bare SDL page, then times their starts under 4x
 #                           CPU throttling, first and second visit (tests/web/start.py)
+#   tools/web.sh frames     ... then every display frame from the page's opening to the end of
+#                           level 6 under 4x CPU throttling (play.py --frames, build/web-frames.json)
 #
 # Environment: TESSARINE_WEB_CACHE (the cache, ~/.cache/tessarine/web), JOBS (4), PORT (8080).
 set -euo pipefail
@@ -145,6 +147,9 @@ case "${1:-build}" in
     packages test; libraries; game web
     cmake --build "$root/build/web" -j"$jobs" --target tessarine_bare
     /usr/bin/python3 "$root/tests/web/start.py" "$root/build/web" ;;
+  frames)
+    packages test; libraries; game web
+    /usr/bin/python3 "$root/tests/web/play.py" --frames "$root/build/web" "$root/build/web-frames.json" ;;
   libraries) packages; libraries tests ;;
-  *) sed -n 2,16p "$0" >&2; exit 2 ;;
+  *) sed -n 2,18p "$0" >&2; exit 2 ;;
 esac
