@@ -399,18 +399,38 @@ std::vector<std::pair<int, int>> patchesOf(SDL_Surface* s) {
 }
 
 // Pictures whose symbols are the clue, drawn at the size of the object that shows them (a
-// picture named here is one the puzzle shows there later).
+// picture named here is one the puzzle shows there later). Among them the pips of level 5's
+// dice, the inner shapes that tell level 12's green, purple and orange beads from blue and
+// red, and the shirts' shapes of level 30's back row, the smaller.
 struct SymbolPicture {
     int level;
     const char* object;
     const char* picture = "";  // "": the object's own
 };
 const SymbolPicture kSymbolPictures[] = {
-    {28, "Rings/Ring0/Hub"},          {41, "Guide"},
-    {43, "Grid/Cell0", "i/gs32_met"}, {40, "Board/Row0/Tick"},
-    {46, "Rings/Ring0/Hub"},          {48, "Lock/Button0/Icon"},
-    {48, "Lock/Button1/Icon"},        {48, "Lock/Button2/Icon"},
-    {48, "Lock/Button3/Icon"},        {53, "Rings/Ring0/Hub"},
+    {28, "Rings/Ring0/Hub"},
+    {41, "Guide"},
+    {43, "Grid/Cell0", "i/gs32_met"},
+    {40, "Board/Row0/Tick"},
+    {46, "Rings/Ring0/Hub"},
+    {48, "Lock/Button0/Icon"},
+    {48, "Lock/Button1/Icon"},
+    {48, "Lock/Button2/Icon"},
+    {48, "Lock/Button3/Icon"},
+    {53, "Rings/Ring0/Hub"},
+    {5, "Dice/Die1"},
+    {5, "Dice/Die2"},
+    {5, "Dice/Die3"},
+    {5, "Dice/Die4"},
+    {12, "Board/Bead3"},
+    {12, "Board/Bead4"},
+    {12, "Board/Bead6"},
+    {30, "Board/Badge0"},
+    {30, "Board/Badge1"},
+    {30, "Board/Badge2"},
+    {30, "Board/Badge3"},
+    {30, "Board/Badge4"},
+    {30, "Board/Badge5"},
 };
 
 class ClueSizeTest : public DoorViewTest {};

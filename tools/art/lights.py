@@ -227,10 +227,12 @@ def die(p, x, y, s, pips):
     out = [rrect(x + 4, y + 8, s, s, s * 0.18, fill=BLACK, fill_opacity=0.3),
            rrect(x, y, s, s, s * 0.18, fill=p.linear([(0, WHITE), (100, DIE_FACE)]),
                  stroke=DIE_EDGE, stroke_width=max(3, s * 0.03))]
-    step = s * 0.27
+    # Pips as large as the face leaves room for: the row of dice is drawn small beside the
+    # door, and a pip is the clue (at 0.7 of its size a pip still spans 15 px on a phone).
+    step = s * 0.28
     for c, r in PIPS.get(pips, []):
         out.append(el("circle", cx=x + s / 2 + (c - 1) * step, cy=y + s / 2 + (r - 1) * step,
-                      r=s * 0.09, fill=PIP))
+                      r=s * 0.16, fill=PIP))
     return out
 
 

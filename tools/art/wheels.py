@@ -12,11 +12,13 @@ So "red and yellow make orange" reads the same in shapes, for players who cannot
 colours apart.
 """
 
+import json
 import math
+import os
 
 from .svg import (
     BLACK, CREAM, INK, ORANGE, SLATE_EDGE, SLATE_LIP, Sheet, WHITE, WOOD_DARK, WOOD_LIGHT,
-    circle_path, code_table, el, glyph, goal_flag, goal_plate, group, num, panel_shape, poly_path,
+    ROOT, circle_path, code_table, el, glyph, goal_flag, goal_plate, group, num, panel_shape, poly_path,
     polygon_points, rrect, rrect_path, stroked)
 
 SHEET = Sheet("i")
@@ -58,8 +60,8 @@ def mark(colour, cx, cy, s, fill):
         return [el("path", d=shape_path(outer, cx, cy, s), fill=fill, stroke=fill,
                    stroke_width=s * 0.12, stroke_linejoin="round")]
     return [el("path", d=shape_path(outer, cx, cy, s * 0.92), fill="none", stroke=fill,
-               stroke_width=s * 0.3, stroke_linejoin="round"),
-            el("path", d=shape_path(inner, cx, cy + (s * 0.1 if inner == "triangle" else 0), s * 0.44),
+               stroke_width=s * 0.24, stroke_linejoin="round"),
+            el("path", d=shape_path(inner, cx, cy + (s * 0.1 if inner == "triangle" else 0), s * 0.56),
                fill=fill)]
 
 
@@ -73,15 +75,21 @@ def token(p, colour, cx, cy, s):
         el("path", d=d, fill=p.linear([(0, light), (55, mid), (100, deep)]), stroke=deep,
            stroke_width=max(2, s * 0.08), stroke_linejoin="round"),
     ]
+    # A soft gleam on the upper left: light comes from above, as everywhere in the game. It
+    # fades out to its rim, so that it is no shape of its own beside the token's mark, and
+    # it lies under the inner shape.
+    gleam = el("ellipse", cx=cx - s * 0.32, cy=cy - s * 0.42, rx=s * 0.34, ry=s * 0.2,
+               fill=p.radial([(0, WHITE, 0.4), (100, WHITE, 0)]), transform="rotate(-30 %s %s)" % (
+                   num(cx - s * 0.32), num(cy - s * 0.42)))
+    out.append(gleam)
     if inner:
-        # The other primary sits inside, cream with a dark rim so it reads on any colour.
+        # The other primary sits inside, cream with a dark rim so it reads on any colour, and
+        # as large as its outer shape leaves room for: it is what tells a mixed colour from
+        # its primaries without the colour (a bead of 84 units still shows it at 14 px on a
+        # phone).
         ic = cy + (s * 0.12 if outer == "circle" else s * 0.06)
-        out.append(el("path", d=shape_path(inner, cx, ic, s * 0.46), fill=CREAM, stroke=deep,
+        out.append(el("path", d=shape_path(inner, cx, ic, s * 0.58), fill=CREAM, stroke=deep,
                       stroke_width=max(2, s * 0.07), stroke_linejoin="round"))
-    # A soft gleam on the upper left: light comes from above, as everywhere in the game.
-    out.append(el("ellipse", cx=cx - s * 0.32, cy=cy - s * 0.42, rx=s * 0.28, ry=s * 0.16,
-                  fill=WHITE, fill_opacity=0.35, transform="rotate(-30 %s %s)" % (
-                      num(cx - s * 0.32), num(cy - s * 0.42))))
     return out
 
 
@@ -648,8 +656,15 @@ GS30_BACK = ["green", "red", "blue", "green", "purple", "red"]
 GS30_FRONT = ["yellow", "green", "blue", "red", "green"]
 
 
+# The shirts' marks are pictures of the template (Board/Badge{i}), so that the clue-size test
+# measures them: one a colour, drawn with its half-size BADGE_S in a BADGE_BOX square, and
+# placed on the chest of each person at BADGE_S_PER_SIZE x the person's size.
+BADGE_BOX, BADGE_S, BADGE_S_PER_SIZE, BADGE_DROP = 80, 34, 39, 86
+
+
 def person(p, colour, cx, cy, s, k):
-    """A head and shoulders; the shirt carries its colour's shape on the chest."""
+    """A head and shoulders; the shirt is plain, its colour's shape a picture of the template
+    on the chest (badge_at)."""
     light, mid, deep, _, _ = COLOURS[colour]
     skin, hair = SKIN[k % len(SKIN)], HAIR[(k * 5 + 1) % len(HAIR)]
     sh = 1.0 * s
@@ -670,18 +685,50 @@ def person(p, colour, cx, cy, s, k):
             cx - 10 * s, cy + 16 * s, cx, cy + 24 * s, cx + 10 * s, cy + 16 * s)), fill="none",
            stroke=INK, stroke_width=3 * s, stroke_linecap="round"),
     ]
-    out += mark(colour, cx, cy + 82 * s, 25 * s, CREAM)
     return out
+
+
+def badge_at(cx, cy, s):
+    """Where a person's badge stands in the template's Board (y up, from its centre), and its
+    size."""
+    size = BADGE_BOX * BADGE_S_PER_SIZE * s / BADGE_S
+    return [round(cx - BOARD_W / 2), round(BOARD_H / 2 - (cy + BADGE_DROP * s))], round(size)
+
+
+GS30_PEOPLE = ([(colour, 105 + i * 130, 92, 0.82, i) for i, colour in enumerate(GS30_BACK)] +
+               [(colour, 170 + i * 130, 270, 0.92, i + 6) for i, colour in enumerate(GS30_FRONT)])
+
+
+for _colour in sorted(set(GS30_BACK + GS30_FRONT)):
+    SHEET.add("gs30_mark_" + _colour, BADGE_BOX, BADGE_BOX,
+              lambda p, c=_colour: p.add(mark(c, BADGE_BOX / 2, BADGE_BOX / 2, BADGE_S, CREAM)))
+
+
+def _check_level30():
+    """The template's badges must stand on the chests the board draws, each in its
+    person's colour; the template is hand-written, so the art holds it to the board."""
+    path = os.path.join(ROOT, "assets", "p", "GS30.json")
+    if not os.path.exists(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        doc = json.load(f)
+    board_node = next(c for c in doc["children"] if c["name"] == "Board")
+    badges = {c["name"]: c for c in board_node.get("children", [])}
+    for i, (colour, cx, cy, s, _) in enumerate(GS30_PEOPLE):
+        node = badges.get("Badge%d" % i)
+        pos, size = badge_at(cx, cy, s)
+        want = (pos, [size, size], "i/gs30_mark_" + colour)
+        got = node and (node["pos"], node["size"], node["components"][0]["picture"])
+        if got != want:
+            raise ValueError("GS30.json: Board/Badge%d should be at %s, %s, showing %s" % ((i,) + want))
 
 
 @SHEET.picture("gs30_board", BOARD_W, BOARD_H)
 def gs30_board(p):
     board(p)
     # The back row stands higher and between the front row, so every chest shows.
-    for i, colour in enumerate(GS30_BACK):
-        p.add(person(p, colour, 105 + i * 130, 92, 0.82, i))
-    for i, colour in enumerate(GS30_FRONT):
-        p.add(person(p, colour, 170 + i * 130, 270, 0.92, i + 6))
+    for colour, cx, cy, s, k in GS30_PEOPLE:
+        p.add(person(p, colour, cx, cy, s, k))
 
 
 # ---------------------------------------------------------------------------------------
@@ -745,4 +792,5 @@ for _i, _steps in enumerate(GS48_COUPLED):
 
 
 def pictures():
+    _check_level30()
     return SHEET.render()
