@@ -30,6 +30,7 @@ TEST_F(BoardBackTest, SetbacksAreHeardAndSeen) {
     };
     const Case cases[] = {
         {10, presses("Figure/Dot", {0, 1, 1}), "Back", 0.6f},
+        {11, presses("Ring/Light", {3, 6, 5}), "Ring/Reset", 0.7f},
         {16, presses("Board/Light", {0, 2}), "Board/Back", 0.5f},
         {33, "down 840 660\nmove 720 660\nup 720 660\n", "Back", 0.6f},
         {44, presses("Board/Sq", {0, 5, 1, 6, 3, 11}), "Board/Back", 1.0f},

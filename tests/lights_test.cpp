@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine_support.h"
-#include "game/effects/look_cues.h"
 #include "support.h"
 
 using CG = game::ControlGames;
@@ -116,7 +115,10 @@ TEST_F(LightsTest, OrderWrongPressStartsOverAndDoesNotCountItself) {
     EXPECT_EQ(shownAll(6), std::vector<std::string>(6, LIGHT_OFF));
     press(5);
     EXPECT_EQ(shown(5), LIGHT_OFF);
-    EXPECT_EQ(sounds(), Sounds(4, "mSoundButton"));
+    // Each wrong press is a setback, heard as one.
+    EXPECT_EQ(sounds(), (Sounds{"mSoundButton", "mSoundButton", "mSoundSetback", "mSoundSetback"}));
+    EXPECT_EQ(gs11->setbacks(), 2);
+    EXPECT_EQ(gs11->setbackAt(), 5);
     EXPECT_FALSE(gs11->isWin);
 }
 
@@ -297,35 +299,6 @@ TEST_F(LightsTest, EveryLevelStartsAsShownAndIsWonByItsSolution) {
         // The panel 4 s after the win, which the solution's closing wait took 0.1 s of.
         expectWonThenPanelAfter(3.9);
     }
-}
-
-// Level 11's ring glows red as a wrong press darkens the lights already lit, and fades out;
-// a right press, or a wrong one with nothing lit, leaves it dark.
-TEST_F(LightsTest, OrderStartedOverGlowsOnTheRing) {
-    startLevel(11);
-    engine::Object* reset = find("GS11/Ring/Reset");
-    ASSERT_NE(reset, nullptr);
-    auto* cue = reset->getComponent<game::LampsDarkCue>();
-    ASSERT_NE(cue, nullptr);
-    auto alpha = [&] { return reset->getComponent<engine::Image>()->color.a; };
-    frames(1);
-    EXPECT_EQ(alpha(), 0.0f);
-    press("Ring/Light1");  // wrong first press: nothing was lit
-    frames(1);
-    EXPECT_EQ(alpha(), 0.0f);
-    press("Ring/Light3");
-    press("Ring/Light6");
-    frames(1);
-    EXPECT_EQ(alpha(), 0.0f) << "a right press glows";
-    press("Ring/Light5");  // wrong: both go dark at once
-    frames(1);
-    EXPECT_GT(alpha(), 0.9f);
-    EXPECT_EQ(picture("Ring/Light3"), LIGHT_OFF);
-    frames(20);
-    EXPECT_GT(alpha(), 0.0f);
-    EXPECT_LT(alpha(), 0.9f);
-    frames(30);
-    EXPECT_EQ(alpha(), 0.0f);
 }
 
 }  // namespace

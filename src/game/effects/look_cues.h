@@ -13,26 +13,6 @@
 
 namespace game {
 
-// Flashes its object's pictures when every lit lamp of a set goes dark on one frame (an
-// order started over): they show at full strength and fade out over timeShow seconds.
-class LampsDarkCue : public engine::Component {
-public:
-    std::vector<engine::Ref<engine::Image>> arrImg;  // the lamps watched
-    engine::Picture imgOn;                           // the picture a lit lamp shows
-    float timeShow = 0.6f;
-
-    static void reflect(engine::Reflect<LampsDarkCue>& r);
-    void awake() override;
-    void update(float dt) override;
-    float strength() const { return remaining > 0 && timeShow > 0 ? remaining / timeShow : 0; }
-
-private:
-    int litCount() const;
-    void apply();
-    int lastLit = 0;
-    float remaining = 0;
-};
-
 // Shows that a board goes back: each time the puzzle it watches counts a setback, its
 // object's pictures (a glow round the board) show at full strength for timeShow seconds,
 // fading out over the last of them, and the piece the setback names, an entry of arrShake,

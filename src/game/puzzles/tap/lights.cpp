@@ -104,9 +104,12 @@ void LightOrder::press(int light) {
         ++pressedInOrder;
     } else {
         // A wrong press starts the order over and does not count itself, even when it is
-        // the first light of the order: the player sees every light go dark and begins again.
+        // the first light of the order: the player sees every light go dark, hears the
+        // setback and begins again.
         pressedInOrder = 0;
         for (const auto& img : arrImg) img->picture = imgOff;
+        setback(light);
+        return;
     }
     if (pressedInOrder >= ORDER_LENGTH)
         reportWin();

@@ -4,7 +4,7 @@
 // templates use:
 //   LightPattern ("GS2")  a pattern: every light in its wanted state (levels 2, 4, 5, 7, 19);
 //   LightOrder ("GS11")   an order: six lights pressed in the wanted order, a wrong press
-//                         starts it over;
+//                         is a setback that starts it over;
 //   LightPair ("GS16")    a pair: switch off the two wanted lights, in either order; a wrong
 //                         pair is seen off for a moment before it lights again.
 
