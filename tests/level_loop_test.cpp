@@ -244,7 +244,7 @@ TEST_F(LevelSceneTest, PadlockOpensAtTheWin) {
         const char* shut;
         const char* open;
     };
-    const Case cases[] = {{1, "GS1/Lock/Icon", "ui/ic_lock", "ui/ic_unlock"},
+    const Case cases[] = {{1, "GS1/Lock", "i/wh_padlock_keyhole", "i/wh_padlock_keyhole_open"},
                           {31, "GS31/Padlock", "i/wh_padlock", "i/wh_padlock_open"}};
     for (const Case& c : cases) {
         startLevel(c.level);

@@ -214,9 +214,10 @@ def wh_tile(p):
 
 
 # ---------------------------------------------------------------------------------------
-# The padlock a code wheel opens (levels 1 and 31): a brass body hung on a steel shackle, no
-# button's round or gloss, so that it reads as what the wheel opens and not as a control.
-# Its face holds a little wheel window where another lock has its keyhole.
+# The padlock of levels 1 and 31: a brass body hung on a steel shackle, no button's round or
+# gloss, so that it reads as what the control below opens and not as a control. On level 31,
+# opened by a code wheel, its face holds a little wheel window; on level 1, opened by the
+# swipe bar, a keyhole.
 # ---------------------------------------------------------------------------------------
 
 LOCK_W, LOCK_H = 240, 300
@@ -232,7 +233,7 @@ def lock_shackle(p, lift, open_):
             stroked(d, "#e4e7f0", w=7, transform="translate(-6 -3)", stroke_opacity=0.8)]
 
 
-def big_padlock(p, open_):
+def big_padlock(p, open_, window=True):
     lift = 34 if open_ else 0
     p.add(rrect(26, 140, 198, 152, 34, fill=BLACK, fill_opacity=0.4))
     p.add(lock_shackle(p, lift, open_))
@@ -242,11 +243,19 @@ def big_padlock(p, open_):
                                                       (75, "#b9832c"), (100, "#8a5e1c")])))
     p.add(rrect(x + 3, y + 3, w - 6, h - 14, 29, fill="none", stroke="#fff2c4",
                 stroke_opacity=0.55, stroke_width=3))
-    # The wheel window on its face: the little drum of the lock below, its chevron up.
-    p.add(rrect(88, 158, 64, 90, 14, fill=p.linear([(0, "#0b0c16"), (50, "#2b3050"),
-                                                     (100, "#0b0c16")])))
-    p.add(rrect(88, 158, 64, 90, 14, fill="none", stroke="#5a3c10", stroke_width=4))
-    p.add(stroked("M108 212 L120 200 L132 212", ORANGE, w=6))
+    if window:
+        # The wheel window on its face: the little drum of the lock below, its chevron up.
+        p.add(rrect(88, 158, 64, 90, 14, fill=p.linear([(0, "#0b0c16"), (50, "#2b3050"),
+                                                         (100, "#0b0c16")])))
+        p.add(rrect(88, 158, 64, 90, 14, fill="none", stroke="#5a3c10", stroke_width=4))
+        p.add(stroked("M108 212 L120 200 L132 212", ORANGE, w=6))
+    else:
+        # A keyhole on a round brass escutcheon, sunk in the face.
+        p.add(el("circle", cx=120, cy=204, r=38, fill="#8a5e1c"))
+        p.add(el("circle", cx=120, cy=202, r=35, fill=p.linear([(0, "#f3cf78"), (100, "#a8742a")])))
+        p.add(el("path", d="M120 178 A15 15 0 0 1 129 205 L135 234 H105 L111 205 A15 15 0 0 1 120 178 Z",
+                 fill=INK))
+        p.add(el("circle", cx=115, cy=188, r=4, fill=WHITE, fill_opacity=0.15))
     # Rivets at the four corners of the face.
     for sx, sy in ((44, 152), (196, 152), (44, 256), (196, 256)):
         p.add(el("circle", cx=sx, cy=sy, r=7, fill="#8a5e1c"))
@@ -255,6 +264,8 @@ def big_padlock(p, open_):
 
 SHEET.add("wh_padlock", LOCK_W, LOCK_H, lambda p: big_padlock(p, False))
 SHEET.add("wh_padlock_open", LOCK_W, LOCK_H, lambda p: big_padlock(p, True))
+SHEET.add("wh_padlock_keyhole", LOCK_W, LOCK_H, lambda p: big_padlock(p, False, window=False))
+SHEET.add("wh_padlock_keyhole_open", LOCK_W, LOCK_H, lambda p: big_padlock(p, True, window=False))
 
 
 # Column centres on a board, matching wheels 200 apart under it.
