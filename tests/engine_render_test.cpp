@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -389,6 +390,42 @@ TEST_F(EngineStillFrames, FramesDrawnInPartLookAsIfDrawnWhole) {
     engine::runFrames(1);
     EXPECT_TRUE(engine::renderer().render(engine::world()));
     EXPECT_EQ(engine::renderer().framesRedrawnInPart(), before);
+}
+
+// A picture stretched across the edge of what changed is drawn from other texels when SDL
+// clips it: such a frame is drawn whole, and drawn in part again once nothing stretched
+// reaches across.
+TEST_F(EngineStillFrames, AStretchedPictureAcrossWhatChangedIsDrawnWhole) {
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(small, nullptr);
+    for (int i = 0; i < 35; ++i)
+        static_cast<Uint32*>(small->pixels)[i] = 0xff000000u | (i * 7u) << 16 | (i % 2 ? 0xff00u : 0x40u);
+    std::filesystem::create_directories(assets_ / "pic");
+    ASSERT_EQ(IMG_SavePNG(small, (assets_ / "pic/checks.png").string().c_str()), 0);
+    SDL_FreeSurface(small);
+    addTree(R"({"name": "Top", "children": [
+        {"name": "Rays", "pos": [0, 200], "size": [400, 400], "components": [{"type": "Rays", "count": 7,
+          "centreColor": [1, 1, 1, 0.9], "middleColor": [1, 1, 1, 0.5], "rimColor": [1, 1, 1, 0]}]},
+        {"name": "Stretched", "pos": [150.3, 300.6], "size": [196.4, 70.2], "components": [{"type": "Image", "picture": "pic/checks"}]}]})");
+    for (int i = 0; i < 3; ++i) {
+        engine::runFrames(1);
+        engine::renderer().render(engine::world());
+        engine::resources().finishBackground(engine::renderer().sdl());
+    }
+    for (const bool across : {true, false}) {
+        find("Top/Stretched")->anchoredPosition.x = across ? 150.3f : 700.3f;
+        for (int i = 0; i < 4; ++i) {
+            const long inPart = engine::renderer().framesRedrawnInPart();
+            find("Top/Rays")->rotation += 2;
+            engine::runFrames(1);
+            ASSERT_TRUE(engine::renderer().render(engine::world()));
+            const bool drawnInPart = engine::renderer().framesRedrawnInPart() > inPart;
+            EXPECT_EQ(largestDifference(enginetest::readPixels(), drawnPixels()), 0) << across << ", frame " << i;
+            if (i > 0) {
+                EXPECT_EQ(drawnInPart, !across) << across << ", frame " << i;
+            }
+        }
+    }
 }
 
 TEST_F(EngineStillFrames, ForcedFramesAndScreenshotsAlwaysDraw) {

@@ -500,6 +500,18 @@ bool Renderer::damagedRect(const DrawList& list, size_t common, SDL_Rect& out) c
     // Worth it while the rectangle is less than half the screen (no copy of the whole).
     if (!any || static_cast<double>(damage.w) * damage.h > static_cast<double>(list.outputW) * list.outputH / 2)
         return false;
+    // SDL stretches a clipped picture from other texels than the same picture whole: one that
+    // is stretched and reaches across the rectangle's edge would show a seam there.
+    for (const Command& c : list.commands) {
+        if (c.kind != Command::Copy || c.angle != 0 || !c.texture) continue;
+        SDL_Rect box, inside;
+        int w = 0, h = 0;
+        if (!boundsOf(list, c, box) || !SDL_IntersectRect(&box, &damage, &inside)) continue;
+        if (inside.w == box.w && inside.h == box.h) continue;  // wholly inside: drawn whole
+        if (SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0 || w != static_cast<int>(c.w) ||
+            h != static_cast<int>(c.h))
+            return false;
+    }
     out = damage;
     return true;
 }
