@@ -7,7 +7,8 @@ menu at rest (its last frame drawn before a still second and a half), beside the
 bare SDL page (build/web/bare: a window, a renderer, one colour). The median of RUNS runs of
 each; every run's figures too.
 
-usage: start.py BUILD_DIR [RUNS]   (tools/web.sh start builds both pages and runs it)
+usage: start.py BUILD_DIR [RUNS [THROTTLE]]   (tools/web.sh start builds both pages and runs it;
+THROTTLE 1 times them unthrottled)
 """
 import os
 import statistics
@@ -40,7 +41,8 @@ def run_one(url, menu, shots):
         p = play.Page(d, shots)
         try:
             d.get('about:blank')
-            d.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': THROTTLE})
+            if THROTTLE != 1:
+                d.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': THROTTLE})
             first = visit(p, url, menu)
             if menu:
                 # What the first visit keeps is in IndexedDB before the page is left.
@@ -64,7 +66,9 @@ def show(name, runs):
     return med('first', 0), med('first', 1)
 
 
-def main(build, count):
+def main(build, count, throttle):
+    global THROTTLE
+    THROTTLE = throttle
     shots = tempfile.mkdtemp(prefix='tessarine-start-')
     figures = {}
     for name, folder, menu in (('bare SDL', os.path.join(build, 'bare'), False), ('game', build, True)):
@@ -75,12 +79,13 @@ def main(build, count):
         finally:
             httpd.shutdown()
         figures[name] = show(name, runs)
+    how = f'under {THROTTLE:g}x throttling' if THROTTLE != 1 else 'unthrottled'
     for i, label in enumerate(('first visit', 'second visit')):
         print(f'start: {label}: the game\'s first frame at {figures["game"][i] / figures["bare SDL"][i]:.2f}x the bare page\'s '
-              f'under {THROTTLE}x throttling')
+              f'{how}')
 
 
 if __name__ == '__main__':
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) not in (2, 3, 4):
         sys.exit(__doc__)
-    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) == 3 else 5)
+    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) >= 3 else 5, float(sys.argv[3]) if len(sys.argv) == 4 else 4)
