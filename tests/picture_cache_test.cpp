@@ -193,6 +193,47 @@ TEST_F(PictureCacheTest, TheFolderIsKeptWithinItsBound) {
     SDL_FreeSurface(s);
 }
 
+// What the next start waits for outlives a session's newer pictures; the list it is kept by
+// is the last one given, and the first scene's first frame gives it.
+TEST_F(PictureCacheTest, WhatTheStartNeedsIsTrimmedLast) {
+    engine::PictureCache cache;
+    const int side = 64;  // 16 KiB an entry
+    cache.setFolder(folder_.string(), 100 * 1024);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(s, nullptr);
+    cache.store(100, side, side, s);
+    cache.store(101, side, side, s);
+    cache.keepForStart({{100, side, side}});
+    for (int i = 0; i < 20; ++i) cache.store(static_cast<std::uint64_t>(i), side, side, s);
+    SDL_Surface* kept = cache.load(100, side, side);
+    EXPECT_NE(kept, nullptr) << "the start's entry, the oldest, stays";
+    std::uintmax_t total = 0;
+    for (const auto& e : fs::directory_iterator(folder_))
+        if (e.path().extension() == ".px") total += e.file_size();
+    EXPECT_LE(total, 100u * 1024) << "within the bound all the same";
+    if (kept) SDL_FreeSurface(kept);
+    // A new list replaces the old one.
+    cache.keepForStart({{200, side, side}});
+    cache.store(200, side, side, s);
+    for (int i = 20; i < 40; ++i) cache.store(static_cast<std::uint64_t>(i), side, side, s);
+    kept = cache.load(200, side, side);
+    EXPECT_NE(kept, nullptr) << "the newly listed entry stays";
+    if (kept) SDL_FreeSurface(kept);
+    SDL_FreeSurface(s);
+
+    // The game's first frame lists what it draws.
+    writePictures();
+    engine::resources().setCacheFolder(folder_.string(), 64ull << 20);
+    addTree(kScene);
+    firstFrame();
+    drawnPixels();
+    std::ifstream list(folder_ / "start.list");
+    int listed = 0;
+    for (std::string line; std::getline(list, line); ++listed)
+        EXPECT_TRUE(fs::exists(folder_ / line)) << line << " is listed and was written";
+    EXPECT_GE(listed, 5) << "each picture at each size the first frame draws";
+}
+
 // The folder changed (a benchmark's next run) while helpers still read and write entries:
 // each of their calls works wholly in one folder or the other, and nothing lands elsewhere.
 TEST_F(PictureCacheTest, TheFolderMayChangeWhileEntriesAreReadAndWritten) {

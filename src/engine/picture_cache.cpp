@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/platform.h"
@@ -259,19 +262,48 @@ void PictureCache::store(std::uint64_t content, int w, int h, SDL_Surface* surfa
         trimLocked(at.folder, at.maxBytes / 4 * 3);
 }
 
+namespace {
+constexpr const char* kStartList = "start.list";
+}  // namespace
+
+void PictureCache::keepForStart(const std::vector<Key>& entries) {
+    const std::string folder = this->folder();
+    if (folder.empty()) return;
+    std::string text;
+    for (const Key& k : entries) text += fs::path(entryPathIn(folder, k.content, k.w, k.h)).filename().string() + "\n";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string path = folder + "/" + kStartList;
+    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const bool ok = writeAll(fd, text.data(), text.size());
+    if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return;
+    }
+    cacheWritten();
+}
+
 void PictureCache::trimLocked(const std::string& folder, std::uint64_t keepBytes) {
     struct Entry {
         fs::path path;
         std::uint64_t size;
+        bool forStart;
         fs::file_time_type used;
     };
+    std::set<std::string> forStart;
+    {
+        std::ifstream list(folder + "/" + kStartList);
+        for (std::string line; std::getline(list, line);) forStart.insert(line);
+    }
     std::vector<Entry> entries;
     std::error_code ec;
     std::uint64_t total = 0;
     for (const auto& e : fs::directory_iterator(folder, ec)) {
         const std::string name = e.path().filename().string();
         if (e.path().extension() == ".px") {
-            Entry entry{e.path(), e.file_size(ec), e.last_write_time(ec)};
+            Entry entry{e.path(), e.file_size(ec), forStart.count(name) > 0, e.last_write_time(ec)};
             total += entry.size;
             entries.push_back(std::move(entry));
         } else if (name.find(".px.tmp") != std::string::npos &&
@@ -279,7 +311,10 @@ void PictureCache::trimLocked(const std::string& folder, std::uint64_t keepBytes
             fs::remove(e.path(), ec);  // left by a run that was killed while writing
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    // The least recently used first; what the next start needs last.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.forStart, a.used) < std::tie(b.forStart, b.used);
+    });
     for (const Entry& e : entries) {
         if (total <= keepBytes) break;
         if (fs::remove(e.path, ec)) total -= e.size;

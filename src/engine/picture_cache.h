@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -52,6 +53,15 @@ public:
 
     // Keeps a copy of the surface (32 bits a pixel) for that content and size.
     void store(std::uint64_t content, int w, int h, SDL_Surface* surface);
+
+    // The entries a start waits for (its first scene's pictures at the sizes drawn), listed in
+    // the folder (start.list, replacing the list before): the bound removes them only after
+    // every other entry, so a long session's pictures never push out what the next start needs.
+    struct Key {
+        std::uint64_t content;
+        int w, h;
+    };
+    void keepForStart(const std::vector<Key>& entries);
 
     // The file an entry lives in (tests damage it on purpose).
     std::string entryPath(std::uint64_t content, int w, int h) const;

@@ -514,6 +514,18 @@ void Resources::runSideBySide(std::vector<JobPtr>& jobs, PictureCache& disk, std
 void Resources::prepare(SDL_Renderer* renderer, const std::vector<PictureRequest>& requests) {
     if (!renderer) return;
     collectDone(renderer);
+    // The first scene's first frame is what every start waits for: the cache keeps its
+    // rasters longest.
+    if (!startKept_ && disk_.enabled() && !requests.empty()) {
+        startKept_ = true;
+        std::vector<PictureCache::Key> keys;
+        for (const PictureRequest& r : requests)
+            if (PictureData* p = picture(r.name); p && p->svg) {
+                const Size size = exactSize(*p, r.pixelW, r.pixelH);
+                keys.push_back({p->hash, size.first, size.second});
+            }
+        disk_.keepForStart(keys);
+    }
     std::vector<JobPtr> mine, theirs;
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -1152,6 +1164,7 @@ void Resources::clear() {
     rasterised_ = 0;
     fromDisk_ = 0;
     made_ = exactMade_ = released_ = waited_ = drafts_ = bands_ = 0;
+    startKept_ = false;
 }
 
 }  // namespace engine

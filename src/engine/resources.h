@@ -222,6 +222,7 @@ private:
     PictureCache disk_;
     bool threads_ = hostHasThreads();
     bool draftsOn_ = false;
+    bool startKept_ = false;  // the first scene's rasters are listed for the cache to keep
     double sliceSeconds_ = 0.004;
     std::uint64_t unusedBudget_ = 4ull << 20;
     long nextReleaseCheck_ = 0;  // the world's frame
