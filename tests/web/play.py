@@ -11,7 +11,7 @@ over an emulated fast 4G network is timed and its download weighed. Screenshots 
 go to the given folder.
 
 usage: play.py BUILD_DIR SCREENSHOT_DIR
-       play.py --frames BUILD_DIR OUT.json [LEVELS]   the frame recorder (see `frames`)
+       play.py --frames BUILD_DIR OUT.json [LEVELS [second]]   the frame recorder (see `frames`)
 """
 import base64
 import json
@@ -452,10 +452,11 @@ def play_solution(p, level):
         p.touch('touchEnd', *held)
 
 
-def frames(build, out, levels=6):
-    """The page opened on a fresh profile (a first visit) under THROTTLE x CPU throttling, then
-    played from the menu's Play through the first `levels` levels by their solutions, Next on
-    each level-complete panel (the rating prompt dismissed): every display frame's length is
+def frames(build, out, levels=6, second=False):
+    """The page opened on a fresh profile (a first visit; `second`: the visit after one that
+    reached the menu and kept what it keeps) under THROTTLE x CPU throttling, then played from
+    the menu's Play through the first `levels` levels by their solutions, Next on each
+    level-complete panel (the rating prompt dismissed): every display frame's length is
     written to `out` with marks of where the game was, and the longest frames are printed."""
     httpd = serve(build)
     url = f'http://127.0.0.1:{httpd.server_address[1]}/'
@@ -471,6 +472,11 @@ def frames(build, out, levels=6):
         try:
             d.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': FRAME_RECORDER})
             d.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': THROTTLE})
+            if second:
+                d.get(url)
+                p.wait('the menu of the first visit', lambda: p.scene() == 'SceneMenu', timeout=120)
+                time.sleep(2.0)
+                p.d.execute_async_script('window.tessarinePage.flushed().then(arguments[arguments.length - 1])')
             d.get(url)
             p.wait('the menu', lambda: p.scene() == 'SceneMenu', timeout=120)
             mark('menu')
@@ -526,7 +532,8 @@ def frames(build, out, levels=6):
               'long_frames': long_frames, 'lengths': [[round(t, 1), round(ms, 1)] for t, ms in lengths]}
     with open(out, 'w') as f:
         json.dump(report, f)
-    print(f'web: {len(lengths)} frames under {THROTTLE}x throttling, page opening to the end of level {levels}: '
+    print(f'web: {"a second" if second else "a first"} visit, {len(lengths)} frames under {THROTTLE}x throttling, '
+          f'page opening to the end of level {levels}: '
           f'worst {report["worst_ms"]:.0f} ms, {len(long_frames)} over {LONG_FRAME_MS} ms; after the menu showed: '
           f'worst {report["worst_after_menu_ms"]:.0f} ms, {report["over_100ms_after_menu"]} over 100 ms, '
           f'{report["over_50ms_after_menu"]} over 50 ms')
@@ -536,9 +543,9 @@ def frames(build, out, levels=6):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) in (4, 5) and sys.argv[1] == '--frames':
+    if len(sys.argv) in (4, 5, 6) and sys.argv[1] == '--frames':
         try:
-            frames(sys.argv[2], sys.argv[3], *(int(a) for a in sys.argv[4:]))
+            frames(sys.argv[2], sys.argv[3], *(int(a) for a in sys.argv[4:5]), *(a == 'second' for a in sys.argv[5:]))
         except Failure as f:
             print(f'FAIL: {f}')
             sys.exit(1)
