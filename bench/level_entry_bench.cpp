@@ -220,21 +220,25 @@ void BM_PlayWhilePreparing(benchmark::State& state) {
 }
 
 const bool registered = [] {
-    for (int n = 2; n < game::Level::count(); ++n)
+    // Counted from the source's templates: the runtime's own count (game::Level::count) reads
+    // the assets the runtime is given, which it is not yet as benchmarks register.
+    int levels = 0;
+    while (hasLevel(levels + 1)) ++levels;
+    for (int n = 2; n < levels; ++n)
         if (hasLevel(n) && hasLevel(n - 1) && hasLevel(n + 1))
             for (int threads : {1, 0})
                 benchmark::RegisterBenchmark("BM_PlayWhilePreparing", BM_PlayWhilePreparing)
                     ->Args({n, threads})
                     ->Iterations(2)
                     ->Unit(benchmark::kMillisecond);
-    for (int n = 2; n <= game::Level::count(); ++n)
+    for (int n = 2; n <= levels; ++n)
         if (hasLevel(n) && hasLevel(n - 1))
             benchmark::RegisterBenchmark("BM_EnterLevelPrepared", BM_EnterLevelPrepared)
                 ->Arg(n)
                 ->UseManualTime()
                 ->Iterations(3)
                 ->Unit(benchmark::kMillisecond);
-    for (int n = 1; n <= game::Level::count(); ++n)
+    for (int n = 1; n <= levels; ++n)
         if (hasLevel(n))
             benchmark::RegisterBenchmark("BM_EnterLevelWarmDisk", BM_EnterLevelWarmDisk)
                 ->Arg(n)
