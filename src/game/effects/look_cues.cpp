@@ -9,6 +9,66 @@
 
 namespace game {
 
+namespace {
+
+engine::Object* entry(const std::vector<engine::Ref<engine::Object>>& list, int at) {
+    if (at < 0 || static_cast<size_t>(at) >= list.size()) return nullptr;
+    return list[static_cast<size_t>(at)].get();
+}
+
+}  // namespace
+
+void PieceShake::start(engine::Object* p) {
+    end();
+    if (!p) return;
+    piece.reset(p);
+    restAt = p->anchoredPosition;
+    time = 0;
+}
+
+void PieceShake::step(float dt) {
+    engine::Object* p = piece.get();
+    if (!p) return;
+    time += dt;
+    if (time >= TIME) {
+        end();
+        return;
+    }
+    const float t = time / TIME;
+    const float swing = REACH * (1 - t) * std::sin(t * 5 * 3.14159265f);
+    p->anchoredPosition = restAt + engine::Vec2{swing, 0};
+}
+
+void PieceShake::end() {
+    if (engine::Object* p = piece.get()) p->anchoredPosition = restAt;
+    piece.reset();
+}
+
+void PiecePulse::start(const std::vector<engine::Object*>& list) {
+    end();
+    for (engine::Object* p : list)
+        if (p) pieces.emplace_back(engine::Ref<engine::Object>(p), p->scale);
+    time = 0;
+}
+
+void PiecePulse::step(float dt) {
+    if (pieces.empty()) return;
+    time += dt;
+    if (time >= TIME) {
+        end();
+        return;
+    }
+    const float swell = 1 + REACH * std::fabs(std::sin(time / TIME * 2 * 3.14159265f));
+    for (auto& [p, scale] : pieces)
+        if (engine::Object* o = p.get()) o->scale = engine::Vec3{scale.x * swell, scale.y * swell, scale.z};
+}
+
+void PiecePulse::end() {
+    for (auto& [p, scale] : pieces)
+        if (engine::Object* o = p.get()) o->scale = scale;
+    pieces.clear();
+}
+
 void BoardBackCue::reflect(engine::Reflect<BoardBackCue>& r) {
     r.field("mGames", &BoardBackCue::mGames)
         .field("arrShake", &BoardBackCue::arrShake)
@@ -40,48 +100,59 @@ void BoardBackCue::update(float dt) {
         remaining -= dt;
         if (countdownDone(remaining)) remaining = 0;
     }
-    if (engine::Object* piece = shaken.get()) {
-        shakeTime += dt;
-        if (shakeTime >= SHAKE_TIME) {
-            endShake();
-        } else {
-            const float t = shakeTime / SHAKE_TIME;
-            const float swing = SHAKE_REACH * (1 - t) * std::sin(t * 5 * 3.14159265f);
-            piece->anchoredPosition = shakenAt + engine::Vec2{swing, 0};
-        }
-    }
+    shake.step(dt);
     if (const Puzzle* games = mGames.get(); games && games->setbacks() != seen) {
         seen = games->setbacks();
         remaining = timeShow;
-        startShake(games->setbackAt());
+        shake.start(entry(arrShake, games->setbackAt()));
     }
     apply();
 }
 
 void BoardBackCue::onDisable() {
-    endShake();
-}
-
-void BoardBackCue::startShake(int at) {
-    endShake();
-    if (at < 0 || static_cast<size_t>(at) >= arrShake.size()) return;
-    engine::Object* piece = arrShake[static_cast<size_t>(at)].get();
-    if (!piece) return;
-    shaken.reset(piece);
-    shakenAt = piece->anchoredPosition;
-    shakeTime = 0;
-}
-
-// The piece goes back exactly where it stood.
-void BoardBackCue::endShake() {
-    if (engine::Object* piece = shaken.get()) piece->anchoredPosition = shakenAt;
-    shaken.reset();
+    shake.end();
 }
 
 void BoardBackCue::apply() {
     const float a = strength();
     for (auto& c : object().components())
         if (auto* g = dynamic_cast<engine::Graphic*>(c.get())) g->color.a = a;
+}
+
+void RefusedTapCue::reflect(engine::Reflect<RefusedTapCue>& r) {
+    r.field("mGames", &RefusedTapCue::mGames)
+        .field("arrShake", &RefusedTapCue::arrShake)
+        .field("arrPulse", &RefusedTapCue::arrPulse)
+        .field("mPulse", &RefusedTapCue::mPulse);
+}
+ENGINE_COMPONENT(RefusedTapCue);
+
+void RefusedTapCue::checkData(DataCheck& check) const {
+    if (!mGames.get()) check.fault("mGames", "names no puzzle: no refused tap is ever shown");
+    check.refs(arrShake, "arrShake");
+    check.refs(arrPulse, "arrPulse");
+    if (arrShake.empty()) check.fault("arrShake", "names no cells: a refused tap would not be seen");
+}
+
+void RefusedTapCue::awake() {
+    logDataFaults(*this);
+    const Puzzle* games = mGames.get();
+    seen = games ? games->refusals() : 0;
+}
+
+void RefusedTapCue::update(float dt) {
+    shake.step(dt);
+    pulse.step(dt);
+    const Puzzle* games = mGames.get();
+    if (!games || games->refusals() == seen) return;
+    seen = games->refusals();
+    shake.start(entry(arrShake, games->refusedAt()));
+    pulse.start({entry(arrPulse, games->refusedFrom()), mPulse.get()});
+}
+
+void RefusedTapCue::onDisable() {
+    shake.end();
+    pulse.end();
 }
 
 void WinPicture::reflect(engine::Reflect<WinPicture>& r) {

@@ -13,15 +13,47 @@
 
 namespace game {
 
+// A piece's small shake to the sides: two and a half swings, dying away, and the piece back
+// exactly where it stood at the end (or when ended early).
+class PieceShake {
+public:
+    static constexpr float TIME = 0.3f;
+    static constexpr float REACH = 18.0f;  // canvas units to each side at first
+
+    void start(engine::Object* piece);
+    void step(float dt);
+    void end();
+
+private:
+    engine::Ref<engine::Object> piece;
+    engine::Vec2 restAt{0, 0};
+    float time = 0;
+};
+
+// Pieces that swell and settle twice together, each back to its own scale at the end.
+class PiecePulse {
+public:
+    static constexpr float TIME = 0.7f;
+    static constexpr float REACH = 0.14f;  // of the piece's size, at the top of a swell
+
+    void start(const std::vector<engine::Object*>& pieces);
+    void step(float dt);
+    void end();
+
+private:
+    std::vector<std::pair<engine::Ref<engine::Object>, engine::Vec3>> pieces;  // with their scales
+    float time = 0;
+};
+
 // Shows that a board goes back: each time the puzzle it watches counts a setback, its
 // object's pictures (a glow round the board) show at full strength for timeShow seconds,
 // fading out over the last of them, and the piece the setback names, an entry of arrShake,
 // gives a small shake. It reads the puzzle and changes nothing of it.
 class BoardBackCue : public engine::Component, public DataChecked {
 public:
-    static constexpr float FADE = 0.3f;          // the glow's fade at the end of its show
-    static constexpr float SHAKE_TIME = 0.3f;    // a shake: two and a half swings, dying away
-    static constexpr float SHAKE_REACH = 18.0f;  // canvas units to each side at first
+    static constexpr float FADE = 0.3f;  // the glow's fade at the end of its show
+    static constexpr float SHAKE_TIME = PieceShake::TIME;
+    static constexpr float SHAKE_REACH = PieceShake::REACH;
 
     engine::Ref<Puzzle> mGames;                         // the puzzle watched
     std::vector<engine::Ref<engine::Object>> arrShake;  // by the index a setback names
@@ -37,12 +69,32 @@ public:
 private:
     int seen = 0;
     float remaining = 0;
-    engine::Ref<engine::Object> shaken;
-    engine::Vec2 shakenAt{0, 0};
-    float shakeTime = 0;
+    PieceShake shake;
     void apply();
-    void startShake(int at);
-    void endShake();
+};
+
+// Shows why a tap was refused: each time the puzzle it watches refuses one, the cell tapped
+// (its entry of arrShake) gives a small shake, and the cell the next tap must be reached from
+// (its entry of arrPulse, with mPulse, a mark over that cell, when named) swells twice. No
+// work is lost, so there is no glow and no setback. It reads the puzzle and changes nothing
+// of it.
+class RefusedTapCue : public engine::Component, public DataChecked {
+public:
+    engine::Ref<Puzzle> mGames;                         // the puzzle watched
+    std::vector<engine::Ref<engine::Object>> arrShake;  // the cells, by the index tapped
+    std::vector<engine::Ref<engine::Object>> arrPulse;  // the cells, by the index reached from
+    engine::Ref<engine::Object> mPulse;                 // swells with the cell reached from
+
+    static void reflect(engine::Reflect<RefusedTapCue>& r);
+    void awake() override;
+    void update(float dt) override;
+    void onDisable() override;
+    void checkData(DataCheck& check) const override;
+
+private:
+    int seen = 0;
+    PieceShake shake;
+    PiecePulse pulse;
 };
 
 // Shows `picture` on its object's Image once the level is won (a padlock springing open as

@@ -25,6 +25,12 @@ void Puzzle::setback(int at) {
     sound::setback();
 }
 
+void Puzzle::refuse(int at, int from) {
+    ++inRefusals;
+    inRefusedAt = at;
+    inRefusedFrom = from;
+}
+
 engine::Object& Puzzle::templateRoot() const {
     engine::Object* o = &object();
     for (engine::Object* p = o; p; p = p->parent())

@@ -38,6 +38,14 @@ public:
     int setbacks() const { return inSetbacks; }
     int setbackAt() const { return inSetbackAt; }
 
+    // How often the rule has refused a tap (a square the last arrow does not reach, a dot
+    // that is not a step from the last): nothing changed and nothing was lost, so it is no
+    // setback. refusedAt is the cell tapped, refusedFrom the cell the next tap must be
+    // reached from. Look-only parts of the template watch these.
+    int refusals() const { return inRefusals; }
+    int refusedAt() const { return inRefusedAt; }
+    int refusedFrom() const { return inRefusedFrom; }
+
 protected:
     // The input guard of most puzzles: not yet won, and the level is being played.
     bool canPlay() const { return !isWin && isPlaying(); }
@@ -55,6 +63,9 @@ protected:
     static void soundNumber() { sound::number(); }
     // A setback: its sound, and the count the look-only parts watch.
     void setback(int at = -1);
+    // A refused tap on cell `at`, the next tap to be reached from cell `from`: counted for
+    // the look-only parts; no sound of its own (the puzzle's press sounds as it does).
+    void refuse(int at, int from);
 
     // The template this puzzle came from ("p/GS7"), for log lines.
     std::string templateName() const;
@@ -68,6 +79,9 @@ private:
     bool refusesInput = false;  // the data check found faults when it woke
     int inSetbacks = 0;
     int inSetbackAt = -1;
+    int inRefusals = 0;
+    int inRefusedAt = -1;
+    int inRefusedFrom = -1;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/puzzles/draw/arrows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -38,7 +39,12 @@ void ArrowClearing::press(int inB) {
         openNextFrom(inB);
         return;
     }
-    if (squares[inB] != OPEN) return;
+    if (squares[inB] != OPEN) {
+        // A square the last arrow does not reach is refused while the board waits for a
+        // next square; a stuck or cleared board has none to wait for.
+        if (std::find(squares.begin(), squares.end(), OPEN) != squares.end()) refuse(inB, lastCleared);
+        return;
+    }
     squares[inB] = CLEARED;
     showSquare(inB, mImgOn);
     openNextFrom(inB);

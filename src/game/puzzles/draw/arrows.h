@@ -3,7 +3,8 @@
 // one after another, each next square lying along the arrow of the one cleared last (cleared
 // squares on the way are jumped). Every square cleared wins, and the board stays cleared; an
 // arrow that leads to no square left is a dead end: the stuck board stays in sight for a
-// second, then starts again. There is no input guard: presses after the win still click.
+// second, then starts again. A square the last arrow does not reach is refused (refuse(): it
+// changes nothing). There is no input guard: presses after the win still click.
 //   ShortArrows ("GS44")  level 44, 4 x 4: an arrow reaches 1 to 3 squares; 16 cleared win.
 //   LongArrows ("GS50")   level 50, 6 x 6: an arrow reaches across the board (1 to columns
 //                         squares); 36 win.

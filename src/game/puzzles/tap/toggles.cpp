@@ -143,7 +143,10 @@ void DotPath::checkData(DataCheck& check) const {
 
 void DotPath::press(int cell) {
     if (!canPlay()) return;
-    if (switchedLast == -1 || isNextTo(cell, switchedLast)) switchCell(cell);
+    if (switchedLast == -1 || isNextTo(cell, switchedLast))
+        switchCell(cell);
+    else
+        refuse(cell, switchedLast);
     for (size_t i = 0; i < arrImg.size(); ++i)
         if (arrValue[i] == 0) {
             // A press that switched nothing clicks all the same.

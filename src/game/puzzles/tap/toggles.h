@@ -5,8 +5,9 @@
 //                             on wins (level 35).
 //   DotPath ("GS51")          a press switches its own cell, but only next to the cell
 //                             switched last (by index, so a row's last cell touches the next
-//                             row's first); all on wins (level 51). The dots it starts with
-//                             draw apart, and a mark stands over the dot switched last.
+//                             row's first; a press elsewhere is refused); all on wins
+//                             (level 51). The dots it starts with draw apart, and a mark
+//                             stands over the dot switched last.
 //   Nonogram ("GS36")         a press fills or empties its cell; the authored picture wins
 //                             (levels 36 and 42; NonogramOfLevel42, "GS42", is the same
 //                             puzzle under its own name).
