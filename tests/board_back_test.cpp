@@ -123,12 +123,16 @@ TEST_F(BoardBackTest, RefusedTapsChangeNothingAndShowWhy) {
         frames(4);
         EXPECT_NE(tapped->anchoredPosition.x, tappedAt.x) << "the cell tapped shakes";
         EXPECT_GT(from->scale.x, fromScale * 1.05f) << "the cell to reach from swells";
-        if (mark) EXPECT_GT(mark->scale.x, markScale * 1.05f) << "its mark swells with it";
+        if (mark) {
+            EXPECT_GT(mark->scale.x, markScale * 1.05f) << "its mark swells with it";
+        }
         frames(60);
         EXPECT_EQ(tapped->anchoredPosition.x, tappedAt.x);
         EXPECT_EQ(tapped->anchoredPosition.y, tappedAt.y);
         EXPECT_EQ(from->scale.x, fromScale);
-        if (mark) EXPECT_EQ(mark->scale.x, markScale);
+        if (mark) {
+            EXPECT_EQ(mark->scale.x, markScale);
+        }
         EXPECT_EQ(boardLooks(board), looks) << "the board is as it was";
 
         // A good tap is taken, and nothing shakes or swells.

@@ -4,12 +4,14 @@
 // animated one keeps to a bucket, and releasing memory keeps what the scene shows.
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -190,6 +192,41 @@ TEST_F(PictureCacheTest, TheFolderIsKeptWithinItsBound) {
     EXPECT_EQ(static_cast<Uint32*>(last->pixels)[0], static_cast<Uint32*>(s->pixels)[0]);
     EXPECT_EQ(cache.load(0, side, side), nullptr) << "the oldest went first";
     SDL_FreeSurface(last);
+    SDL_FreeSurface(s);
+}
+
+// A read marks its entry used again only when it was last marked a day ago or more, so that a
+// start does not rewrite every entry it reads (the browser copies each changed file out).
+TEST_F(PictureCacheTest, AReadMarksItsEntryUsedToTheDay) {
+    engine::PictureCache cache;
+    const int side = 16;
+    cache.setFolder(folder_.string(), 1 << 20);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(s, nullptr);
+    cache.store(7, side, side, s);
+    cache.store(8, side, side, s);
+    fs::path recent, old;
+    for (const auto& e : fs::directory_iterator(folder_))
+        if (e.path().extension() == ".px") (recent.empty() ? recent : old) = e.path();
+    ASSERT_FALSE(old.empty());
+    const auto setAge = [](const fs::path& p, std::int64_t seconds) {
+        const timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+        return ::utimensat(AT_FDCWD, p.c_str(), times, 0) == 0;
+    };
+    const auto age = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? std::time(nullptr) - st.st_mtime : -1;
+    };
+    const std::int64_t day = engine::PictureCache::kUsedResolutionSeconds;
+    ASSERT_TRUE(setAge(recent, day / 2));
+    ASSERT_TRUE(setAge(old, day + 60));
+    for (std::uint64_t content : {7, 8}) {
+        SDL_Surface* read = cache.load(content, side, side);
+        ASSERT_NE(read, nullptr);
+        SDL_FreeSurface(read);
+    }
+    EXPECT_GE(age(recent), day / 2 - 5) << "used within the day: left as it was";
+    EXPECT_LE(age(old), 5) << "last used over a day ago: marked used now";
     SDL_FreeSurface(s);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -158,6 +159,7 @@ bool PictureCache::open(std::uint64_t content, int w, int h, Reading& entry) {
     }
     entry.fd = fd;
     entry.w = w, entry.h = h;
+    entry.usedAt = static_cast<std::int64_t>(st.st_mtime);
     entry.format = hd.format;
     entry.checksum = hd.checksum ^ headerSum(hd);  // what the pixels alone must sum to
     return true;
@@ -183,8 +185,12 @@ bool PictureCache::read(Reading& entry, void* to, int pitch) {
         ++damaged_;
         return false;
     }
-    ::utimensat(AT_FDCWD, entry.path.c_str(), nullptr, 0);  // recently used: the last to be trimmed
-    cacheWritten();
+    // Recently used, so among the last to be trimmed: to the day, so that a start does not
+    // rewrite every entry it reads (the browser copies each changed file to its storage).
+    if (std::time(nullptr) - entry.usedAt >= kUsedResolutionSeconds) {
+        ::utimensat(AT_FDCWD, entry.path.c_str(), nullptr, 0);
+        cacheWritten();
+    }
     ++hits_;
     return true;
 }

@@ -23,6 +23,10 @@ std::uint64_t pixelChecksum(const void* data, size_t size);
 
 class PictureCache {
 public:
+    // How finely an entry's last use is kept: a read marks it used again only when it was
+    // last marked longer ago than this.
+    static constexpr std::int64_t kUsedResolutionSeconds = 24 * 60 * 60;
+
     // The folder to keep the entries in ("" for none) and the bound on their total size. It
     // may change while other threads read and write entries: each of their calls works in the
     // folder it found at its start.
@@ -40,6 +44,7 @@ public:
         int w = 0, h = 0;
         std::uint32_t format = 0;  // SDL's pixel format of the raster (32 bits a pixel)
         std::uint64_t checksum = 0;
+        std::int64_t usedAt = 0;  // when the entry was last marked used (its file's time, seconds)
     };
     // Opens the entry for that content at w x h: false when there is none or its header does
     // not check out (then it is removed).
