@@ -187,8 +187,11 @@ bool PictureCache::read(Reading& entry, void* to, int pitch) {
     }
     // Recently used, so among the last to be trimmed: to the day, so that a start does not
     // rewrite every entry it reads (the browser copies each changed file to its storage).
-    if (std::time(nullptr) - entry.usedAt >= kUsedResolutionSeconds) {
-        ::utimensat(AT_FDCWD, entry.path.c_str(), nullptr, 0);
+    // The time is given, not asked for with no times: the browser's file system reads a time
+    // from the null pointer there (and the entry would be the oldest of all).
+    if (const std::time_t now = std::time(nullptr); now - entry.usedAt >= kUsedResolutionSeconds) {
+        const timespec times[2] = {{now, 0}, {now, 0}};
+        ::utimensat(AT_FDCWD, entry.path.c_str(), times, 0);
         cacheWritten();
     }
     ++hits_;
