@@ -392,6 +392,47 @@ TEST_F(PiecesTest, PackingLevelHasOnePackingAndIsWonByItsSolution) {
     expectWonThenPanelAfter(4);
 }
 
+// Level 34 marks every cell covered twice, over the pieces: the green piece dropped where
+// the orange one lies covers three of its cells and the blocked centre; in the middle of a
+// drag nothing is marked, and the won board shows no mark.
+TEST_F(PiecesTest, PackingLevelMarksCellsCoveredTwice) {
+    auto* gs34 = startCheckedPuzzle<game::PackingBoard>(34);
+    ASSERT_NE(gs34, nullptr);
+    engine::Object* overlap = find("GS34/Pack/Overlap");
+    ASSERT_NE(overlap, nullptr);
+    auto* marks = overlap->getComponent<game::DoubleCoverMarks>();
+    ASSERT_NE(marks, nullptr);
+    EXPECT_TRUE(testsupport::noFault(game::dataFaults(*marks)));
+    ASSERT_EQ(marks->arrMark.size(), 25u);
+    // Drawn over every piece: the marks come after them among the pack's children.
+    for (auto& item : gs34->pieces)
+        EXPECT_LT(item->object().siblingIndex(), overlap->siblingIndex()) << item->object().name;
+    auto shown = [&] {
+        std::set<int> cells;
+        for (size_t i = 0; i < marks->arrMark.size(); ++i)
+            if (marks->arrMark[i]->activeSelf()) cells.insert(static_cast<int>(i));
+        return cells;
+    };
+    frames(1);
+    EXPECT_TRUE(shown().empty());
+    const std::string orange = "down 692 1150\nmove 700 1000\nmove 560 880\nmove 460 750\nup 460 750\nwait 0.3\n";
+    script(orange);
+    EXPECT_TRUE(shown().empty()) << "a piece alone on free cells";
+    // The green piece taken to the orange one's cell and held there: not yet counted.
+    script("down 290 1130\nmove 400 900\nmove 450 780\nmove 460 750\nframes 2\n");
+    EXPECT_TRUE(shown().empty()) << "a piece in the middle of its drag";
+    script("up 460 750\nwait 0.3\n");
+    EXPECT_EQ(shown(), (std::set<int>{2, 5, 6, 12}));
+    EXPECT_FALSE(gs34->isWin);
+    // Taken away again to its own place, the marks go.
+    script("down 460 750\nmove 500 700\nmove 605 595\nup 605 595\nwait 0.3\n");
+    EXPECT_TRUE(shown().empty());
+    startLevel(34);
+    playSolution(34);
+    marks = find("GS34/Pack/Overlap")->getComponent<game::DoubleCoverMarks>();
+    EXPECT_TRUE(shown().empty());
+}
+
 TEST_F(PiecesTest, KeyLevelStartsScatteredAndIsWonByItsSolution) {
     auto* gs21 = startCheckedPuzzle<game::PiecesToPlaces>(21);
     ASSERT_NE(gs21, nullptr);

@@ -89,6 +89,17 @@ for _letter, (_light, _mid, _lip, _kind) in LOOKS.items():
               lambda p, l=_light, m=_mid, lp=_lip, k=_kind: p.add(tile(p, 100, l, m, lp, k)))
 
 
+@SHEET.picture("gs34_overlap", 100, 100)
+def gs34_overlap(p):
+    """Over a cell two pieces cover: a red frame round the cell, dark-edged so that it shows on
+    every piece's colour, and a red badge with a white cross in its corner (a shape as well as
+    a colour: the cell is covered twice)."""
+    p.add(rrect(5, 5, 90, 90, 15, fill="none", stroke=INK, stroke_width=14, stroke_opacity=0.7))
+    p.add(rrect(5, 5, 90, 90, 15, fill="none", stroke=RED, stroke_width=8))
+    p.add(el("circle", cx=74, cy=26, r=20, fill=RED, stroke=INK, stroke_width=3))
+    p.add(stroked("M66 18 L82 34 M82 18 L66 34", WHITE, w=6))
+
+
 # ---------------------------------------------------------------------------------------
 # Level 21: the key cut in four
 # ---------------------------------------------------------------------------------------

@@ -315,6 +315,51 @@ void PackingBoard::checkWin() {
     reportWin();
 }
 
+std::vector<int> PackingBoard::coverCounts() const {
+    const Grid grid{columns, rows};
+    // A blocked cell counts as covered already: a piece on it covers it twice.
+    std::vector<int> counts(static_cast<size_t>(std::max(0, columns * rows)), 0);
+    for (size_t i = 0; i < counts.size() && i < board.size(); ++i) counts[i] = board[i] == -1 ? 1 : 0;
+    for (const auto& ref : pieces) {
+        const PackingPiece* piece = ref.get();
+        if (!piece || !piece->dragStarts) continue;
+        const engine::Vec2 g = cellAt(piece->getPoint());
+        for (const engine::Vec2& off : piece->arrPos)
+            if (grid.isInMatrix(g + off)) ++counts[static_cast<size_t>(grid.index(g + off))];
+    }
+    return counts;
+}
+
+void DoubleCoverMarks::reflect(engine::Reflect<DoubleCoverMarks>& r) {
+    r.field("mGames", &DoubleCoverMarks::mGames).field("arrMark", &DoubleCoverMarks::arrMark);
+}
+ENGINE_COMPONENT(DoubleCoverMarks);
+
+void DoubleCoverMarks::checkData(DataCheck& check) const {
+    const PackingBoard* games = mGames.get();
+    if (!games) {
+        check.fault("mGames", "names no packing board: no doubly covered cell is ever shown");
+        return;
+    }
+    check.refs(arrMark, "arrMark");
+    exactLength(check, arrMark, static_cast<size_t>(std::max(0, games->columns * games->rows)), "arrMark");
+}
+
+void DoubleCoverMarks::awake() {
+    logDataFaults(*this);
+    show();
+}
+
+void DoubleCoverMarks::show() {
+    const PackingBoard* games = mGames.get();
+    const std::vector<int> counts = games ? games->coverCounts() : std::vector<int>{};
+    for (size_t i = 0; i < arrMark.size(); ++i)
+        if (engine::Object* mark = arrMark[i].get()) {
+            const bool twice = i < counts.size() && counts[i] >= 2;
+            if (mark->activeSelf() != twice) mark->setActive(twice);
+        }
+}
+
 void PackingBoard::checkData(DataCheck& check) const {
     const size_t cells = static_cast<size_t>(std::max(0, columns * rows));
     if (cells == 0) check.fault("inW", "the grid has no cells");

@@ -161,6 +161,28 @@ public:
     static engine::Vec2 cellCentre(int col, int row) { return {CELL * col - 300, CELL * row - 300}; }
     static engine::Vec2 cellAt(engine::Vec2 local);
     void checkWin();
+    // How often each cell of the grid is covered, by cell index: a blocked cell once, then
+    // once for each piece on it where the piece rests or lands (a piece in the middle of a
+    // drag is not counted).
+    std::vector<int> coverCounts() const;
+};
+
+// Look only: shows a mark, arrMark's entry of the cell, over every cell of the packing grid
+// covered twice or more (two pieces, or a piece on the blocked cell; such a board does not
+// win, and without it the piece on top hides the cell below with no sign). It reads the
+// puzzle and changes nothing of it.
+class DoubleCoverMarks : public engine::Component, public DataChecked {
+public:
+    engine::Ref<PackingBoard> mGames;
+    std::vector<engine::Ref<engine::Object>> arrMark;  // by cell index of the grid
+
+    static void reflect(engine::Reflect<DoubleCoverMarks>& r);
+    void awake() override;
+    void update(float) override { show(); }
+    void checkData(DataCheck& check) const override;
+
+private:
+    void show();
 };
 
 class PieceToPlace : public DragPiece, public DataChecked {
