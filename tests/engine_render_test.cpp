@@ -259,7 +259,7 @@ TEST_F(EngineStillFrames, AStillFrameDrawsNothingAndEveryChangeDraws) {
         {"clip off", [this] { find("Clip")->clipChildren = false; }},
         {"reordered", [this] { find("Box")->setAsLastSibling(); }},
         {"spawned",
-         [this] {
+         [] {
              auto o = std::make_unique<engine::Object>("New");
              o->addComponent<engine::Image>()->picture.name = "pic/teal";
              engine::world().addRoot(std::move(o));

@@ -210,7 +210,8 @@ TEST_F(PictureCacheTest, AReadMarksItsEntryUsedToTheDay) {
         if (e.path().extension() == ".px") (recent.empty() ? recent : old) = e.path();
     ASSERT_FALSE(old.empty());
     const auto setAge = [](const fs::path& p, std::int64_t seconds) {
-        const timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+        const std::time_t at = std::time(nullptr) - static_cast<std::time_t>(seconds);
+        const timespec times[2] = {{at, 0}, {at, 0}};
         return ::utimensat(AT_FDCWD, p.c_str(), times, 0) == 0;
     };
     const auto age = [](const fs::path& p) {

@@ -257,7 +257,7 @@ TEST_F(SceneEndTest, ThePanelTheRatingScreenAndTheLevelAfterItAreMadeAhead) {
     engine::overrideSetting("adsFill", false);
     CG::inRate = 4;  // this Next is the fifth
     open("SceneGames", 4);
-    auto draw = [this](int n) {
+    auto draw = [](int n) {
         for (int i = 0; i < n; ++i) {
             frames(1);
             engine::renderFrame();
