@@ -198,6 +198,9 @@ TEST_F(PictureCacheTest, TheFolderIsKeptWithinItsBound) {
 // A read marks its entry used again only when it was last marked a day ago or more, so that a
 // start does not rewrite every entry it reads (the browser copies each changed file out).
 TEST_F(PictureCacheTest, AReadMarksItsEntryUsedToTheDay) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the toolchain's file system does not give back the file times a test sets";
+#endif
     engine::PictureCache cache;
     const int side = 16;
     cache.setFolder(folder_.string(), 1 << 20);
