@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine_support.h"
 #include "game/effects/look_cues.h"
 #include "game/puzzles/kit.h"
 #include "support.h"
