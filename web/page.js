@@ -25,31 +25,42 @@
   }
 
   // ---- the data folder and the picture cache, kept in IndexedDB. Writes are queued: one sync at
-  // a time, and a write asked for during one runs right after it, so the last save always
-  // reaches the disk.
-  let again = false;
+  // a time, and a write asked for during one runs right after it (the wider of those asked),
+  // so the last save always reaches the disk. A save of the progress writes the data folder
+  // alone: the pictures' new rasters (megabytes, copied on the page's thread) wait for a
+  // moment without input, the page being hidden, or the game's end.
+  let again = null;  // 'data' or 'all': what was asked for while a sync ran
   const settled = [];
-  function writeData() {
+  function write(kind) {
     if (!page.started) return;
     if (page.writing) {
-      again = true;
+      if (again !== 'all') again = kind;
       return;
     }
     page.writing = true;
-    FS.syncfs(false, (err) => {
+    const done = (err) => {
       page.writing = false;
       if (err) page.errors.push('saving the progress failed: ' + err);
       else page.writes++;
-      if (again) {
-        again = false;
-        writeData();
+      if (again !== null) {
+        const next = again;
+        again = null;
+        write(next);
       } else {
         while (settled.length) settled.shift()();
       }
-    });
+    };
+    if (kind === 'all') {
+      FS.syncfs(false, done);
+    } else {
+      const mount = FS.lookupPath('/data').node.mount;
+      mount.type.syncfs(mount, false, done);
+    }
   }
-  // The pictures' rasters kept in /cache are written through a few seconds after the last
-  // change (the start writes many at once), or when the page is hidden, with the progress.
+  const writeData = () => write('all');
+  const saveProgress = () => write('data');
+  // The pictures' rasters kept in /cache are written through once three seconds pass with no
+  // new raster and no input (the start writes many at once), or when the page is hidden.
   let cacheTimer = null;
   function cacheWritten() {
     if (cacheTimer !== null) clearTimeout(cacheTimer);
@@ -58,6 +69,11 @@
       writeData();
     }, 3000);
   }
+  const postponeCache = () => {
+    if (cacheTimer !== null) cacheWritten();
+  };
+  for (const type of ['pointerdown', 'pointermove', 'keydown'])
+    window.addEventListener(type, postponeCache, { capture: true, passive: true });
 
   // Resolves once everything written so far is in IndexedDB.
   page.flushed = () => new Promise((resolve) => {
@@ -66,7 +82,7 @@
       cacheTimer = null;
       writeData();
     }
-    if (!page.writing && !again) resolve();
+    if (!page.writing && again === null) resolve();
     else settled.push(resolve);
   });
 
@@ -216,7 +232,7 @@
       safeArea();
       catchBack();
     },
-    tessarineDataWritten: writeData,
+    tessarineDataWritten: saveProgress,
     tessarineCacheWritten: cacheWritten,
     // The loading screen stays up, saying "Starting…", until the game's first frame is
     // presented: never a blank screen between the two.
