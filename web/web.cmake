@@ -69,6 +69,8 @@ function(tessarine_web_targets)
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${TESSARINE_SOURCE_ASSETS}/*")
   set_property(TARGET tessarine APPEND PROPERTY LINK_DEPENDS ${packed} ${oggs})
   set(page_files "${web}/index.html" "${web}/page.js" "${web}/sw.js" "${web}/manifest.webmanifest")
+  # They are copied beside the game after its link, so a changed page file links it again.
+  set_property(TARGET tessarine APPEND PROPERTY LINK_DEPENDS ${page_files})
   set(icons "${CMAKE_CURRENT_BINARY_DIR}/web-icons")
   find_program(TESSARINE_BROTLI brotli REQUIRED)
   find_program(TESSARINE_GZIP gzip REQUIRED)
