@@ -27,14 +27,17 @@
   // ---- the data folder and the picture cache, kept in IndexedDB. Writes are queued: one sync at
   // a time, and a write asked for during one runs right after it (the wider of those asked),
   // so the last save always reaches the disk. A save of the progress writes the data folder
-  // alone: the pictures' new rasters (megabytes, copied on the page's thread) wait for a
-  // moment without input, the page being hidden, or the game's end.
+  // alone. The pictures' new rasters (megabytes, copied on the page's thread) are written a
+  // piece of about a megabyte at a time once three seconds pass without a new one and without
+  // input, and all at once when the page is hidden or the game ends.
   let again = null;  // 'data' or 'all': what was asked for while a sync ran
+  let cacheBehind = false;  // the cache has changes no sync has written yet
   const settled = [];
   function write(kind) {
     if (!page.started) return;
     if (page.writing) {
-      if (again !== 'all') again = kind;
+      if (kind === 'piece') setTimeout(() => write('piece'), 250);
+      else if (again !== 'all') again = kind;
       return;
     }
     page.writing = true;
@@ -51,22 +54,59 @@
       }
     };
     if (kind === 'all') {
+      cacheBehind = false;
       FS.syncfs(false, done);
-    } else {
+    } else if (kind === 'data') {
       const mount = FS.lookupPath('/data').node.mount;
       mount.type.syncfs(mount, false, done);
+    } else {
+      writeCachePiece((err, more) => {
+        cacheBehind = more;
+        done(err);
+        if (more) setTimeout(() => write('piece'), 100);
+      });
     }
   }
   const writeData = () => write('all');
   const saveProgress = () => write('data');
-  // The pictures' rasters kept in /cache are written through once three seconds pass with no
-  // new raster and no input (the start writes many at once), or when the page is hidden.
+
+  // One piece of the cache's changes: its first changed entries in path order (a folder before
+  // what it holds) up to about CACHE_PIECE bytes, and every entry removed; `done(err, more)`.
+  const CACHE_PIECE = 1 << 20;
+  function writeCachePiece(done) {
+    const mount = FS.lookupPath('/cache').node.mount;
+    IDBFS.getLocalSet(mount, (err, local) => {
+      if (err) return done(err, false);
+      IDBFS.getRemoteSet(mount, (err, remote) => {
+        if (err) return done(err, false);
+        const kept = (k) => k in remote.entries &&
+          remote.entries[k].timestamp.getTime() === local.entries[k].timestamp.getTime();
+        const changed = Object.keys(local.entries).filter((k) => !kept(k)).sort();
+        const removed = Object.keys(remote.entries).filter((k) => !(k in local.entries));
+        const piece = [];
+        let bytes = 0;
+        for (const k of changed) {
+          if (piece.length > 0 && bytes >= CACHE_PIECE) break;
+          piece.push(k);
+          const stat = FS.stat(k);
+          if (FS.isFile(stat.mode)) bytes += stat.size;
+        }
+        const only = (entries, keys) =>
+          Object.fromEntries(keys.filter((k) => k in entries).map((k) => [k, entries[k]]));
+        IDBFS.reconcile({ ...local, entries: only(local.entries, piece) },
+          { ...remote, entries: only(remote.entries, piece.concat(removed)) },
+          (err) => done(err, piece.length < changed.length));
+      });
+    });
+  }
+
   let cacheTimer = null;
   function cacheWritten() {
+    cacheBehind = true;
     if (cacheTimer !== null) clearTimeout(cacheTimer);
     cacheTimer = setTimeout(() => {
       cacheTimer = null;
-      writeData();
+      write('piece');
     }, 3000);
   }
   const postponeCache = () => {
@@ -80,8 +120,8 @@
     if (cacheTimer !== null) {
       clearTimeout(cacheTimer);
       cacheTimer = null;
-      writeData();
     }
+    if (cacheBehind) writeData();
     if (!page.writing && again === null) resolve();
     else settled.push(resolve);
   });
