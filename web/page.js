@@ -75,6 +75,11 @@
   const CACHE_PIECE = 1 << 20;
   function writeCachePiece(done) {
     const mount = FS.lookupPath('/cache').node.mount;
+    // The pieces use the file store's own sets of entries; a toolchain without them writes all.
+    if (![IDBFS.getLocalSet, IDBFS.getRemoteSet, IDBFS.reconcile].every((f) => typeof f === 'function')) {
+      mount.type.syncfs(mount, false, (err) => done(err, false));
+      return;
+    }
     IDBFS.getLocalSet(mount, (err, local) => {
       if (err) return done(err, false);
       IDBFS.getRemoteSet(mount, (err, remote) => {
