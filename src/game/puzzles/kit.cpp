@@ -195,8 +195,10 @@ std::vector<std::string> dataFaultsOfTree(const engine::Object& root) {
     return faults;
 }
 
-void logDataFaults(const engine::Component& c) {
-    for (const std::string& f : dataFaults(c)) engine::logOnce(f + " (a fault of the template)");
+bool logDataFaults(const engine::Component& c) {
+    const std::vector<std::string> faults = dataFaults(c);
+    for (const std::string& f : faults) engine::logOnce(f + " (a fault of the template)");
+    return !faults.empty();
 }
 
 }  // namespace game

@@ -148,7 +148,8 @@ public:
 std::vector<std::string> dataFaults(const engine::Component& c);
 // The faults of every component's data in a tree: the root's and each descendant's, in order.
 std::vector<std::string> dataFaultsOfTree(const engine::Object& root);
-// The run-time safety for data that got past --check-assets: each fault logged once.
-void logDataFaults(const engine::Component& c);
+// The run-time safety for data that got past --check-assets: each fault logged once; true
+// when there was any.
+bool logDataFaults(const engine::Component& c);
 
 }  // namespace game

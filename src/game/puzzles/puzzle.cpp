@@ -6,15 +6,13 @@ namespace game {
 
 void Puzzle::awake() {
     isWin = false;
-    const std::vector<std::string> faults = dataFaults(*this);
-    for (const std::string& f : faults) engine::logOnce(f + " (a fault of the template)");
-    refusesInput = !faults.empty();
-    if (refusesInput)
+    dataHasFaults = logDataFaults(*this);
+    if (dataHasFaults)
         engine::logOnce(templateName() + ": " + typeName() + " takes no input: its data has faults (see above)");
 }
 
 void Puzzle::reportWin() {
-    if (isWin || refusesInput) return;
+    if (isWin || dataHasFaults) return;
     isWin = true;
     ControlGames::sendGameWin();
 }

@@ -25,7 +25,7 @@ public:
     // whose data has faults takes no input from then on: no control reaches it (takesCalls),
     // its own guards refuse (canPlay, isPlaying, pressIsMine) and it is never won.
     void awake() override;
-    bool takesCalls() const override { return !refusesInput; }
+    bool takesCalls() const override { return !dataHasFaults; }
 
     // Checks the authored data of this puzzle on its template (list lengths, indexes inside
     // their lists, the shown start, answers inside the values' ranges). --check-assets runs
@@ -49,7 +49,7 @@ public:
 protected:
     // The input guard of most puzzles: not yet won, and the level is being played.
     bool canPlay() const { return !isWin && isPlaying(); }
-    bool isPlaying() const { return !refusesInput && ControlGames::inStatus == ControlGames::GAMES_PLAY; }
+    bool isPlaying() const { return !dataHasFaults && ControlGames::inStatus == ControlGames::GAMES_PLAY; }
     // Sets the win flag and makes the win report, once.
     void reportWin();
 
@@ -73,10 +73,10 @@ protected:
     engine::Object& templateRoot() const;
     // For puzzles that poll the pointer: the current press landed on nothing, or inside
     // this puzzle's template (not on a panel or a display button).
-    bool pressIsMine() const { return !refusesInput && engine::input().pressLandedIn(&templateRoot()); }
+    bool pressIsMine() const { return !dataHasFaults && engine::input().pressLandedIn(&templateRoot()); }
 
 private:
-    bool refusesInput = false;  // the data check found faults when it woke
+    bool dataHasFaults = false;  // the data check found faults when it woke
     int inSetbacks = 0;
     int inSetbackAt = -1;
     int inRefusals = 0;
